@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with AddressSanitizer and UBSan, and runs every test.
+# PostgreSQL tests run against VAEL_TEST_PG when set; otherwise a throw-away local server is started.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+if [ -z "${VAEL_TEST_PG:-}" ]; then
+  if VAEL_TEST_PG=$(bash scripts/pg-test-server.sh start); then export VAEL_TEST_PG
+  else echo "warning: no PostgreSQL server; PostgreSQL tests will be skipped" >&2; unset VAEL_TEST_PG; fi
+fi
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVAEL_SANITIZE=ON -DVAEL_BENCHMARKS=OFF >/dev/null
+cmake --build build-asan -j"$(nproc)"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cd build-asan && ctest --output-on-failure -j"$(nproc)" --timeout 600
