@@ -1,0 +1,271 @@
+// In-memory client dataset: typed columns held per field, cursors with an optional index,
+// range, filter and master link, clones sharing one row store, and bulk loading for the
+// data-access layer. Nothing here ever reaches a database.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/core.h"
+
+namespace korm {
+
+enum class TFieldType {
+    ftUnknown, ftString, ftSmallint, ftInteger, ftLargeint, ftBoolean,
+    ftFloat, ftCurrency, ftBCD, ftFMTBcd, ftDate, ftDateTime
+};
+
+// Readable name of a field type ("ftInteger", ...), for messages and tests.
+const char* FieldTypeName(TFieldType t);
+
+struct TFieldDef {
+    std::string Name;
+    TFieldType DataType = TFieldType::ftUnknown;
+    int Size = 0;  // characters for ftString; 0 = unlimited
+};
+
+class TFieldDefs {
+public:
+    void Add(const std::string& name, TFieldType type, int size = 0);
+    void Clear() { defs_.clear(); }
+    int Count() const { return static_cast<int>(defs_.size()); }
+    const TFieldDef& operator[](int i) const { return defs_.at(static_cast<std::size_t>(i)); }
+    const std::vector<TFieldDef>& Items() const { return defs_; }
+    void Assign(const TFieldDefs& other) { defs_ = other.defs_; }
+    void Assign(const std::vector<TFieldDef>& defs) { defs_ = defs; }
+    // Position of a definition by name (ignoring case), -1 when absent.
+    int IndexOf(const std::string& name) const;
+
+private:
+    std::vector<TFieldDef> defs_;
+};
+
+// Where a dataset's rows came from, so the data-access layer can run the query again.
+struct TSqlSource {
+    std::string sql;
+    std::shared_ptr<void> connection;
+};
+
+enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+// Options of Locate.
+enum TLocateOption : unsigned { loNone = 0, loCaseInsensitive = 1, loPartialKey = 2 };
+
+class TnClientDataSet;
+
+namespace detail {
+struct Table;
+struct FilterExpr;
+}  // namespace detail
+
+// One column seen through one cursor. Reads on an empty dataset, an empty range or a cursor
+// with no current row give null (0, "", date 0, false); they never fail.
+class TField {
+public:
+    const std::string& FieldName() const { return name_; }
+    TFieldType DataType() const { return type_; }
+    int Size() const { return size_; }
+    int Index() const { return index_; }
+    TnClientDataSet& DataSet() const { return *ds_; }
+
+    bool IsNull() const;
+    std::string AsString() const;      // date "dd/mm/yyyy", float "1234,5", Boolean "True"/"False", null ""
+    int AsInteger() const;             // float 1101.0 -> 1101; text parsed strictly
+    std::int64_t AsLargeInt() const;
+    double AsFloat() const;            // text parsed ("1234,5" or "1234.5")
+    double AsCurrency() const { return AsFloat(); }
+    rtl::TDateTime AsDateTime() const;
+    bool AsBoolean() const;
+    rtl::Variant AsVariant() const;    // Null, Boolean, Integer, Float, String or DateTime
+    std::string DisplayText() const { return AsString(); }
+
+    // Writers; the dataset must be in Edit or Insert state (EDatabaseError otherwise).
+    void SetAsString(const std::string& v);
+    void SetAsInteger(std::int64_t v);
+    void SetAsLargeInt(std::int64_t v) { SetAsInteger(v); }
+    void SetAsFloat(double v);
+    void SetAsCurrency(double v) { SetAsFloat(v); }
+    void SetAsDateTime(rtl::TDateTime v);
+    void SetAsBoolean(bool v);
+    void SetAsVariant(const rtl::Variant& v);
+    void Clear();
+
+private:
+    friend class TnClientDataSet;
+    TField(TnClientDataSet* ds, int index, const TFieldDef& def)
+        : ds_(ds), index_(index), name_(def.Name), type_(def.DataType), size_(def.Size) {}
+
+    TnClientDataSet* ds_;
+    int index_;  // -1 once the dataset's fields were redefined: reads give null
+    std::string name_;
+    TFieldType type_;
+    int size_;
+};
+
+// A cursor over a row store. Clones share the store (a row deleted through one cursor is
+// gone for all) but each has its own position, index, range, filter and master link.
+class TnClientDataSet {
+public:
+    TnClientDataSet();
+    ~TnClientDataSet();
+    TnClientDataSet(const TnClientDataSet&) = delete;
+    TnClientDataSet& operator=(const TnClientDataSet&) = delete;
+
+    // Component name (data modules find their result datasets by it).
+    const std::string& Name() const { return name_; }
+    void SetName(const std::string& n) { name_ = n; }
+
+    // --- structure -----------------------------------------------------------------------
+    TFieldDefs& FieldDefs() { return fieldDefs_; }
+    void CreateDataSet();   // new empty row store from FieldDefs(); keeps the index names
+    void Open();            // CreateDataSet when not active, else nothing
+    void Close();           // drops the rows; FieldDefs stay
+    bool Active() const;
+    TDataSetState State() const { return state_; }
+
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    TField& Fields(int i);
+    TField& FieldByName(const std::string& name);   // ignoring case; EDatabaseError when absent
+    TField* FindField(const std::string& name);     // nullptr when absent
+    int FieldIndex(const std::string& name) const;  // -1 when absent
+
+    // --- navigation ----------------------------------------------------------------------
+    void First();
+    void Next();    // on the last row: Eof becomes true and the cursor stays on that row
+    void Prior();   // on the first row: Bof becomes true and the cursor stays on that row
+    void Last();
+    bool Eof();
+    bool Bof();
+    bool IsEmpty();
+    int RecordCount();   // rows visible through filter, range and master link
+    int RecNo();         // 1-based position in the visible order; 0 when empty
+
+    // --- editing (in memory only) -----------------------------------------------------------
+    void Append();
+    void Insert() { Append(); }
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();        // cursor to the following row, else the new last row
+    void EmptyDataSet();  // deletes every row of the store (seen by all clones)
+
+    // --- index, keys, ranges ---------------------------------------------------------------
+    const std::string& IndexFieldNames() const { return indexNames_; }
+    void SetIndexFieldNames(const std::string& names);
+    bool FindKey(const rtl::VariantArray& key);
+    void SetRange(const rtl::VariantArray& start, const rtl::VariantArray& end);
+    void CancelRange();
+    bool RangeActive() const { return rangeActive_; }
+
+    // --- filter ----------------------------------------------------------------------------
+    const std::string& Filter() const { return filterText_; }
+    void SetFilter(const std::string& text);   // syntax errors raise EDatabaseError
+    bool Filtered() const { return filtered_; }
+    void SetFiltered(bool on);
+
+    // fields: ";"-joined names; values one per name.
+    bool Locate(const std::string& fields, const rtl::VariantArray& values, unsigned options = loNone);
+
+    // --- clones and links ------------------------------------------------------------------
+    std::unique_ptr<TnClientDataSet> Clone();
+    // The detail shows only rows whose detailFields equal the master's masterFields on the
+    // master's current row (detailFields empty = the same names). nullptr removes the link.
+    void SetMasterSource(TnClientDataSet* master, const std::string& masterFields,
+                         const std::string& detailFields = "");
+    TnClientDataSet* MasterSource() const { return master_; }
+
+    // --- bulk loading (data-access layer) --------------------------------------------------
+    void LoadBegin(const std::vector<TFieldDef>& defs);  // define fields, new empty store
+    void LoadReset();                                    // new empty store; drops the filter,
+                                                         // keeps fields, positions and index
+    void LoadRow(const rtl::Variant* values);            // one value per field, field order
+    void LoadEnd();                                      // builds the index, goes to row 1
+    TSqlSource& SqlSource() { return sqlSource_; }
+
+    // One helper object of type T per dataset, made on first request, freed with the dataset.
+    template <class T>
+    T& ObterMapeamento() {
+        auto& slot = attachments_[std::type_index(typeid(T))];
+        if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
+        return *static_cast<T*>(slot.get());
+    }
+
+private:
+    friend class TField;
+    struct Pending;
+    struct KeyPart;
+
+    // internals (defined in dataset.cpp)
+    void AttachStore(std::shared_ptr<detail::Table> t, bool keepFields);
+    void RebuildFields();
+    void Sync();
+    void RebuildOrder();
+    void RecomputeRange();
+    void CompileFilter();
+    bool Visible(std::size_t pos);
+    bool MasterMatches(std::uint32_t row);
+    long FindVisibleFrom(std::size_t pos, int dir);
+    void CheckBrowse();
+    void CheckActive() const;
+    int CompareRowKey(std::uint32_t row, const std::vector<KeyPart>& key, std::size_t k) const;
+    int CompareRows(std::uint32_t a, std::uint32_t b) const;
+    std::vector<KeyPart> MakeKey(const rtl::VariantArray& values, const std::vector<int>& cols) const;
+    std::vector<int> KeyColumns(std::size_t count) const;
+    void PlaceCursorOnRow(std::uint32_t row);
+    void SyncMaster();
+    bool HasCurrent();
+    rtl::Variant ReadCell(int field);
+    bool CellIsNull(int field);
+    void WriteCell(int field, const rtl::Variant& v);
+
+    std::string name_;
+    TFieldDefs fieldDefs_;
+    std::shared_ptr<detail::Table> table_;
+    std::vector<std::unique_ptr<TField>> fields_;
+    std::vector<std::unique_ptr<TField>> retired_;
+    TDataSetState state_ = TDataSetState::dsInactive;
+
+    // order of the store's rows for this cursor (sorted by index keys, then row number)
+    std::vector<std::uint32_t> order_;
+    std::vector<int> indexCols_;
+    std::string indexNames_;
+    std::uint64_t seenAppends_ = 0, seenEdits_ = 0, seenDeletes_ = 0;
+    std::size_t pos_ = 0;
+    bool bof_ = true, eof_ = true;
+
+    bool rangeActive_ = false;
+    rtl::VariantArray rangeStart_, rangeEnd_;
+    std::size_t rangeLo_ = 0, rangeHi_ = 0;
+
+    std::string filterText_;
+    bool filtered_ = false;
+    std::shared_ptr<detail::FilterExpr> filterExpr_;
+
+    TnClientDataSet* master_ = nullptr;
+    std::vector<int> masterCols_, detailCols_;
+    std::vector<TnClientDataSet*> details_;
+    std::uint64_t masterStamp_ = 0;
+    bool masterStampValid_ = false;
+
+    std::unique_ptr<Pending> pending_;
+    int cachedCount_ = -1;
+
+    TSqlSource sqlSource_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> attachments_;
+};
+
+// Filter literal helpers shared with the data-access layer, so filter texts it builds are the
+// ones this parser reads: integers "1101", floats with "." ("12.5"), dates '2024-01-31' (with a
+// time: '2024-01-31 13:45:00.000'), texts quoted with ' doubled, Booleans true/false, null.
+std::string FilterLiteral(const rtl::Variant& v);
+// Text for the inside of a quoted like pattern that matches `text` literally: ' doubled,
+// and \ % _ preceded by a backslash. "ClassifLocalFisico like '" + FilterLikeEscape(t) + "%'"
+// is a prefix match on t, whatever t holds.
+std::string FilterLikeEscape(const std::string& text);
+
+}  // namespace korm
