@@ -1,0 +1,81 @@
+// Report definitions: the layout of a report (page, main query, user parameters, variables,
+// sections and labels) read from a TOML file. The format is described in layouts/README.md.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/report.h"
+
+namespace korm {
+
+class TConnection;
+
+struct TLabelDef {
+    enum class Source { Caption, Variable, Field };
+    std::string name;
+    Source source = Source::Caption;
+    std::string binding;   // variable or field name
+    std::string caption;   // fixed text (caption labels)
+    std::string format;    // optional number/date pattern for field labels
+    double x = 0, y = 0, width = 0, height = 0;  // y relative to the section's top
+    int alignment = 0;     // 0 left, 1 right, 2 centre
+    double fontSize = 8;
+    bool bold = false, italic = false;
+};
+
+struct TSectionDef {
+    int number = 0;
+    double height = 0;
+    std::uint32_t background = 0xFFFFFF;
+    std::vector<TLabelDef> labels;
+};
+
+struct TParamDef {
+    std::string name, caption;
+    TParamType type = TParamType::ptString;
+    std::string defaultText;
+    bool required = false, enabled = true;
+};
+
+struct TIntervalDef {
+    std::string param;   // the interval-text parameter
+    std::string column;  // the SQL column it filters
+};
+
+struct TReportDefinition {
+    std::string path;              // file the definition came from
+    std::string name, title;
+    double pageWidth = 595.0, pageHeight = 842.0;  // after orientation
+    bool landscape = false;
+    double marginTop = 28.0, marginBottom = 28.0, marginLeft = 28.0, marginRight = 28.0;
+    int headerSection = 0;         // section printed at every page start (0: none)
+    std::string sql;               // main query with :name placeholders
+    std::vector<TIntervalDef> intervals;
+    std::vector<TParamDef> params;
+    std::vector<std::string> variables;
+    std::vector<TSectionDef> sections;  // in file order
+
+    const TSectionDef* FindSection(int number) const;
+};
+
+// Errors (syntax, unknown section or variable, bad values) raise rtl::Exception with
+// "file:line:column: message".
+std::shared_ptr<const TReportDefinition> LoadReportDefinition(const std::string& path);
+std::shared_ptr<const TReportDefinition> ParseReportDefinition(std::string_view text,
+                                                               const std::string& sourceName);
+
+// Fills a parameter set from a definition's user parameters (values = defaults) and
+// declares its report variables.
+void DeclareParams(const TReportDefinition& def, TnpqPowerParam& params);
+
+// Runs the definition's main query with its placeholders bound from the parameter set and its
+// interval conditions appended; the caller owns the result (on its first row). conn = nullptr
+// uses the default connection.
+TnClientDataSet* RunMainQuery(const TReportDefinition& def, const TnpqPowerParam& params,
+                              TConnection* conn = nullptr);
+
+}  // namespace korm

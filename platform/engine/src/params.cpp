@@ -1,0 +1,2 @@
+// Parameter set, items and dialog controls.
+#include "engine/report.h"
