@@ -27,6 +27,11 @@ std::string Format(const std::string& pattern, const std::vector<std::string>& a
 // the value (so 2.675 -> 2.68 even though its binary value is slightly below).
 double RoundHalfAway(double value, int decimals);
 
+// Sign tests and comparisons of money held as double: both sides are rounded to cents
+// first, so 100.10 - (50.05 + 50.05) counts as zero and -0.004 as no amount at all.
+int MoneySign(double value);           // -1, 0 or 1
+int CompareMoney(double a, double b);  // -1, 0 or 1
+
 // Upper-case hexadecimal, left-padded with zeros to `digits`.
 std::string IntToHex(std::uint32_t v, int digits);
 
