@@ -1,0 +1,128 @@
+// Number formatting and money rounding. Every expected text below is worked out from the
+// pattern rules by hand: pt-BR separators, halves rounded away from zero on the decimal value.
+#include <gtest/gtest.h>
+
+#include "runtime/format.h"
+
+namespace {
+
+struct FloatCase {
+    const char* pattern;
+    double value;
+    const char* expected;
+};
+
+const FloatCase kFloatCases[] = {
+    // money
+    {"#,##0.00", 0, "0,00"},
+    {"#,##0.00", 1234.5, "1.234,50"},
+    {"#,##0.00", -1234.5, "-1.234,50"},
+    {"#,##0.00", 1234567.891, "1.234.567,89"},
+    {"#,##0.00", 999.995, "1.000,00"},
+    {"#,##0.00", 2.675, "2,68"},
+    {"#,##0.00", -2.675, "-2,68"},
+    {"#,##0.00", 0.005, "0,01"},
+    {"#,##0.00", -0.005, "-0,01"},
+    {"#,##0.00", -0.004, "0,00"},
+    {"#,##0.00", -1e-12, "0,00"},
+    {"#,##0.00", 123456789012.34, "123.456.789.012,34"},
+    {"#,##0.00", 1e15, "1.000.000.000.000.000,00"},
+    {"#,##0.00", 12, "12,00"},
+    // quantities
+    {"#,##0", 0, "0"},
+    {"#,##0", 999, "999"},
+    {"#,##0", 1000, "1.000"},
+    {"#,##0", 1234.5, "1.235"},
+    {"#,##0", -1234.5, "-1.235"},
+    {"#,##0", -0.4, "0"},
+    // zero-padded codes
+    {"0000000000", 0, "0000000000"},
+    {"0000000000", 123, "0000000123"},
+    {"0000000000", -5, "-0000000005"},
+    {"0000000000", 7.5, "0000000008"},
+    {"0000000000", 12345678901, "12345678901"},
+    {"000000", 42, "000042"},
+    {"000000", 12.4, "000012"},
+    {"000000", 1234567, "1234567"},
+    {"0000", 0, "0000"},
+    {"0000", 7, "0007"},
+    {"0000", 12345, "12345"},
+    // the percent sign is plain text and does not scale
+    {"0.00 %", 0, "0,00 %"},
+    {"0.00 %", 12.5, "12,50 %"},
+    {"0.00 %", 0.125, "0,13 %"},
+    {"0.00 %", -3.456, "-3,46 %"},
+    {"0.00 %", 100, "100,00 %"},
+    // rates
+    {"##0.00", 0, "0,00"},
+    {"##0.00", 5, "5,00"},
+    {"##0.00", -0.5, "-0,50"},
+    {"##0.00", 1234.5, "1234,50"},
+    {"###,###,##0.00", 0, "0,00"},
+    {"###,###,##0.00", -1000, "-1.000,00"},
+    {"###,###,##0.00", 1234567.8, "1.234.567,80"},
+    {"###,###,##0.00", 9876543210.12, "9.876.543.210,12"},
+    {"0.00", 3.14159, "3,14"},
+    {"0.00", 1.005, "1,01"},
+    {"0.00", -0.001, "0,00"},
+    {"0.00", 10, "10,00"},
+    // general features: optional decimals, sections, quoted text, empty pattern
+    {"0.##", 1, "1"},
+    {"0.##", 1.5, "1,5"},
+    {"0.00;(0.00);zero", -5, "(5,00)"},
+    {"0.00;(0.00);zero", 0.001, "zero"},
+    {"0.00;(0.00);zero", 2, "2,00"},
+    {"\"R$ \"#,##0.00", 5, "R$ 5,00"},
+    {"", 1234.5, "1234,5"},
+};
+
+TEST(FormatFloat, Patterns) {
+    for (const auto& c : kFloatCases)
+        EXPECT_EQ(rtl::FormatFloat(c.pattern, c.value), c.expected) << c.pattern << " with " << c.value;
+}
+
+struct RoundCase {
+    double value;
+    int decimals;
+    double expected;
+};
+
+TEST(RoundHalfAway, RoundsTheDecimalValue) {
+    const RoundCase cases[] = {
+        {2.675, 2, 2.68},  {-2.675, 2, -2.68}, {1.005, 2, 1.01},      {0.5, 0, 1.0},
+        {-0.5, 0, -1.0},   {2.5, 0, 3.0},      {1234.5678, 2, 1234.57}, {0.0049, 2, 0.0},
+        {125, -1, 130.0},  {0.0, 2, 0.0},      {99.999, 2, 100.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rtl::RoundHalfAway(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
+}
+
+TEST(Money, SignAndComparisonUseCents) {
+    EXPECT_EQ(rtl::MoneySign(100.10 - (50.05 + 50.05)), 0);
+    EXPECT_EQ(rtl::MoneySign(-0.004), 0);
+    EXPECT_EQ(rtl::MoneySign(-0.005), -1);
+    EXPECT_EQ(rtl::MoneySign(0.01), 1);
+    EXPECT_EQ(rtl::CompareMoney(100.10, 50.05 + 50.05), 0);
+    EXPECT_EQ(rtl::CompareMoney(100.11, 50.05 + 50.05), 1);
+    EXPECT_EQ(rtl::CompareMoney(0.1 + 0.2, 0.3), 0);
+}
+
+TEST(Format, OnlyPercentS) {
+    EXPECT_EQ(rtl::Format("select %s from t where %s", {"a", "b = 1"}), "select a from t where b = 1");
+    EXPECT_EQ(rtl::Format("%s", {"%s %d"}), "%s %d");  // arguments are never read as directives
+    EXPECT_EQ(rtl::Format("100%% %s", {"x"}), "100% x");
+    const std::pair<const char*, std::vector<std::string>> bad[] = {
+        {"%s %s", {"a"}}, {"%s", {"a", "b"}}, {"%d", {"1"}}, {"50%", {}},
+    };
+    for (const auto& [pattern, args] : bad)
+        EXPECT_THROW(rtl::Format(pattern, args), rtl::EConvertError) << pattern;
+}
+
+TEST(IntToHex, UpperCasePadded) {
+    EXPECT_EQ(rtl::IntToHex(0xDEADBEEFu, 8), "DEADBEEF");
+    EXPECT_EQ(rtl::IntToHex(255, 8), "000000FF");
+    EXPECT_EQ(rtl::IntToHex(0x1F, 1), "1F");
+    EXPECT_EQ(rtl::IntToHex(0, 2), "00");
+}
+
+}  // namespace
