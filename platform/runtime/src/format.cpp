@@ -204,9 +204,17 @@ std::string FormatFloat(const std::string& pattern, double value) {
         section = ParseSection(sections[2]);
         return Render(section, Decimal{}, false);
     }
+    if (zero && which == 1) {
+        // Nothing negative is left to show: fall back to the positive section, so that
+        // "0.00;(0.00)" prints "0,00" for -0.001 rather than "(0,00)".
+        which = 0;
+        section = ParseSection(sections[0]);
+        d = detail::ToDecimal(value);
+        detail::RoundDecimal(d, section.fracPlaceholders);
+    }
     // The minus sign is written only by the positive section and only when something
     // non-zero is left after rounding: -0.001 prints "0,00", never "-0,00".
-    return Render(section, d, negative && which == 0 && !zero);
+    return Render(section, d, negative && which == 0 && !d.digits.empty());
 }
 
 namespace {
