@@ -1,2 +1,202 @@
-// Parameter set, items and dialog controls.
+// Parameter set, items and dialog controls. User parameters and report variables share one
+// case-insensitive namespace.
+#include <unordered_map>
+
 #include "engine/report.h"
+#include "runtime/convert.h"
+#include "runtime/strings.h"
+
+namespace korm {
+
+const char* ParamTypeName(TParamType t) {
+    switch (t) {
+    case TParamType::ptString: return "string";
+    case TParamType::ptInteger: return "integer";
+    case TParamType::ptFloat: return "float";
+    case TParamType::ptDate: return "date";
+    case TParamType::ptBoolean: return "boolean";
+    }
+    return "string";
+}
+
+// ---- TnpqParamItem ---------------------------------------------------------------------------
+
+TnpqParamItem::TnpqParamItem(std::string name, bool isVariable)
+    : name_(std::move(name)), isVariable_(isVariable), caption_(name_) {}
+
+int TnpqParamItem::GetAsInteger() const {
+    if (typed_.kind() == rtl::Variant::Kind::Integer) {
+        std::int64_t v = typed_.asInt();
+        if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<int>(v);
+    }
+    return rtl::StrToInt(text_);
+}
+
+double TnpqParamItem::GetAsFloat() const {
+    switch (typed_.kind()) {
+    case rtl::Variant::Kind::Integer: return static_cast<double>(typed_.asInt());
+    case rtl::Variant::Kind::Float: return typed_.asFloat();
+    default: return rtl::StrToFloat(text_);
+    }
+}
+
+rtl::TDateTime TnpqParamItem::GetAsDate() const {
+    if (typed_.kind() == rtl::Variant::Kind::DateTime) return typed_.asDateTime();
+    return rtl::StrToDate(text_);
+}
+
+bool TnpqParamItem::GetAsBoolean() const {
+    if (typed_.kind() == rtl::Variant::Kind::Boolean) return typed_.asBool();
+    std::string t = rtl::Trim(text_);
+    return t == "1" || rtl::SameText(t, "true") || rtl::SameText(t, "sim");
+}
+
+rtl::Variant TnpqParamItem::AsVariant() const {
+    if (!typed_.IsNull()) return typed_;
+    if (text_.empty()) return rtl::Variant();
+    switch (type_) {
+    case TParamType::ptInteger: return rtl::Variant(static_cast<long long>(rtl::StrToInt64(text_)));
+    case TParamType::ptFloat: return rtl::Variant(rtl::StrToFloat(text_));
+    case TParamType::ptDate: return rtl::Variant(rtl::StrToDate(text_));
+    case TParamType::ptBoolean: return rtl::Variant(GetAsBoolean());
+    case TParamType::ptString: break;
+    }
+    return rtl::Variant(text_);
+}
+
+void TnpqParamItem::SetAsString(const std::string& s) {
+    text_ = s;
+    typed_ = rtl::Variant();
+}
+
+void TnpqParamItem::SetAsInteger(std::int64_t v) {
+    text_ = rtl::IntToStr(v);
+    typed_ = rtl::Variant(static_cast<long long>(v));
+}
+
+void TnpqParamItem::SetAsFloat(double v) {
+    text_ = rtl::FloatToStr(v);
+    typed_ = rtl::Variant(v);
+}
+
+void TnpqParamItem::SetAsDate(rtl::TDateTime d) {
+    text_ = rtl::DateToStr(d);
+    typed_ = rtl::Variant(d);
+}
+
+void TnpqParamItem::SetAsBoolean(bool b) {
+    text_ = b ? "1" : "0";
+    typed_ = rtl::Variant(b);
+}
+
+void TnpqParamItem::SetValue(const rtl::Variant& v) {
+    switch (v.kind()) {
+    case rtl::Variant::Kind::Null: SetAsString(std::string()); break;
+    case rtl::Variant::Kind::Boolean: SetAsBoolean(v.asBool()); break;
+    case rtl::Variant::Kind::Integer: SetAsInteger(v.asInt()); break;
+    case rtl::Variant::Kind::Float: SetAsFloat(v.asFloat()); break;
+    case rtl::Variant::Kind::String: SetAsString(v.asString()); break;
+    case rtl::Variant::Kind::DateTime: SetAsDate(v.asDateTime()); break;
+    case rtl::Variant::Kind::Array: throw rtl::EInvalidCast("Parâmetro '" + name_ + "': um vetor não é um valor de parâmetro.");
+    }
+}
+
+// ---- TnFraControle -----------------------------------------------------------------------------
+
+int TnFraControle::GetAsInteger() const { return rtl::StrToIntDef(rtl::Trim(item_->GetAsString()), 0); }
+std::string TnFraControle::GetText() const { return item_->GetAsString(); }
+void TnFraControle::SetText(const std::string& s) { item_->SetAsString(s); }
+void TnFraControle::Clear() { item_->Clear(); }
+
+// ---- TnpqPowerParam ---------------------------------------------------------------------------
+
+struct TnpqPowerParam::Impl {
+    std::vector<std::unique_ptr<TnpqParamItem>> items;
+    std::vector<std::unique_ptr<TnFraControle>> controls;  // parallel to items
+    std::unordered_map<std::string, std::size_t> index;    // upper-case name -> position
+
+    TnpqParamItem* find(const std::string& name) const {
+        auto it = index.find(rtl::AnsiUpperCase(name));
+        return it == index.end() ? nullptr : items[it->second].get();
+    }
+    std::size_t add(const std::string& name, bool isVariable) {
+        std::size_t pos = items.size();
+        items.push_back(std::make_unique<TnpqParamItem>(name, isVariable));
+        controls.push_back(std::make_unique<TnFraControle>(items.back().get()));
+        index.emplace(rtl::AnsiUpperCase(name), pos);
+        return pos;
+    }
+    std::size_t positionOf(const std::string& name) const {
+        auto it = index.find(rtl::AnsiUpperCase(name));
+        if (it == index.end()) throw rtl::Exception("Parâmetro '" + name + "' não encontrado.");
+        return it->second;
+    }
+};
+
+TnpqPowerParam::TnpqPowerParam() : d_(std::make_unique<Impl>()) {}
+TnpqPowerParam::~TnpqPowerParam() = default;
+
+TnpqParamItem& TnpqPowerParam::AddParam(const std::string& name, const std::string& caption,
+                                        TParamType type, const std::string& defaultText,
+                                        bool required, bool enabled) {
+    if (d_->find(name)) throw rtl::Exception("Parâmetro '" + name + "' declarado duas vezes.");
+    auto& item = *d_->items[d_->add(name, false)];
+    item.SetCaption(caption.empty() ? name : caption);
+    item.SetDataType(type);
+    item.SetDefaultText(defaultText);
+    item.SetRequired(required);
+    item.SetEnabled(enabled);
+    item.SetAsString(defaultText);
+    return item;
+}
+
+TnpqParamItem& TnpqPowerParam::Variable(const std::string& name) {
+    if (auto* item = d_->find(name)) return *item;
+    return *d_->items[d_->add(name, true)];
+}
+
+TnpqParamItem* TnpqPowerParam::Find(const std::string& name) const { return d_->find(name); }
+
+TnpqParamItem* TnpqPowerParam::Param(const std::string& name) const {
+    return d_->items[d_->positionOf(name)].get();
+}
+
+std::string TnpqPowerParam::GetValues(const std::string& name) const { return Param(name)->GetAsString(); }
+
+void TnpqPowerParam::SetValues(const std::string& name, const std::string& text) {
+    Variable(name).SetAsString(text);
+}
+
+TnFraControle* TnpqPowerParam::EdFindFieldControl(const std::string& name) const {
+    return d_->controls[d_->positionOf(name)].get();
+}
+
+void TnpqPowerParam::EdEnabledField(const std::string& name, bool enabled) { Param(name)->SetEnabled(enabled); }
+void TnpqPowerParam::EdRequiredField(const std::string& name, bool required) { Param(name)->SetRequired(required); }
+
+void TnpqPowerParam::CheckRequired() const {
+    for (const auto& item : d_->items) {
+        if (item->IsVariable() || !item->Enabled() || !item->Required()) continue;
+        if (rtl::Trim(item->GetAsString()).empty())
+            throw rtl::Exception("O parâmetro '" + item->Caption() + "' é obrigatório.");
+    }
+}
+
+int TnpqPowerParam::Count() const { return static_cast<int>(d_->items.size()); }
+
+TnpqParamItem* TnpqPowerParam::Items(int i) const {
+    if (i < 0 || i >= Count()) throw rtl::Exception("Índice de parâmetro fora dos limites (" + rtl::IntToStr(i) + ")");
+    return d_->items[static_cast<std::size_t>(i)].get();
+}
+
+// ---- ParamMapper ------------------------------------------------------------------------------
+
+void ParamMapper::MapearParams(TnpqPowerParam& params, std::initializer_list<TParamBinding> table) {
+    for (const auto& b : table) *b.member = &params.Variable(b.name);
+}
+
+void ParamMapper::MapearParams(TnpqPowerParam& params, const std::vector<TParamBinding>& table) {
+    for (const auto& b : table) *b.member = &params.Variable(b.name);
+}
+
+}  // namespace korm

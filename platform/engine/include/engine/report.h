@@ -183,8 +183,7 @@ public:
     // Characters per line at the label's width and font size (monospace advance 0.6 em).
     int CharsPerLine() const;
 
-private:
-    friend class TnrwReport;
+    // Binding of the label, set up by the engine when the layout is loaded.
     std::string name_;
     int source_ = 0;             // 0 caption, 1 variable, 2 field
     TnpqParamItem* variable_ = nullptr;
@@ -278,11 +277,16 @@ public:
     void SetPageSink(TPageSink sink);
     void FinishPrint();
 
+    // Adds a text to the last print of a section on the current page (the standard header
+    // writes into section 1 this way); label.y is relative to the section's top.
+    void AddSectionText(int section, TLoggedLabel label);
+
     // Whether the section exists in the layout.
     bool HasSection(int n) const;
 
+    struct Impl;  // engine-internal state
+
 private:
-    struct Impl;
     std::unique_ptr<Impl> d_;
 };
 
@@ -343,7 +347,7 @@ public:
 };
 
 // Frees a report instance, running BeforeDestruction first.
-void FreeReportInstance(TnrwBaseDll* instance) noexcept;
+void FreeReportInstance(TnrwBaseDll* instance);
 
 template <class T>
 TnrwBaseDllClass ClassOf() { return &T::ClassInfo(); }

@@ -1,0 +1,122 @@
+// The standard page header: company, title, filters, period, page/book numbers and emission date,
+// written into the page-header section, followed by the report's column-title section.
+#include <algorithm>
+
+#include "dataaccess/connection.h"
+#include "dataaccess/sqltext.h"
+#include "dataset/dataset.h"
+#include "engine/definition.h"
+#include "engine/header.h"
+#include "runtime/convert.h"
+#include "runtime/datetime.h"
+#include "runtime/format.h"
+#include "runtime/strings.h"
+
+namespace korm {
+
+namespace {
+
+constexpr double kFontSize = 8.0;
+constexpr double kTitleSize = 10.0;
+constexpr double kLine = 10.0;  // points per header row
+
+}  // namespace
+
+TnCabecalhoRelatorio::TnCabecalhoRelatorio(TnrwReport* report, bool f1, bool f2, bool f3, bool f4, bool f5,
+                                           const rtl::VariantArray& ints, int titleSection, int firstPage,
+                                           int book, std::string estabText, std::string text, bool flag)
+    : report_(report), flags_{f1, f2, f3, f4, f5}, ints_(ints), titleSection_(titleSection),
+      firstPage_(firstPage), book_(book), estabText_(std::move(estabText)), text_(std::move(text)), flag_(flag) {
+    if (!report_) throw rtl::Exception("Cabeçalho sem relatório.");
+    NumFolha = firstPage_ > 0 ? firstPage_ : 1;
+    NumLivro = book_ > 0 ? book_ : 1;
+}
+
+TnCabecalhoRelatorio::~TnCabecalhoRelatorio() = default;
+
+void TnCabecalhoRelatorio::Executar(int companyCode) {
+    std::shared_ptr<TConnection> conn = DefaultConnection();
+    if (!conn) throw rtl::Exception("Nenhuma conexão com o banco de dados foi definida.");
+    TBoundSql q = BindPlaceholders("select NOMEEMPRESA, INSCRFEDERAL from EMPRESA where CODIGOEMPRESA = :pCodigoEmpresa",
+                                   {rtl::Variant(companyCode)});
+    auto ds = conn->Query(q.sql, q.values);
+    if (ds->IsEmpty()) throw rtl::Exception("Empresa " + rtl::IntToStr(companyCode) + " não encontrada.");
+    companyName_ = ds->Fields(0).AsString();
+    companyReg_ = ds->Fields(1).AsString();
+    // Every company starts again at the first page and book number.
+    NumFolha = firstPage_ > 0 ? firstPage_ : 1;
+    NumLivro = book_ > 0 ? book_ : 1;
+}
+
+void TnCabecalhoRelatorio::ImpressaoCabecalho() {
+    const TReportDefinition& def = report_->Definition();
+    const int section = def.headerSection > 0 ? def.headerSection : 1;
+    const TSectionDef* sd = def.FindSection(section);
+    const double left = def.marginLeft;
+    const double width = def.pageWidth - def.marginLeft - def.marginRight;
+    const double advance = 0.6 * kFontSize;
+    const int rows = sd ? std::max(1, static_cast<int>(sd->height / kLine + 1e-9)) : 0;
+
+    // Right-hand block width of a row, from the integer array (characters); never narrower
+    // than the text itself.
+    auto rightWidth = [&](int row, const std::string& t) {
+        int chars = 0;
+        if (!ints_.empty()) {
+            const rtl::Variant& v = ints_[std::min<std::size_t>(static_cast<std::size_t>(row), ints_.size() - 1)];
+            chars = static_cast<int>(rtl::VarToInt(v));
+        }
+        chars = std::max<int>(chars, static_cast<int>(rtl::Utf8Length(t)));
+        return chars * advance;
+    };
+    auto put = [&](int row, const char* name, const std::string& t, int align, bool bold, double size,
+                   double x, double w) {
+        if (row >= rows || t.empty()) return;
+        TLoggedLabel l;
+        l.name = name;
+        l.text = t;
+        l.x = x;
+        l.y = row * kLine;
+        l.width = w;
+        l.height = kLine;
+        l.alignment = align;
+        l.fontSize = size;
+        l.bold = bold;
+        report_->AddSectionText(section, std::move(l));
+    };
+    auto putRight = [&](int row, const char* name, const std::string& t) {
+        double w = rightWidth(row, t);
+        put(row, name, t, 1, false, kFontSize, left + width - w, w);
+    };
+
+    if (sd) {
+        std::string folha = flags_[3] ? rtl::FormatFloat("0000", NumFolha) : rtl::IntToStr(NumFolha);
+        std::string emissao = "Emissão: " + rtl::DateToStr(rtl::Today());
+        if (flags_[0]) emissao += " " + rtl::FormatDateTime("hh:nn", rtl::NowDT());
+
+        put(0, "cabEmpresa", companyName_, 0, true, kFontSize, left, width / 2);
+        putRight(0, "cabFolha", std::string(flags_[4] ? "Folha: " : "Página: ") + folha);
+        if (!companyReg_.empty()) put(1, "cabInscricao", "CNPJ: " + companyReg_, 0, false, kFontSize, left, width / 2);
+        if (flags_[1])
+            putRight(1, "cabLivro", "Livro: " + (flags_[3] ? rtl::FormatFloat("0000", NumLivro) : rtl::IntToStr(NumLivro)));
+        put(2, "cabTitulo", def.title, 2, true, kTitleSize, left, width);
+        if (!estabText_.empty()) put(3, "cabEstab", "Estabelecimento: " + estabText_, 0, false, kFontSize, left, width / 3);
+        if (!flags_[2]) {
+            TnpqPowerParam& p = report_->GetParams();
+            const TnpqParamItem* di = p.Find("pDataInicial");
+            const TnpqParamItem* df = p.Find("pDataFinal");
+            if (di && df && !di->IsEmpty() && !df->IsEmpty())
+                put(3, "cabPeriodo", "Período: " + di->GetAsString() + " a " + df->GetAsString(), 2, false, kFontSize,
+                    left + width / 3, width / 3);
+        }
+        putRight(3, "cabEmissao", emissao);
+        put(4, "cabTexto", text_, 2, false, kFontSize, left, width);
+        ++NumFolha;
+    }
+    if (titleSection_ > 0) report_->RepPrintSection(titleSection_);
+}
+
+void DoAfterSectionPadrao(TnCabecalhoRelatorio* header, int section) {
+    if (section == 1 && header) header->ImpressaoCabecalho();
+}
+
+}  // namespace korm
