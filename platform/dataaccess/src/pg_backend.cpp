@@ -1,0 +1,212 @@
+// PostgreSQL backend through libpq. The session is made read-only and ISO-dated right after
+// connecting; parameters are sent typed (dates as date/timestamp, integers as int8, doubles as
+// numeric so 12.0 still equals an integer 12); result types come from the column type OIDs.
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "dataaccess/connection.h"
+#include "dataaccess/sqltext.h"
+#include "runtime/datetime.h"
+#include "runtime/strings.h"
+#include "values.h"
+
+namespace korm {
+
+namespace {
+
+// Type OIDs of the PostgreSQL catalogue (pg_type), stable across versions.
+enum : Oid {
+    kBool = 16, kName = 19, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700,
+    kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114,
+    kTimestampTz = 1184, kNumeric = 1700
+};
+
+std::string PasswordOf(const std::string& conninfo) {
+    char* err = nullptr;
+    PQconninfoOption* opts = PQconninfoParse(conninfo.c_str(), &err);
+    if (err) PQfreemem(err);
+    std::string pw;
+    for (auto* o = opts; o && o->keyword; ++o)
+        if (std::string(o->keyword) == "password" && o->val) pw = o->val;
+    if (opts) PQconninfoFree(opts);
+    return pw;
+}
+
+// Removes every occurrence of the password from a text that is about to be shown.
+std::string Scrub(std::string text, const std::string& password) {
+    if (!password.empty()) text = rtl::StringReplaceAll(text, password, "***");
+    return rtl::TrimRight(text);
+}
+
+class TPgConnection final : public TConnection {
+public:
+    explicit TPgConnection(const std::string& conninfo) : password_(PasswordOf(conninfo)) {
+        conn_ = PQconnectdb(conninfo.c_str());
+        if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+            const std::string msg = conn_ ? Scrub(PQerrorMessage(conn_), password_) : "sem memória";
+            PQfinish(conn_);
+            conn_ = nullptr;
+            throw rtl::EDatabaseError("Não foi possível conectar ao PostgreSQL (" + RedactConnInfo(conninfo) +
+                                      "): " + msg);
+        }
+        Exec("SET default_transaction_read_only = on; SET DateStyle = 'ISO, YMD'; "
+             "SET client_encoding = 'UTF8'; SET extra_float_digits = 3");
+    }
+    ~TPgConnection() override { PQfinish(conn_); }
+
+    std::string BackendName() const override { return "PostgreSQL"; }
+
+    void Query(const std::string& sql, const rtl::VariantArray& params, TnClientDataSet& out,
+               TLoadMode mode) override {
+        const std::string text = NumberMarkers(sql);
+        std::vector<Oid> types;
+        std::vector<std::string> texts;
+        std::vector<const char*> values;
+        types.reserve(params.size());
+        texts.reserve(params.size());
+        for (const auto& v : params) {
+            Oid t = 0;
+            texts.push_back(ParamText(v, t));
+            types.push_back(t);
+        }
+        for (std::size_t i = 0; i < params.size(); ++i) values.push_back(params[i].IsNull() ? nullptr : texts[i].c_str());
+        std::unique_ptr<PGresult, void (*)(PGresult*)> res(
+            PQexecParams(conn_, text.c_str(), static_cast<int>(params.size()), types.data(), values.data(), nullptr,
+                         nullptr, 0),
+            PQclear);
+        if (PQresultStatus(res.get()) != PGRES_TUPLES_OK)
+            throw rtl::EDatabaseError("Erro do PostgreSQL: " +
+                                      Scrub(res ? PQresultErrorMessage(res.get()) : PQerrorMessage(conn_), password_));
+        PGresult* r = res.get();
+        const int width = PQnfields(r), rows = PQntuples(r);
+        std::vector<TFieldDef> defs;
+        for (int c = 0; c < width; ++c) defs.push_back(FieldDefOf(r, c, rows));
+        detail::TRowLoader loader(out, defs, mode);
+        std::vector<rtl::Variant> row(static_cast<std::size_t>(width));
+        for (int i = 0; i < rows; ++i) {
+            for (int c = 0; c < width; ++c) row[static_cast<std::size_t>(c)] = Cell(r, i, c);
+            loader.Row(row.data());
+        }
+        loader.End();
+    }
+
+private:
+    void Exec(const char* sql) {
+        std::unique_ptr<PGresult, void (*)(PGresult*)> res(PQexec(conn_, sql), PQclear);
+        if (PQresultStatus(res.get()) != PGRES_COMMAND_OK)
+            throw rtl::EDatabaseError("Erro do PostgreSQL: " + Scrub(PQerrorMessage(conn_), password_));
+    }
+
+    static std::string ParamText(const rtl::Variant& v, Oid& type) {
+        using K = rtl::Variant::Kind;
+        switch (v.kind()) {
+        case K::Null: type = 0; return {};
+        case K::Boolean: type = kInt8; return v.asBool() ? "1" : "0";
+        case K::Integer: type = kInt8; return std::to_string(v.asInt());
+        case K::Float: type = kNumeric; return detail::DoubleText(v.asFloat());
+        case K::String: type = 0; return v.asString();
+        case K::DateTime:
+            type = rtl::HasTime(v.asDateTime()) ? kTimestamp : kDate;
+            return detail::IsoDateText(v.asDateTime());
+        case K::Array: break;
+        }
+        throw rtl::EDatabaseError("Um vetor não pode ser valor de parâmetro SQL");
+    }
+
+    static TFieldDef FieldDefOf(PGresult* r, int c, int rows) {
+        TFieldDef d{PQfname(r, c), TFieldType::ftString, 0};
+        switch (PQftype(r, c)) {
+        case kBool: d.DataType = TFieldType::ftBoolean; break;
+        case kInt2: d.DataType = TFieldType::ftSmallint; break;
+        case kInt4: d.DataType = TFieldType::ftInteger; break;
+        case kInt8:
+        case kOid: {
+            // A computed int8 (count, sum of integers) is typed by its values, as SQLite does.
+            d.DataType = TFieldType::ftLargeint;
+            if (PQftable(r, c) == InvalidOid) {
+                bool fits = true;
+                for (int i = 0; fits && i < rows; ++i) {
+                    if (PQgetisnull(r, i, c)) continue;
+                    std::int64_t v = 0;
+                    detail::ParseInt64(PQgetvalue(r, i, c), v);
+                    fits = v >= INT_MIN && v <= INT_MAX;
+                }
+                if (fits) d.DataType = TFieldType::ftInteger;
+            }
+            break;
+        }
+        case kFloat4:
+        case kFloat8:
+        case kNumeric: d.DataType = TFieldType::ftFloat; break;
+        case kDate: d.DataType = TFieldType::ftDate; break;
+        case kTimestamp:
+        case kTimestampTz: d.DataType = TFieldType::ftDateTime; break;
+        case kVarchar:
+        case kBpchar: d.Size = PQfmod(r, c) > 4 ? PQfmod(r, c) - 4 : 0; break;
+        default: break;
+        }
+        return d;
+    }
+
+    static rtl::Variant Cell(PGresult* r, int i, int c) {
+        if (PQgetisnull(r, i, c)) return {};
+        std::string s(PQgetvalue(r, i, c), static_cast<std::size_t>(PQgetlength(r, i, c)));
+        switch (PQftype(r, c)) {
+        case kBool: return s == "t";
+        case kInt2: case kInt4: case kInt8: case kOid: {
+            std::int64_t v = 0;
+            if (detail::ParseInt64(s, v)) return v;
+            break;
+        }
+        case kFloat4: case kFloat8: case kNumeric: {
+            double v = 0;
+            if (detail::ParseDouble(s, v)) return v;
+            if (s == "NaN") return {};
+            break;
+        }
+        case kTimestampTz: {
+            // Drop the zone offset ("+00", "-03:00"); the session shows local time.
+            const auto p = s.find_last_of("+-");
+            if (p != std::string::npos && p > 18) s.resize(p);
+            [[fallthrough]];
+        }
+        case kDate: case kTimestamp: {
+            rtl::TDateTime d;
+            bool hasTime;
+            if (detail::ParseIsoDate(s, d, hasTime)) return d;
+            break;
+        }
+        case kBpchar: return rtl::TrimRight(s);  // char(n) pads with blanks; SQLite does not
+        default: return s;
+        }
+        throw rtl::EDatabaseError("Valor '" + s + "' da coluna '" + PQfname(r, c) + "' não reconhecido");
+    }
+
+    std::string password_;
+    PGconn* conn_ = nullptr;
+};
+
+}  // namespace
+
+std::string RedactConnInfo(const std::string& conninfo) {
+    char* err = nullptr;
+    PQconninfoOption* opts = PQconninfoParse(conninfo.c_str(), &err);
+    if (err) PQfreemem(err);
+    if (!opts) return "texto de conexão inválido";
+    std::string out;
+    for (auto* o = opts; o->keyword; ++o) {
+        if (!o->val || !*o->val || std::string(o->keyword) == "password") continue;
+        if (!out.empty()) out += ' ';
+        out += std::string(o->keyword) + "=" + o->val;
+    }
+    PQconninfoFree(opts);
+    return out;
+}
+
+std::shared_ptr<TConnection> OpenPostgreSQL(const std::string& conninfo) {
+    return std::make_shared<TPgConnection>(conninfo);
+}
+
+}  // namespace korm

@@ -1,0 +1,126 @@
+// SQLite backend: the file is opened read-only; column types come from the declared type of a
+// table column and, for computed columns, from the values themselves (see InferType).
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include "dataaccess/connection.h"
+#include "values.h"
+
+namespace korm {
+
+namespace {
+
+class TSQLiteConnection final : public TConnection {
+public:
+    explicit TSQLiteConnection(const std::string& path) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0)
+            throw rtl::EDatabaseError("Banco de dados SQLite não encontrado: '" + path + "'");
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            const std::string msg = db_ ? sqlite3_errmsg(db_) : "sem memória";
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw rtl::EDatabaseError("Não foi possível abrir o banco SQLite '" + path + "': " + msg);
+        }
+    }
+    ~TSQLiteConnection() override { sqlite3_close(db_); }
+
+    std::string BackendName() const override { return "SQLite"; }
+
+    void Query(const std::string& sql, const rtl::VariantArray& params, TnClientDataSet& out,
+               TLoadMode mode) override {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK)
+            Fail("preparar a consulta");
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
+        if (!raw) throw rtl::EDatabaseError("Texto SQL vazio");
+        const int nParams = sqlite3_bind_parameter_count(raw);
+        if (nParams != static_cast<int>(params.size()))
+            throw rtl::EDatabaseError("O SQL tem " + std::to_string(nParams) + " parâmetros e foram dados " +
+                                      std::to_string(params.size()) + " valores");
+        for (int i = 0; i < nParams; ++i) Bind(raw, i + 1, params[static_cast<std::size_t>(i)]);
+
+        const int width = sqlite3_column_count(raw);
+        std::vector<TFieldDef> defs;
+        bool allTyped = true;
+        for (int c = 0; c < width; ++c) {
+            const char* decl = sqlite3_column_decltype(raw, c);
+            defs.push_back(detail::TypeFromDeclared(sqlite3_column_name(raw, c), decl ? decl : ""));
+            allTyped = allTyped && defs.back().DataType != TFieldType::ftUnknown;
+        }
+        std::vector<rtl::Variant> cells;
+        std::unique_ptr<detail::TRowLoader> loader;
+        if (allTyped) loader = std::make_unique<detail::TRowLoader>(out, defs, mode);
+        std::vector<rtl::Variant> row(static_cast<std::size_t>(width));
+        for (;;) {
+            const int rc = sqlite3_step(raw);
+            if (rc == SQLITE_DONE) break;
+            if (rc != SQLITE_ROW) Fail("executar a consulta");
+            if (loader) {
+                for (int c = 0; c < width; ++c) row[static_cast<std::size_t>(c)] = Cell(raw, c);
+                loader->Row(row.data());
+            } else {
+                for (int c = 0; c < width; ++c) cells.push_back(Cell(raw, c));
+            }
+        }
+        if (!loader) {
+            // Computed columns: type each untyped one from all its values, then load.
+            const std::size_t w = static_cast<std::size_t>(width);
+            for (std::size_t c = 0; c < w; ++c)
+                if (defs[c].DataType == TFieldType::ftUnknown) defs[c].DataType = detail::InferType(cells, c, w);
+            loader = std::make_unique<detail::TRowLoader>(out, defs, mode);
+            for (std::size_t i = 0; w && i < cells.size(); i += w) loader->Row(&cells[i]);
+        }
+        loader->End();
+    }
+
+private:
+    [[noreturn]] void Fail(const char* what) {
+        throw rtl::EDatabaseError(std::string("Erro do SQLite ao ") + what + ": " + sqlite3_errmsg(db_));
+    }
+
+    static rtl::Variant Cell(sqlite3_stmt* st, int c) {
+        switch (sqlite3_column_type(st, c)) {
+        case SQLITE_INTEGER: return static_cast<std::int64_t>(sqlite3_column_int64(st, c));
+        case SQLITE_FLOAT: return sqlite3_column_double(st, c);
+        case SQLITE_NULL: return {};
+        default: {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            return std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
+        }
+        }
+    }
+
+    // Dates bind as the text the database stores: 'YYYY-MM-DD' without a time part, else
+    // 'YYYY-MM-DD HH:MM:SS.SSS', so text comparison orders them like PostgreSQL does.
+    void Bind(sqlite3_stmt* st, int i, const rtl::Variant& v) {
+        using K = rtl::Variant::Kind;
+        int rc = SQLITE_OK;
+        switch (v.kind()) {
+        case K::Null: rc = sqlite3_bind_null(st, i); break;
+        case K::Boolean: rc = sqlite3_bind_int64(st, i, v.asBool() ? 1 : 0); break;
+        case K::Integer: rc = sqlite3_bind_int64(st, i, v.asInt()); break;
+        case K::Float: rc = sqlite3_bind_double(st, i, v.asFloat()); break;
+        case K::String:
+            rc = sqlite3_bind_text(st, i, v.asString().c_str(), static_cast<int>(v.asString().size()), SQLITE_TRANSIENT);
+            break;
+        case K::DateTime: {
+            const std::string t = detail::IsoDateText(v.asDateTime());
+            rc = sqlite3_bind_text(st, i, t.c_str(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case K::Array: throw rtl::EDatabaseError("Um vetor não pode ser valor de parâmetro SQL");
+        }
+        if (rc != SQLITE_OK) Fail("ligar um valor à consulta");
+    }
+
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace
+
+std::shared_ptr<TConnection> OpenSQLite(const std::string& path) {
+    return std::make_shared<TSQLiteConnection>(path);
+}
+
+}  // namespace korm

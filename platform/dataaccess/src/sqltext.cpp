@@ -1,0 +1,180 @@
+#include "dataaccess/sqltext.h"
+
+#include <cctype>
+
+#include "runtime/strings.h"
+
+namespace korm {
+
+namespace {
+
+bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// End (one past) of a quoted run that starts at `i` with `q`; a doubled quote stays inside.
+std::size_t SkipQuoted(const std::string& s, std::size_t i, char q) {
+    std::size_t j = i + 1;
+    while (j < s.size()) {
+        if (s[j] == q) {
+            if (j + 1 < s.size() && s[j + 1] == q) { j += 2; continue; }
+            return j + 1;
+        }
+        ++j;
+    }
+    return s.size();  // unterminated: the server reports it
+}
+
+// End of a block comment; PostgreSQL nests them, so we count depth.
+std::size_t SkipBlockComment(const std::string& s, std::size_t i) {
+    int depth = 0;
+    std::size_t j = i;
+    while (j + 1 < s.size()) {
+        if (s[j] == '/' && s[j + 1] == '*') { ++depth; j += 2; continue; }
+        if (s[j] == '*' && s[j + 1] == '/') {
+            j += 2;
+            if (--depth == 0) return j;
+            continue;
+        }
+        ++j;
+    }
+    return s.size();
+}
+
+// PostgreSQL dollar quoting: $tag$ ... $tag$ (the tag may be empty, never starts with a digit).
+bool DollarTag(const std::string& s, std::size_t i, std::string& tag) {
+    if (i > 0 && IsNameChar(s[i - 1])) return false;
+    std::size_t j = i + 1;
+    if (j < s.size() && IsNameStart(s[j]))
+        while (j < s.size() && IsNameChar(s[j])) ++j;
+    if (j >= s.size() || s[j] != '$') return false;
+    tag = s.substr(i, j - i + 1);
+    return true;
+}
+
+}  // namespace
+
+std::vector<TSqlPiece> ScanSql(const std::string& sql) {
+    std::vector<TSqlPiece> out;
+    std::string text;
+    auto flush = [&] {
+        if (!text.empty()) out.push_back({TSqlPiece::Kind::Text, std::move(text)});
+        text.clear();
+    };
+    std::size_t i = 0;
+    const std::size_t n = sql.size();
+    while (i < n) {
+        const char c = sql[i];
+        std::size_t end = i;
+        std::string tag;
+        if (c == '\'' || c == '"') {
+            end = SkipQuoted(sql, i, c);
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            end = sql.find('\n', i);
+            end = end == std::string::npos ? n : end;
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            end = SkipBlockComment(sql, i);
+        } else if (c == '$' && DollarTag(sql, i, tag)) {
+            const std::size_t close = sql.find(tag, i + tag.size());
+            end = close == std::string::npos ? n : close + tag.size();
+        } else if (c == ':' && i + 1 < n && sql[i + 1] == ':') {
+            end = i + 2;  // a cast; the type name after it is plain text
+        } else if (c == ':' && i + 1 < n && IsNameStart(sql[i + 1])) {
+            std::size_t j = i + 1;
+            while (j < n && IsNameChar(sql[j])) ++j;
+            flush();
+            out.push_back({TSqlPiece::Kind::Name, sql.substr(i + 1, j - i - 1)});
+            i = j;
+            continue;
+        } else if (c == '?') {
+            flush();
+            out.push_back({TSqlPiece::Kind::Mark, "?"});
+            ++i;
+            continue;
+        } else {
+            end = i + 1;
+        }
+        text.append(sql, i, end - i);
+        i = end;
+    }
+    flush();
+    return out;
+}
+
+std::vector<std::string> PlaceholderNames(const std::string& sql) {
+    std::vector<std::string> names;
+    for (const auto& p : ScanSql(sql))
+        if (p.kind == TSqlPiece::Kind::Name) names.push_back(p.text);
+    return names;
+}
+
+namespace {
+
+void RefuseMarks(const std::vector<TSqlPiece>& pieces) {
+    for (const auto& p : pieces)
+        if (p.kind == TSqlPiece::Kind::Mark)
+            throw rtl::Exception("Marcador '?' fora de literal no texto SQL; use parâmetros :nome");
+}
+
+}  // namespace
+
+TBoundSql BindPlaceholders(const std::string& sql, const rtl::VariantArray& values) {
+    const auto pieces = ScanSql(sql);
+    RefuseMarks(pieces);
+    std::vector<std::string> distinct;  // first spelling of each name, in order
+    std::size_t occurrences = 0;
+    for (const auto& p : pieces) {
+        if (p.kind != TSqlPiece::Kind::Name) continue;
+        ++occurrences;
+        bool seen = false;
+        for (const auto& d : distinct) seen = seen || rtl::SameText(d, p.text);
+        if (!seen) distinct.push_back(p.text);
+    }
+    const bool perOccurrence = values.size() == occurrences;
+    if (!perOccurrence && values.size() != distinct.size())
+        throw rtl::Exception("Quantidade de valores (" + std::to_string(values.size()) +
+                             ") não corresponde às ocorrências (" + std::to_string(occurrences) +
+                             ") nem aos nomes distintos (" + std::to_string(distinct.size()) +
+                             ") dos parâmetros do SQL");
+    TBoundSql out;
+    std::size_t k = 0;
+    for (const auto& p : pieces) {
+        if (p.kind == TSqlPiece::Kind::Text) { out.sql += p.text; continue; }
+        out.sql += '?';
+        if (perOccurrence) {
+            out.values.push_back(values[k++]);
+        } else {
+            std::size_t idx = 0;
+            while (!rtl::SameText(distinct[idx], p.text)) ++idx;
+            out.values.push_back(values[idx]);
+        }
+    }
+    return out;
+}
+
+TBoundSql BindPlaceholdersByName(const std::string& sql,
+                                 const std::function<rtl::Variant(const std::string&)>& lookup) {
+    const auto pieces = ScanSql(sql);
+    RefuseMarks(pieces);
+    TBoundSql out;
+    for (const auto& p : pieces) {
+        if (p.kind == TSqlPiece::Kind::Text) { out.sql += p.text; continue; }
+        out.sql += '?';
+        out.values.push_back(lookup(p.text));
+    }
+    return out;
+}
+
+std::string NumberMarkers(const std::string& sqlWithMarks) {
+    std::string out;
+    int n = 0;
+    for (const auto& p : ScanSql(sqlWithMarks)) {
+        switch (p.kind) {
+        case TSqlPiece::Kind::Text: out += p.text; break;
+        case TSqlPiece::Kind::Mark: out += '$' + std::to_string(++n); break;
+        case TSqlPiece::Kind::Name: out += ':' + p.text; break;  // not ours to bind here
+        }
+    }
+    return out;
+}
+
+}  // namespace korm

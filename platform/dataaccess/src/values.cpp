@@ -1,0 +1,268 @@
+#include "values.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "runtime/convert.h"
+#include "runtime/datetime.h"
+#include "runtime/strings.h"
+
+namespace korm::detail {
+
+namespace {
+constexpr double kMsPerDay = 86400000.0;
+
+bool Digits(const std::string& s, std::size_t at, std::size_t n, int& out) {
+    if (at + n > s.size()) return false;
+    out = 0;
+    for (std::size_t i = at; i < at + n; ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        out = out * 10 + (s[i] - '0');
+    }
+    return true;
+}
+}  // namespace
+
+std::string IsoDateText(rtl::TDateTime t) {
+    const long long ms = std::llround(t.serial * kMsPerDay);
+    long long days = ms / 86400000LL, rest = ms % 86400000LL;
+    if (rest < 0) { rest += 86400000LL; --days; }
+    int y, m, d;
+    rtl::DecodeDate(rtl::TDateTime(static_cast<double>(days)), y, m, d);
+    char buf[40];
+    if (rest == 0) {
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+    } else {
+        const int h = static_cast<int>(rest / 3600000), n = static_cast<int>(rest / 60000 % 60),
+                  s = static_cast<int>(rest / 1000 % 60), z = static_cast<int>(rest % 1000);
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", y, m, d, h, n, s, z);
+    }
+    return buf;
+}
+
+bool ParseIsoDate(const std::string& s, rtl::TDateTime& out, bool& hasTime) {
+    int y, m, d;
+    if (s.size() < 10 || !Digits(s, 0, 4, y) || s[4] != '-' || !Digits(s, 5, 2, m) || s[7] != '-' ||
+        !Digits(s, 8, 2, d) || !rtl::IsValidDate(y, m, d))
+        return false;
+    double serial = rtl::EncodeDate(y, m, d).serial;
+    hasTime = false;
+    if (s.size() > 10) {
+        int h, n, sec = 0;
+        if ((s[10] != ' ' && s[10] != 'T') || !Digits(s, 11, 2, h) || s.size() < 16 || s[13] != ':' ||
+            !Digits(s, 14, 2, n) || h > 23 || n > 59)
+            return false;
+        std::size_t i = 16;
+        double frac = 0;
+        if (i < s.size()) {
+            if (s[i] != ':' || !Digits(s, i + 1, 2, sec) || sec > 59) return false;
+            i += 3;
+            if (i < s.size()) {
+                if (s[i] != '.' || i + 1 >= s.size()) return false;
+                double scale = 0.1;
+                for (++i; i < s.size(); ++i) {
+                    if (s[i] < '0' || s[i] > '9') return false;
+                    frac += (s[i] - '0') * scale;
+                    scale /= 10;
+                }
+            }
+        }
+        const double ms = std::round(((h * 60.0 + n) * 60.0 + sec + frac) * 1000.0);
+        serial += ms / kMsPerDay;
+        hasTime = ms != 0;
+    }
+    out = rtl::TDateTime(serial);
+    return true;
+}
+
+std::string DoubleText(double v) {
+    if (!std::isfinite(v)) throw rtl::EDatabaseError("Valor numérico inválido para o SQL");
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool ParseInt64(const std::string& s, std::int64_t& out) {
+    if (s.empty()) return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool IsIntegerType(TFieldType t) {
+    return t == TFieldType::ftSmallint || t == TFieldType::ftInteger || t == TFieldType::ftLargeint;
+}
+bool IsFloatType(TFieldType t) {
+    return t == TFieldType::ftFloat || t == TFieldType::ftCurrency || t == TFieldType::ftBCD ||
+           t == TFieldType::ftFMTBcd;
+}
+
+namespace {
+[[noreturn]] void Lossy(const rtl::Variant& raw, TFieldType t, const std::string& column) {
+    throw rtl::EDatabaseError("Valor '" + rtl::VarToStr(raw) + "' da coluna '" + column +
+                              "' não cabe no tipo " + FieldTypeName(t));
+}
+}  // namespace
+
+rtl::Variant Coerce(const rtl::Variant& raw, TFieldType t, const std::string& column) {
+    using K = rtl::Variant::Kind;
+    const K k = raw.kind();
+    if (k == K::Null) return raw;
+    if (t == TFieldType::ftString || t == TFieldType::ftUnknown) {
+        switch (k) {
+        case K::String: return raw;
+        case K::Integer: return std::to_string(raw.asInt());
+        case K::Float: return DoubleText(raw.asFloat());
+        case K::Boolean: return std::string(raw.asBool() ? "1" : "0");
+        case K::DateTime: return IsoDateText(raw.asDateTime());
+        default: Lossy(raw, t, column);
+        }
+    }
+    if (IsIntegerType(t)) {
+        switch (k) {
+        case K::Integer: return raw;
+        case K::Boolean: return static_cast<std::int64_t>(raw.asBool());
+        case K::Float: {
+            const double v = raw.asFloat();
+            if (v == std::trunc(v) && std::fabs(v) < 9.2e18) return static_cast<std::int64_t>(v);
+            Lossy(raw, t, column);
+        }
+        case K::String: {
+            std::int64_t v;
+            if (ParseInt64(raw.asString(), v)) return v;
+            double d;
+            if (ParseDouble(raw.asString(), d) && d == std::trunc(d) && std::fabs(d) < 9.2e18)
+                return static_cast<std::int64_t>(d);
+            Lossy(raw, t, column);
+        }
+        default: Lossy(raw, t, column);
+        }
+    }
+    if (IsFloatType(t)) {
+        switch (k) {
+        case K::Float: return raw;
+        case K::Integer: return static_cast<double>(raw.asInt());
+        case K::Boolean: return raw.asBool() ? 1.0 : 0.0;
+        case K::String: {
+            double d;
+            if (ParseDouble(raw.asString(), d)) return d;
+            Lossy(raw, t, column);
+        }
+        default: Lossy(raw, t, column);
+        }
+    }
+    if (t == TFieldType::ftDate || t == TFieldType::ftDateTime) {
+        if (k == K::DateTime) return raw;
+        if (k == K::String) {
+            rtl::TDateTime d;
+            bool hasTime;
+            if (ParseIsoDate(raw.asString(), d, hasTime)) return d;
+        }
+        Lossy(raw, t, column);
+    }
+    if (t == TFieldType::ftBoolean) {
+        switch (k) {
+        case K::Boolean: return raw;
+        case K::Integer: return raw.asInt() != 0;
+        case K::Float: return raw.asFloat() != 0;
+        case K::String: {
+            const std::string s = rtl::LowerCase(raw.asString());
+            if (s == "t" || s == "true" || s == "1") return true;
+            if (s == "f" || s == "false" || s == "0") return false;
+            Lossy(raw, t, column);
+        }
+        default: Lossy(raw, t, column);
+        }
+    }
+    Lossy(raw, t, column);
+}
+
+TFieldDef TypeFromDeclared(const std::string& name, const std::string& declared) {
+    TFieldDef def{name, TFieldType::ftUnknown, 0};
+    const std::string d = rtl::UpperCase(declared);
+    auto has = [&](const char* w) { return d.find(w) != std::string::npos; };
+    auto sizeArg = [&] {
+        const auto p = d.find('(');
+        return p == std::string::npos ? 0 : std::atoi(d.c_str() + p + 1);
+    };
+    if (d.empty()) return def;
+    if (has("BOOL")) def.DataType = TFieldType::ftBoolean;
+    else if (has("BIGINT") || has("INT8")) def.DataType = TFieldType::ftLargeint;
+    else if (has("SMALLINT") || has("INT2") || has("TINYINT")) def.DataType = TFieldType::ftSmallint;
+    else if (has("INT")) def.DataType = TFieldType::ftInteger;
+    else if (has("TIMESTAMP") || has("DATETIME")) def.DataType = TFieldType::ftDateTime;
+    else if (has("DATE")) def.DataType = TFieldType::ftDate;
+    else if (has("CHAR") || has("CLOB") || has("TEXT")) {
+        def.DataType = TFieldType::ftString;
+        def.Size = sizeArg();
+    } else if (has("NUMERIC") || has("DECIMAL") || has("REAL") || has("FLOA") || has("DOUB") || has("MONEY"))
+        def.DataType = TFieldType::ftFloat;
+    return def;
+}
+
+TFieldType InferType(const std::vector<rtl::Variant>& cells, std::size_t column, std::size_t width) {
+    using K = rtl::Variant::Kind;
+    bool anyInt = false, anyReal = false, anyText = false, allDates = true, anyTime = false, wide = false;
+    for (std::size_t i = column; i < cells.size(); i += width) {
+        const rtl::Variant& v = cells[i];
+        switch (v.kind()) {
+        case K::Null: break;
+        case K::Integer:
+            anyInt = true;
+            wide = wide || v.asInt() > INT32_MAX || v.asInt() < INT32_MIN;
+            break;
+        case K::Float: anyReal = true; break;
+        case K::String: {
+            anyText = true;
+            rtl::TDateTime d;
+            bool t;
+            if (allDates && ParseIsoDate(v.asString(), d, t)) anyTime = anyTime || v.asString().size() > 10;
+            else allDates = false;
+            break;
+        }
+        default: anyText = true; allDates = false; break;
+        }
+    }
+    if (anyText) {
+        if (allDates && !anyInt && !anyReal) return anyTime ? TFieldType::ftDateTime : TFieldType::ftDate;
+        return TFieldType::ftString;
+    }
+    if (anyReal) return TFieldType::ftFloat;
+    if (anyInt) return wide ? TFieldType::ftLargeint : TFieldType::ftInteger;
+    return TFieldType::ftString;
+}
+
+TRowLoader::TRowLoader(TnClientDataSet& ds, const std::vector<TFieldDef>& defs, TLoadMode mode) : ds_(ds) {
+    if (mode == TLoadMode::Define) {
+        targets_ = defs;
+        ds_.LoadBegin(targets_);
+    } else {
+        if (ds_.FieldCount() != static_cast<int>(defs.size()))
+            throw rtl::EDatabaseError("A consulta reexecutada devolveu " + std::to_string(defs.size()) +
+                                      " colunas; o conjunto de dados tem " + std::to_string(ds_.FieldCount()));
+        for (int i = 0; i < ds_.FieldCount(); ++i) {
+            TField& f = ds_.Fields(i);
+            if (!rtl::SameText(f.FieldName(), defs[static_cast<std::size_t>(i)].Name))
+                throw rtl::EDatabaseError("A consulta reexecutada mudou a coluna '" + f.FieldName() + "' para '" +
+                                          defs[static_cast<std::size_t>(i)].Name + "'");
+            targets_.push_back({f.FieldName(), f.DataType(), f.Size()});
+        }
+        ds_.LoadReset();
+    }
+    row_.resize(targets_.size());
+}
+
+void TRowLoader::Row(const rtl::Variant* raw) {
+    for (std::size_t i = 0; i < targets_.size(); ++i) row_[i] = Coerce(raw[i], targets_[i].DataType, targets_[i].Name);
+    ds_.LoadRow(row_.data());
+}
+
+void TRowLoader::End() { ds_.LoadEnd(); }
+
+}  // namespace korm::detail

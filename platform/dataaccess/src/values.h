@@ -1,0 +1,54 @@
+// Value conversions shared by the backends and the SQL helpers (internal).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dataaccess/connection.h"
+#include "dataset/dataset.h"
+#include "runtime/core.h"
+
+namespace korm::detail {
+
+// 'YYYY-MM-DD' for a date without time, else 'YYYY-MM-DD HH:MM:SS.SSS' (no quotes).
+std::string IsoDateText(rtl::TDateTime t);
+// Reads 'YYYY-MM-DD', 'YYYY-MM-DD HH:MM[:SS[.f...]]' (blank or 'T' before the time).
+bool ParseIsoDate(const std::string& s, rtl::TDateTime& out, bool& hasTime);
+// Shortest text that reads back as the same double, '.' as decimal point ("12", "0.1").
+std::string DoubleText(double v);
+bool ParseDouble(const std::string& s, double& out);
+bool ParseInt64(const std::string& s, std::int64_t& out);
+
+bool IsIntegerType(TFieldType t);
+bool IsFloatType(TFieldType t);
+
+// Converts a backend value (Null, Integer, Float, String, DateTime, Boolean) to the value a
+// field of type `t` holds; raises EDatabaseError naming the column when that would lose data.
+rtl::Variant Coerce(const rtl::Variant& raw, TFieldType t, const std::string& column);
+
+// Declared SQL type text ("NUMERIC(15,2)", "varchar(30)") -> field type and size;
+// ftUnknown when the text is empty or names nothing we know.
+TFieldDef TypeFromDeclared(const std::string& name, const std::string& declared);
+
+// Type of an untyped column from its values: all integers -> integer, any real -> float,
+// all ISO date texts -> date (date-time when one has a time), other texts -> string,
+// no non-null value -> string.
+TFieldType InferType(const std::vector<rtl::Variant>& cells, std::size_t column, std::size_t width);
+
+// Pours rows into a dataset, converting each value to its field's type.
+class TRowLoader {
+public:
+    // Define: LoadBegin(defs). Reset: the dataset's own fields are kept (the column count and
+    // names must match) and LoadReset is called.
+    TRowLoader(TnClientDataSet& ds, const std::vector<TFieldDef>& defs, TLoadMode mode);
+    void Row(const rtl::Variant* raw);  // one value per column
+    void End();
+
+private:
+    TnClientDataSet& ds_;
+    std::vector<TFieldDef> targets_;
+    std::vector<rtl::Variant> row_;
+};
+
+}  // namespace korm::detail
