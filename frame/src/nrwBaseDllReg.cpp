@@ -1,0 +1,72 @@
+// Registration and the two exports of a report plug-in.
+#include "frame/nrwBaseDllReg.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "runtime/core.h"
+
+namespace nrwBaseDllReg {
+
+// Zero until the load-time registration below runs; written exactly once.
+korm::TnrwBaseDllClass FClassDll = nullptr;
+
+namespace {
+
+// Runs while the library is being loaded, before dlopen returns and so before any export can
+// be called. Nothing undoes it when the library is unloaded.
+const bool registered = [] {
+    FClassDll = DeliverableClass();
+    return true;
+}();
+
+// Frees a report instance the way every path must: BeforeDestruction, then the destructor.
+struct InstanceDeleter {
+    void operator()(korm::TnrwBaseDll* p) const noexcept { korm::FreeReportInstance(p); }
+};
+
+// Removes whatever section hooks the run left on the report object, so that no hook outlives
+// the instance it points into.
+class HookReset {
+public:
+    explicit HookReset(korm::TnrwReport* r) : report_(r) {}
+    ~HookReset() {
+        report_->OnBeforeSection = nullptr;
+        report_->OnAfterSection = nullptr;
+    }
+    HookReset(const HookReset&) = delete;
+    HookReset& operator=(const HookReset&) = delete;
+
+private:
+    korm::TnrwReport* report_;
+};
+
+std::string NotAReportMessage(std::int32_t value) {
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08X", static_cast<unsigned>(static_cast<std::uint32_t>(value)));
+    return std::string("Erro: Endereço: ") + digits + " nao é de relatório.";
+}
+
+}  // namespace
+}  // namespace nrwBaseDllReg
+
+using namespace nrwBaseDllReg;
+
+extern "C" void Imprimir(std::int32_t report) {
+    // The host hands over its report object's address as a signed 32-bit value; widen it the
+    // same way to get the pointer back.
+    void* address = reinterpret_cast<void*>(static_cast<std::intptr_t>(report));
+    // The engine knows every live report object, so an unknown address is refused without
+    // ever being read.
+    if (report == 0 || !korm::TnrwReport::IsLive(address)) throw rtl::Exception(NotAReportMessage(report));
+    if (FClassDll == nullptr) throw rtl::Exception("FClassDll está nil.");
+
+    auto* reportObject = static_cast<korm::TnrwReport*>(address);
+    // Declared before the instance so that it runs after the instance has been freed.
+    HookReset hooks(reportObject);
+    std::unique_ptr<korm::TnrwBaseDll, InstanceDeleter> instance(FClassDll->create(reportObject));
+    instance->ImprimirInterno();
+}
+
+extern "C" korm::TnrwBaseDllClass ClassDll() { return FClassDll; }
