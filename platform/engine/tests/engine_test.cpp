@@ -1,0 +1,701 @@
+// Engine tests: page model, hooks, labels, wrapping, striping, parameters, definitions, header.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dataaccess/connection.h"
+#include "dataset/dataset.h"
+#include "engine/definition.h"
+#include "engine/header.h"
+#include "engine/report.h"
+#include "runtime/containers.h"
+#include "runtime/datetime.h"
+
+using namespace korm;
+
+namespace {
+
+// Page 200 pt high with 10 pt margins: the usable band runs from y 10 to y 190 (180 pt).
+// The page header (section 1) takes 20 pt, so an empty page leaves 160 pt for the body.
+const char* kLayout = R"(
+[report]
+name = "teste"
+title = "Relatório de Teste"
+variables = ["RTexto"]
+
+[page]
+height = 200
+margin_top = 10
+margin_bottom = 10
+
+[[params]]
+name = "pDataInicial"
+type = "date"
+default = "01/01/2024"
+
+[[params]]
+name = "pDataFinal"
+type = "date"
+default = "31/01/2024"
+
+[[sections]]
+number = 1
+height = 50
+
+[[sections]]
+number = 2
+height = 50
+  [[sections.labels]]
+  name = "etiTexto"
+  variable = "RTexto"
+  x = 30
+  y = 2
+  width = 60
+
+[[sections]]
+number = 3
+height = 30
+
+[[sections]]
+number = 4
+height = 10
+  [[sections.labels]]
+  name = "etiCodigo"
+  field = "CODIGO"
+  x = 40
+  width = 30
+  align = "right"
+
+[[sections]]
+number = 5
+height = 10
+[[sections]]
+number = 6
+height = 10
+[[sections]]
+number = 7
+height = 10
+[[sections]]
+number = 8
+height = 10
+
+[[sections]]
+number = 9
+height = 170
+)";
+
+// Same layout with a 20 pt page header.
+std::string LayoutWithHeader(double headerHeight) {
+    std::string s = kLayout;
+    auto pos = s.find("number = 1\nheight = 50");
+    s.replace(pos, std::string("number = 1\nheight = 50").size(),
+              "number = 1\nheight = " + std::to_string(static_cast<int>(headerHeight)));
+    return s;
+}
+
+std::unique_ptr<TnrwReport> MakeReport(double headerHeight = 20) {
+    return std::unique_ptr<TnrwReport>(new TnrwReport(ParseReportDefinition(LayoutWithHeader(headerHeight), "t.toml")));
+}
+
+std::vector<int> SectionsOnPage(const TnrwReport& r, int page) {
+    std::vector<int> out;
+    for (const auto& s : r.PageLog().sections)
+        if (s.page == page) out.push_back(s.section);
+    return out;
+}
+
+}  // namespace
+
+// ---- page model ------------------------------------------------------------------------------
+
+TEST(PageModel, FitTestsSingleAndCumulative) {
+    struct Case {
+        std::vector<int> printed;
+        std::vector<std::pair<int, int>> pairs;
+        bool expected;
+    };
+    // Fresh page: 160 pt free. After printing one section 2 (50 pt) the cursor is at
+    // 10 + 20 + 50 = 80, leaving 110 pt.
+    const Case cases[] = {
+        {{}, {{2, 1}}, true},
+        {{}, {{2, 3}}, true},            // 150
+        {{}, {{2, 3}, {4, 1}}, true},    // 160, exactly full
+        {{}, {{2, 3}, {4, 2}}, false},   // 170
+        {{2}, {{2, 2}, {4, 1}}, true},   // 110, exactly full
+        {{2}, {{2, 2}, {4, 2}}, false},  // 120
+        {{2}, {{3, 3}, {4, 2}}, true},   // 110
+        {{2, 2}, {{2, 1}, {4, 1}}, true},   // cursor 130: 60 free
+        {{2, 2}, {{2, 1}, {4, 2}}, false},  // 70
+    };
+    for (const auto& c : cases) {
+        auto r = MakeReport();
+        for (int s : c.printed) r->RepPrintSection(s);
+        EXPECT_EQ(r->CanPrintSection(c.pairs), c.expected) << "printed " << c.printed.size();
+        if (c.pairs.size() == 1 && c.pairs[0].second == 1)
+            EXPECT_EQ(r->CanPrintSection(c.pairs[0].first), c.expected);
+    }
+}
+
+TEST(PageModel, NestedBeforeEventsPrintFirstInOrder) {
+    auto r = MakeReport();
+    std::vector<std::string> events;
+    r->OnBeforeSection = [&](void* sender, int s) {
+        EXPECT_EQ(sender, r.get());
+        events.push_back("B" + std::to_string(s));
+        if (s == 5)
+            for (int n : {6, 7, 8}) r->RepPrintSection(n);
+    };
+    r->OnAfterSection = [&](void*, int s) { events.push_back("A" + std::to_string(s)); };
+    r->RepPrintSection(5);
+    // The first nested print opens the page: its header follows, then the nested ones, then 5.
+    const std::vector<std::string> expected = {"B5", "B6", "A1", "A6", "B7", "A7", "B8", "A8", "A5"};
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(SectionsOnPage(*r, 1), (std::vector<int>{1, 6, 7, 8, 5}));
+    // y: header at 10, then 30, 40, 50, 60.
+    std::vector<double> ys;
+    for (const auto& s : r->PageLog().sections) ys.push_back(s.y);
+    EXPECT_EQ(ys, (std::vector<double>{10, 30, 40, 50, 60}));
+}
+
+TEST(PageModel, PendingSectionMovesToNextPageWithoutSecondBeforeEvent) {
+    auto r = MakeReport();
+    int before3 = 0;
+    r->OnBeforeSection = [&](void*, int s) {
+        if (s == 3 && before3++ == 0) r->SetCSLIsPageEnd(true);
+    };
+    r->RepPrintSection(2);
+    EXPECT_FALSE(r->CSLIsPageEnd());
+    r->RepPrintSection(3);
+    EXPECT_EQ(before3, 1);
+    EXPECT_FALSE(r->CSLIsPageEnd());  // reset once the pending section printed on the new page
+    EXPECT_EQ(r->GetPageNo(), 2);
+    EXPECT_EQ(SectionsOnPage(*r, 1), (std::vector<int>{1, 2}));
+    EXPECT_EQ(SectionsOnPage(*r, 2), (std::vector<int>{1, 3}));
+    EXPECT_DOUBLE_EQ(r->PageLog().sections.back().y, 30);
+}
+
+TEST(PageModel, OverflowBreaksThePage) {
+    auto r = MakeReport();
+    struct Row { int page; double y; };
+    // Body starts at 30; 50 pt sections land at 30, 80, 130 (ends 180); the fourth needs 230 > 190.
+    const Row expected[] = {{1, 30}, {1, 80}, {1, 130}, {2, 30}};
+    for (int i = 0; i < 4; ++i) r->RepPrintSection(2);
+    std::vector<TLoggedSection> body;
+    for (const auto& s : r->PageLog().sections)
+        if (s.section == 2) body.push_back(s);
+    ASSERT_EQ(body.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(body[i].page, expected[i].page);
+        EXPECT_DOUBLE_EQ(body[i].y, expected[i].y);
+    }
+    EXPECT_EQ(r->PageLog().pageCount, 2);
+}
+
+TEST(PageModel, NoEmptyPageAndPageFlags) {
+    auto r = MakeReport();
+    EXPECT_EQ(r->GetPageNo(), 0);
+    EXPECT_FALSE(r->CSLIsPageEnd());
+    r->SetCSLIsPageEnd(true);  // nothing printed yet: no page is made
+    EXPECT_TRUE(r->CSLIsPageEnd());
+    EXPECT_EQ(r->GetPageNo(), 0);
+
+    std::vector<bool> pageStartSeen;
+    r->OnAfterSection = [&](void*, int) { pageStartSeen.push_back(r->CSLIsPageStart()); };
+    r->RepPrintSection(4);
+    EXPECT_EQ(r->GetPageNo(), 1);
+    // After the header the page is still at its start; after the body section it is not.
+    EXPECT_EQ(pageStartSeen, (std::vector<bool>{true, false}));
+
+    r->SetCSLIsPageEnd(true);
+    r->SetCSLIsPageEnd(true);
+    r->RepPrintSection(4);
+    EXPECT_EQ(r->GetPageNo(), 2);
+    EXPECT_EQ(r->PageLog().pageCount, 2);
+}
+
+TEST(PageModel, GuardsRaiseInsteadOfLooping) {
+    {
+        auto r = MakeReport();  // section 9 (170 pt) fits the 180 pt band but not under a 20 pt header
+        try {
+            r->RepPrintSection(9);
+            FAIL() << "no exception";
+        } catch (const rtl::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find("não cabe numa página vazia"), std::string::npos) << e.what();
+        }
+    }
+    {
+        auto r = MakeReport();
+        r->OnBeforeSection = [&](void*, int s) { r->RepPrintSection(s); };  // re-enters forever
+        try {
+            r->RepPrintSection(4);
+            FAIL() << "no exception";
+        } catch (const rtl::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find("sem progresso"), std::string::npos) << e.what();
+        }
+    }
+    {
+        auto r = MakeReport();
+        EXPECT_THROW(r->RepPrintSection(42), rtl::Exception);
+        EXPECT_THROW(r->CanPrintSection(42), rtl::Exception);
+    }
+}
+
+TEST(PageModel, ProgressCallback) {
+    auto r = MakeReport();
+    EXPECT_FALSE(r->CSLShowProgress(1, 10));
+    std::vector<std::pair<int, int>> calls;
+    r->SetProgressCallback([&](int n, int total) {
+        calls.emplace_back(n, total);
+        return n >= 2;
+    });
+    EXPECT_FALSE(r->CSLShowProgress(1, 3));
+    EXPECT_TRUE(r->CSLShowProgress(2, 3));
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}}));
+}
+
+TEST(PageModel, ReportObjectsLiveInLowMemory) {
+    auto* r = new TnrwReport();
+    EXPECT_LT(reinterpret_cast<std::uintptr_t>(r), 0x80000000u);
+    EXPECT_TRUE(TnrwReport::IsLive(r));
+    EXPECT_FALSE(TnrwReport::IsLive(reinterpret_cast<const char*>(r) + 8));
+    delete r;
+    EXPECT_FALSE(TnrwReport::IsLive(r));
+    EXPECT_FALSE(TnrwReport::IsLive(nullptr));
+}
+
+// ---- labels, wrapping, striping, functions --------------------------------------------------
+
+TEST(Labels, StateIsRecordedPerPrintAndKeptForTheRun) {
+    auto r = MakeReport();
+    TnClientDataSet q;
+    q.LoadBegin({{"CODIGO", TFieldType::ftInteger, 0}});
+    rtl::Variant v(17);
+    q.LoadRow(&v);
+    q.LoadEnd();
+    r->SetQuery(&q);
+
+    r->GetParams().SetValues("RTexto", "primeira");
+    r->RepPrintSection(2);
+    TnpqLabel* l = r->LabelByName("ETITEXTO");
+    l->Alignment = 2;
+    l->Font.Size = 12;
+    l->Font.Style = fsBold | fsItalic;
+    r->GetParams().SetValues("rtexto", "segunda");
+    r->RepPrintSection(2);
+    l->Visible = false;
+    r->RepPrintSection(2);
+    r->RepPrintSection(4);
+
+    const auto& s = r->PageLog().sections;  // 1, 2, 2, 2, 4
+    ASSERT_EQ(s.size(), 5u);
+    ASSERT_EQ(s[1].labels.size(), 1u);
+    EXPECT_EQ(s[1].labels[0].text, "primeira");
+    EXPECT_EQ(s[1].labels[0].alignment, 0);
+    EXPECT_DOUBLE_EQ(s[1].labels[0].fontSize, 8);
+    EXPECT_DOUBLE_EQ(s[1].labels[0].x, 30);
+    EXPECT_DOUBLE_EQ(s[1].labels[0].y, 32);  // section at 30, label 2 below its top
+    EXPECT_EQ(s[2].labels[0].text, "segunda");
+    EXPECT_EQ(s[2].labels[0].alignment, 2);
+    EXPECT_DOUBLE_EQ(s[2].labels[0].fontSize, 12);
+    EXPECT_TRUE(s[2].labels[0].bold && s[2].labels[0].italic);
+    EXPECT_TRUE(s[3].labels.empty());  // invisible
+    ASSERT_EQ(s[4].labels.size(), 1u);
+    EXPECT_EQ(s[4].labels[0].text, "17");
+    EXPECT_EQ(s[4].labels[0].alignment, 1);
+
+    r->RepObjCaption("etiTexto", "Aquisição");
+    l->Visible = true;
+    r->RepPrintSection(2);
+    EXPECT_EQ(r->PageLog().sections.back().labels[0].text, "Aquisição");
+    EXPECT_THROW(r->LabelByName("semEtiqueta"), rtl::Exception);
+}
+
+TEST(Labels, WrapTextGreedyAtBlanks) {
+    struct Case {
+        double width, size;
+        std::string text;
+        bool breakLong, keepBreaks;
+        std::vector<std::string> expected;
+    };
+    // Characters per line = floor(width / (0.6 * size)).
+    const Case cases[] = {
+        {30, 10, "aaa bb cccccc d", true, true, {"aaa", "bb", "ccccc", "c d"}},           // 5
+        {60, 10, "Depreciação acumulada do bem", true, true, {"Depreciaçã", "o", "acumulada", "do bem"}},  // 10
+        {48, 8, "um dois tres", true, true, {"um dois", "tres"}},                          // 10
+        {30, 10, "abcdefgh ij", false, true, {"abcdefgh", "ij"}},                          // 5
+        {120, 10, "ab\ncd", true, true, {"ab", "cd"}},                                     // 20
+        {120, 10, "ab\ncd", true, false, {"ab cd"}},
+        {120, 10, "", true, true, {}},
+    };
+    auto r = MakeReport();
+    TnpqLabel* l = r->LabelByName("etiTexto");
+    for (const auto& c : cases) {
+        l->Width = c.width;
+        l->Font.Size = c.size;
+        rtl::TStringList lines;
+        lines.SetText(c.text);
+        r->WrapText(lines, l, c.breakLong, c.keepBreaks);
+        std::vector<std::string> got(lines.begin(), lines.end());
+        EXPECT_EQ(got, c.expected) << c.text;
+    }
+}
+
+TEST(Striping, PaintThenToggle) {
+    struct Case {
+        std::uint32_t start;
+        bool toggle;
+        std::uint32_t painted, after;
+    };
+    const Case cases[] = {
+        {0, false, 0xFFFFFF, 0},
+        {0, true, 0xFFFFFF, 0xDDDDDD},
+        {0xFFFFFF, true, 0xFFFFFF, 0xDDDDDD},
+        {0xDDDDDD, true, 0xDDDDDD, 0xFFFFFF},
+        {0xDDDDDD, false, 0xDDDDDD, 0xDDDDDD},
+        {0x123456, true, 0xFFFFFF, 0xDDDDDD},
+    };
+    for (const auto& c : cases) {
+        auto r = MakeReport();
+        std::uint32_t colour = c.start;
+        r->OnBeforeSection = [&](void*, int s) {
+            if (s == 4) ZebrarSection(r.get(), 4, colour, c.toggle);
+        };
+        r->RepPrintSection(4);
+        EXPECT_EQ(r->PageLog().sections.back().background, c.painted) << std::hex << c.start;
+        EXPECT_EQ(colour, c.after) << std::hex << c.start;
+    }
+}
+
+TEST(Functions, FisVMontarHistThroughTheSchema) {
+    struct Case {
+        rtl::Variant desc, comp;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Compra", "NF 12", "Compra - NF 12"},
+        {"Compra", "", "Compra"},
+        {rtl::Variant(), "NF 12", "NF 12"},
+        {"", "", ""},
+    };
+    auto r = MakeReport();
+    int ix = r->Schema().RepVar().FindFunction("FISVMONTARHIST");
+    ASSERT_GE(ix, 0);
+    for (const auto& c : cases)
+        EXPECT_EQ(r->Schema().CallFunction(ix, nullptr, {c.desc, c.comp}).asString(), c.expected);
+    EXPECT_EQ(r->Schema().FindFunction("semFuncao"), -1);
+    EXPECT_THROW(r->Schema().CallFunction(9999, nullptr, {}), rtl::Exception);
+}
+
+// ---- parameter set and report class -------------------------------------------------------------
+
+namespace {
+
+class TBookReport : public TnrwBaseDll {
+    KORM_REPORT_CLASS(TBookReport)
+    std::string Versao() override { return "[versao: 1.2.3.4]"; }
+    void DoParamChange(void*, TnpqParamItem* item) override { DoParamChangeLivro(Report, item); }
+};
+
+}  // namespace
+
+TEST(ReportClass, BookFieldRule) {
+    struct Case {
+        std::string item, value;
+        bool enabled, required;
+        std::string folha, livro;
+    };
+    // Start state: both fields disabled, not required, holding "7" and "2".
+    const Case cases[] = {
+        {"pExibirLivro", "1", true, true, "7", "2"},
+        {"PEXIBIRLIVRO", " 1 ", true, true, "7", "2"},
+        {"pExibirLivro", "0", false, false, "", ""},
+        {"pExibirLivro", "abc", false, false, "", ""},
+        {"pOutro", "1", false, false, "7", "2"},
+    };
+    for (const auto& c : cases) {
+        TnrwReport report;
+        auto& p = report.GetParams();
+        for (const char* n : {"pExibirLivro", "pOutro"}) p.AddParam(n);
+        for (const char* n : {"pNumFolha", "pNumLivro"}) {
+            p.AddParam(n, "", TParamType::ptInteger, "", false, false);
+        }
+        p.SetValues("pNumFolha", "7");
+        p.SetValues("pNumLivro", "2");
+        TnrwBaseDllClass cls = ClassOf<TBookReport>();
+        EXPECT_STREQ(cls->name, "TBookReport");
+        TnrwBaseDll* inst = cls->create(&report);
+        EXPECT_EQ(inst->Versao(), "[versao: 1.2.3.4]");
+        TnpqParamItem* item = p.Param(c.item);
+        item->SetAsString(c.value);
+        inst->DoParamChange(&report, item);
+        FreeReportInstance(inst);
+        for (const char* n : {"pNumFolha", "pNumLivro"}) {
+            EXPECT_EQ(p.Param(n)->Enabled(), c.enabled) << c.item << "=" << c.value << " " << n;
+            EXPECT_EQ(p.Param(n)->Required(), c.required) << c.item << "=" << c.value << " " << n;
+        }
+        EXPECT_EQ(p.GetValues("pNumFolha"), c.folha);
+        EXPECT_EQ(p.GetValues("pNumLivro"), c.livro);
+    }
+}
+
+TEST(Params, OneNamespaceAndStrictTypedReads) {
+    TnrwReport report;
+    auto& p = report.GetParams();
+    p.AddParam("pDataInicial", "Data inicial", TParamType::ptDate, "01/02/2024", true);
+    p.AddParam("pCodigoEmpresa", "Empresa", TParamType::ptInteger, "1");
+    TBookReport dll(&report);
+
+    EXPECT_EQ(p.Param("PDATAINICIAL"), p.Param("pDataInicial"));
+    EXPECT_EQ(p.Param("pDataInicial")->GetAsDate(), rtl::EncodeDate(2024, 2, 1));
+    EXPECT_EQ(p.Param("pDataInicial")->Caption(), "Data inicial");
+
+    // A report variable with a parameter's name overwrites that parameter.
+    dll.RepParam("pcodigoempresa", 7);
+    EXPECT_EQ(dll.RepParam("pCodigoEmpresa"), "7");
+    EXPECT_EQ(p.GetValues("PCODIGOEMPRESA"), "7");
+    EXPECT_EQ(p.Param("pCodigoEmpresa")->GetAsInteger(), 7);
+
+    struct TextCase {
+        std::function<void()> set;
+        std::string expected;
+    };
+    const TextCase texts[] = {
+        {[&] { dll.RepParam("RValor", 1234.5); }, "1234,5"},
+        {[&] { dll.RepParam("RValor", 1234.0); }, "1234"},
+        {[&] { dll.RepParam("RValor", std::int64_t{-42}); }, "-42"},
+        {[&] { dll.RepParam("RValor", "texto"); }, "texto"},
+        {[&] { p.Param("RValor")->SetAsBoolean(true); }, "1"},
+        {[&] { p.Param("RValor")->SetValue(rtl::Variant()); }, ""},
+    };
+    for (const auto& t : texts) {
+        t.set();
+        EXPECT_EQ(p.GetValues("RValor"), t.expected);
+    }
+
+    // Strict typed reads raise the runtime's conversion error.
+    p.SetValues("pDataInicial", "31/02/2024");
+    EXPECT_THROW(p.Param("pDataInicial")->GetAsDate(), rtl::EConvertError);
+    p.SetValues("pCodigoEmpresa", "abc");
+    EXPECT_THROW(p.Param("pCodigoEmpresa")->GetAsInteger(), rtl::EConvertError);
+    EXPECT_EQ(p.EdFindFieldControl("pCodigoEmpresa")->GetAsInteger(), 0);
+    EXPECT_EQ(p.EdFindFieldControl("pCodigoEmpresa")->GetText(), "abc");
+
+    // A date set with its last moment keeps the time; its text is the date.
+    rtl::TDateTime last = rtl::EncodeDateTime(2024, 1, 31, 23, 59, 59, 999);
+    p.Param("pDataInicial")->SetAsDate(last);
+    EXPECT_EQ(p.Param("pDataInicial")->GetAsDate(), last);
+    EXPECT_EQ(p.GetValues("pDataInicial"), "31/01/2024");
+
+    // Unknown names raise on read; the read-with-default gives the default.
+    try {
+        p.Param("pNada");
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Parâmetro 'pNada' não encontrado.");
+    }
+    EXPECT_THROW(dll.RepParam("pNada"), rtl::Exception);
+    EXPECT_EQ(dll.RepParamDef("pNada", "padrão"), "padrão");
+    dll.RepParam("RVazio", "");
+    EXPECT_EQ(dll.RepParamDef("RVazio", "padrão"), "padrão");
+
+    p.EdFindFieldControl("pDataInicial")->Clear();
+    EXPECT_THROW(p.CheckRequired(), rtl::Exception);
+    p.EdRequiredField("pDataInicial", false);
+    EXPECT_NO_THROW(p.CheckRequired());
+
+    // ParamMapper binds members to items of the same name.
+    TnpqParamItem* pCodigoEmpresa = nullptr;
+    TnpqParamItem* RNovo = nullptr;
+    ParamMapper::MapearParams(p, {{"PCODIGOEMPRESA", &pCodigoEmpresa}, {"RNovo", &RNovo}});
+    EXPECT_EQ(pCodigoEmpresa, p.Param("pCodigoEmpresa"));
+    RNovo->SetAsInteger(3);
+    EXPECT_EQ(p.GetValues("rnovo"), "3");
+}
+
+// ---- definitions -------------------------------------------------------------------------------
+
+TEST(Definition, ErrorsCarryFileLineAndColumn) {
+    struct Case {
+        std::string text;
+        std::string expected;  // prefix "file:line:column: message"
+    };
+    const Case cases[] = {
+        {"[[sections]]\nnumber = 2\nheight = 10\n[[sections.labels]]\nvariable = \"RNada\"\nwidth = 10\n",
+         "t.toml:5:12: variável desconhecida 'RNada'"},
+        {"[page]\nheader_section = 5\n", "t.toml:2:18: seção desconhecida 5"},
+        {"[query]\nsql = \"select 1 where x = :pNada\"\n", "t.toml:2:7: variável desconhecida ':pNada' no SQL"},
+        {"[[params]]\nname = \"pA\"\n[query]\nsql = \"select 1 {intervals}\"\n[[query.interval]]\nparam = \"pB\"\ncolumn = \"X\"\n",
+         "t.toml:6:9: variável desconhecida 'pB'"},
+        {"[[sections]]\nnumber = 2\nheight = 10\n[[sections]]\nnumber = 2\nheight = 10\n",
+         "t.toml:5:10: seção 2 declarada duas vezes"},
+        {"[page]\nwidht = 10\n", "t.toml:2:9: chave desconhecida 'widht' em [page]"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseReportDefinition(c.text, "t.toml");
+            ADD_FAILURE() << "no error for: " << c.text;
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(std::string(e.what()), c.expected);
+        }
+    }
+    try {
+        ParseReportDefinition("[page\n", "t.toml");
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("t.toml:1:", 0), 0u) << e.what();
+    }
+}
+
+TEST(Definition, PageAndSections) {
+    auto def = ParseReportDefinition(
+        "[report]\ntitle = \"T\"\n[page]\nsize = \"A4\"\norientation = \"landscape\"\n"
+        "[[sections]]\nnumber = 3\nheight = 12\nbackground = \"#DDDDDD\"\n",
+        "t.toml");
+    EXPECT_DOUBLE_EQ(def->pageWidth, 842);
+    EXPECT_DOUBLE_EQ(def->pageHeight, 595);
+    EXPECT_EQ(def->headerSection, 0);  // no section 1: no page header
+    ASSERT_NE(def->FindSection(3), nullptr);
+    EXPECT_EQ(def->FindSection(3)->background, 0xDDDDDDu);
+}
+
+// ---- database: header and main query ------------------------------------------------------------
+
+namespace {
+
+class EngineDb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path_ = (std::filesystem::temp_directory_path() /
+                 ("engine_test_" + std::to_string(::getpid()) + ".sqlite")).string();
+        std::filesystem::remove(path_);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+        const char* sql =
+            "create table EMPRESA (CODIGOEMPRESA integer primary key, NOMEEMPRESA text, INSCRFEDERAL text);"
+            "insert into EMPRESA values (1, 'Alfa Ltda', '11.111.111/0001-11');"
+            "insert into EMPRESA values (2, 'Beta S.A.', '22.222.222/0001-22');"
+            "insert into EMPRESA values (3, 'Gama', '33.333.333/0001-33');";
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        SetDefaultConnection(OpenSQLite(path_));
+        setenv("SOURCE_DATE_EPOCH", "1704067200", 1);  // 01/01/2024 00:00 UTC
+    }
+    void TearDown() override {
+        SetDefaultConnection(nullptr);
+        std::filesystem::remove(path_);
+    }
+    std::string path_;
+};
+
+// Texts the header wrote on each page, by label name.
+std::string HeaderText(const TnrwReport& r, int page, const std::string& name) {
+    for (const auto& s : r.PageLog().sections)
+        if (s.page == page && s.section == 1)
+            for (const auto& l : s.labels)
+                if (l.name == name) return l.text;
+    return "<none>";
+}
+
+}  // namespace
+
+TEST_F(EngineDb, HeaderNumbersRestartPerCompany) {
+    auto r = MakeReport(50);
+    // Book mode (flag 2), four-digit numbers (flag 4), "Folha" (flag 5); title section 8.
+    TnCabecalhoRelatorio header(r.get(), false, true, false, true, true, rtl::VariantArray{8, 8}, 8, 5, 3, "1-3", "",
+                                false);
+    THookGuard hooks(r.get());
+    r->OnAfterSection = [&](void*, int s) { DoAfterSectionPadrao(&header, s); };
+
+    header.Executar(1);
+    r->RepPrintSection(4);
+    r->SetCSLIsPageEnd(true);
+    r->RepPrintSection(4);
+    header.Executar(2);
+    r->SetCSLIsPageEnd(true);
+    r->RepPrintSection(4);
+
+    struct Row {
+        int page;
+        std::string empresa, folha, livro;
+    };
+    const Row rows[] = {
+        {1, "Alfa Ltda", "Folha: 0005", "Livro: 0003"},
+        {2, "Alfa Ltda", "Folha: 0006", "Livro: 0003"},
+        {3, "Beta S.A.", "Folha: 0005", "Livro: 0003"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(HeaderText(*r, row.page, "cabEmpresa"), row.empresa);
+        EXPECT_EQ(HeaderText(*r, row.page, "cabFolha"), row.folha);
+        EXPECT_EQ(HeaderText(*r, row.page, "cabLivro"), row.livro);
+        EXPECT_EQ(SectionsOnPage(*r, row.page), (std::vector<int>{1, 8, 4}));
+    }
+    EXPECT_EQ(HeaderText(*r, 3, "cabInscricao"), "CNPJ: 22.222.222/0001-22");
+    EXPECT_EQ(HeaderText(*r, 1, "cabTitulo"), "Relatório de Teste");
+    EXPECT_EQ(HeaderText(*r, 1, "cabEstab"), "Estabelecimento: 1-3");
+    EXPECT_EQ(HeaderText(*r, 1, "cabPeriodo"), "Período: 01/01/2024 a 31/01/2024");
+    EXPECT_EQ(HeaderText(*r, 1, "cabEmissao"), "Emissão: 01/01/2024");
+    EXPECT_THROW(header.Executar(99), rtl::Exception);
+}
+
+TEST_F(EngineDb, HeaderPrintsWithoutExecutar) {
+    auto r = MakeReport(50);
+    TnCabecalhoRelatorio header(r.get(), false, false, true, false, false, rtl::VariantArray{11, 11}, -1, 1, 1, "",
+                                "", false);
+    r->OnAfterSection = [&](void*, int s) { DoAfterSectionPadrao(&header, s); };
+    r->RepPrintSection(4);
+    r->OnAfterSection = nullptr;
+    EXPECT_EQ(HeaderText(*r, 1, "cabFolha"), "Página: 1");
+    EXPECT_EQ(HeaderText(*r, 1, "cabEmpresa"), "<none>");
+    EXPECT_EQ(HeaderText(*r, 1, "cabPeriodo"), "<none>");  // flag 3: no period
+    EXPECT_EQ(HeaderText(*r, 1, "cabLivro"), "<none>");
+    EXPECT_EQ(SectionsOnPage(*r, 1), (std::vector<int>{1, 4}));
+}
+
+TEST_F(EngineDb, MainQueryBindsParametersAndIntervals) {
+    auto def = ParseReportDefinition(R"(
+[[params]]
+name = "pMin"
+type = "integer"
+default = "1"
+[[params]]
+name = "pEmpresas"
+[query]
+sql = "select CODIGOEMPRESA, NOMEEMPRESA from EMPRESA where CODIGOEMPRESA >= :pMin {intervals} order by CODIGOEMPRESA"
+[[query.interval]]
+param = "pEmpresas"
+column = "CODIGOEMPRESA"
+)",
+                                     "q.toml");
+    struct Case {
+        std::string min, interval;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"1", "", {1, 2, 3}},
+        {"2", "", {2, 3}},
+        {"1", "1;3", {1, 3}},
+        {"2", "1-2", {2}},
+    };
+    for (const auto& c : cases) {
+        TnpqPowerParam p;
+        DeclareParams(*def, p);
+        p.SetValues("pMin", c.min);
+        p.SetValues("pEmpresas", c.interval);
+        std::unique_ptr<TnClientDataSet> ds(RunMainQuery(*def, p));
+        std::vector<int> got;
+        for (ds->First(); !ds->Eof(); ds->Next()) got.push_back(ds->FieldByName("CODIGOEMPRESA").AsInteger());
+        EXPECT_EQ(got, c.expected) << c.min << " " << c.interval;
+    }
+    // User text never becomes SQL: a malformed interval or number is refused.
+    TnpqPowerParam p;
+    DeclareParams(*def, p);
+    p.SetValues("pEmpresas", "1) or (1=1");
+    EXPECT_THROW(std::unique_ptr<TnClientDataSet>(RunMainQuery(*def, p)), rtl::Exception);
+    p.SetValues("pEmpresas", "");
+    p.SetValues("pMin", "1 or 1=1");
+    EXPECT_THROW(std::unique_ptr<TnClientDataSet>(RunMainQuery(*def, p)), rtl::EConvertError);
+}
