@@ -1,0 +1,294 @@
+// The same queries on SQLite and PostgreSQL: typed rows, dates at period edges, computed
+// column types, refresh. The SQLite file and the PostgreSQL database are made by the test;
+// PostgreSQL cases run only when VAEL_TEST_PG holds a libpq connection string.
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "dataaccess/sql.h"
+#include "runtime/convert.h"
+#include "runtime/datetime.h"
+
+using namespace korm;
+using rtl::EncodeDate;
+using rtl::Variant;
+using rtl::VariantArray;
+
+namespace {
+
+// Fixture data: dates on the first and last day of January 2024 and just outside it.
+const char* const kSchema[] = {
+    "create table item (codigo integer, nome varchar(30), valor numeric(15,2), data date, momento timestamp, "
+    "flag smallint)",
+    "insert into item values (1, 'Alfa', 100.50, '2024-01-01', '2024-01-01 08:00:00.000', 1)",
+    "insert into item values (2, 'Beta', 200.00, '2024-01-31', '2024-01-31 23:59:59.000', 0)",
+    "insert into item values (3, 'Gama', 0.25, '2024-02-01', '2024-02-01 00:00:00.000', 1)",
+    "insert into item values (12, 'Doze', 12, '2023-12-31', null, null)",
+};
+
+std::map<std::string, int> gRan;  // tests run per backend, printed at the end
+
+class CountPrinter : public ::testing::Environment {
+public:
+    void TearDown() override {
+        std::printf("dataaccess backend tests run: SQLite %d, PostgreSQL %d\n", gRan["SQLite"], gRan["PostgreSQL"]);
+    }
+};
+const auto* const gPrinter = ::testing::AddGlobalTestEnvironment(new CountPrinter);
+
+std::string MakeSQLiteFile() {
+    const auto path = std::filesystem::temp_directory_path() / ("vael_da_" + std::to_string(getpid()) + ".db");
+    std::filesystem::remove(path);
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    for (const char* s : kSchema) {
+        char* err = nullptr;
+        if (sqlite3_exec(db, s, nullptr, nullptr, &err) != SQLITE_OK) {
+            ADD_FAILURE() << err;
+            sqlite3_free(err);
+        }
+    }
+    sqlite3_close(db);
+    return path.string();
+}
+
+// VAEL_TEST_PG with dbname replaced, as key=value text.
+std::string PgConnInfo(const std::string& base, const std::string& dbname) {
+    PQconninfoOption* opts = PQconninfoParse(base.c_str(), nullptr);
+    std::string out;
+    for (auto* o = opts; o && o->keyword; ++o) {
+        std::string key = o->keyword, val = o->val ? o->val : "";
+        if (key == "dbname") val = dbname;
+        if (val.empty()) continue;
+        std::string q;
+        for (char c : val) q += (c == '\'' || c == '\\') ? std::string("\\") + c : std::string(1, c);
+        out += key + "='" + q + "' ";
+    }
+    PQconninfoFree(opts);
+    return out;
+}
+
+void PgExec(const std::string& conninfo, const char* sql) {
+    PGconn* c = PQconnectdb(conninfo.c_str());
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+    PGresult* r = PQexec(c, sql);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) ADD_FAILURE() << PQerrorMessage(c);
+    PQclear(r);
+    PQfinish(c);
+}
+
+struct Backends {
+    std::shared_ptr<TConnection> sqlite, pg;
+    std::string sqlitePath, pgAdmin, pgDb;
+
+    Backends() {
+        sqlitePath = MakeSQLiteFile();
+        sqlite = OpenConnection(sqlitePath);
+        const char* env = std::getenv("VAEL_TEST_PG");
+        if (!env || !*env) return;
+        pgDb = "vael_da_" + std::to_string(getpid());
+        pgAdmin = PgConnInfo(env, "postgres");
+        PgExec(pgAdmin, ("drop database if exists " + pgDb).c_str());
+        PgExec(pgAdmin, ("create database " + pgDb).c_str());
+        std::string all;
+        for (const char* s : kSchema) all += std::string(s) + ";";
+        PgExec(PgConnInfo(env, pgDb), all.c_str());
+        pg = OpenConnection(PgConnInfo(env, pgDb));
+    }
+    ~Backends() {
+        sqlite.reset();
+        std::filesystem::remove(sqlitePath);
+        if (pg) {
+            pg.reset();
+            PgExec(pgAdmin, ("drop database if exists " + pgDb + " with (force)").c_str());
+        }
+    }
+};
+
+Backends& Db() {
+    static Backends b;
+    return b;
+}
+
+class BothBackends : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        conn_ = GetParam() == "SQLite" ? Db().sqlite : Db().pg;
+        if (!conn_) GTEST_SKIP() << "VAEL_TEST_PG is not set";
+        SetDefaultConnection(conn_);
+    }
+    void TearDown() override {
+        if (conn_ && !HasFailure()) ++gRan[GetParam()];
+        SetDefaultConnection(nullptr);
+    }
+    // Codes of the rows a query returns, in order.
+    static std::vector<int> Codes(const std::string& sql, const VariantArray& values) {
+        TnClientDataSet* ds = ExecutarSQL(sql, values);
+        std::vector<int> out;
+        for (ds->First(); !ds->Eof(); ds->Next()) out.push_back(ds->FieldByName("CODIGO").AsInteger());
+        DestruirSQL(ds);
+        return out;
+    }
+    std::shared_ptr<TConnection> conn_;
+};
+
+TEST_P(BothBackends, TypedRowsFromDeclaredColumns) {
+    TnClientDataSet* ds = ExecutarSQL("select codigo, nome, valor, data, momento, flag from item order by codigo");
+    ASSERT_EQ(ds->RecordCount(), 4);
+    const struct { const char* name; TFieldType type; } cols[] = {
+        {"CODIGO", TFieldType::ftInteger}, {"Nome", TFieldType::ftString}, {"valor", TFieldType::ftFloat},
+        {"DATA", TFieldType::ftDate},      {"MOMENTO", TFieldType::ftDateTime}, {"FLAG", TFieldType::ftSmallint}};
+    for (auto c : cols) EXPECT_EQ(ds->FieldByName(c.name).DataType(), c.type) << c.name;
+    EXPECT_EQ(ds->FieldByName("NOME").Size(), 30);
+    // first row, on its first row
+    EXPECT_EQ(ds->RecNo(), 1);
+    EXPECT_EQ(ds->FieldByName("codigo").AsInteger(), 1);
+    EXPECT_EQ(ds->FieldByName("nome").AsString(), "Alfa");
+    EXPECT_DOUBLE_EQ(ds->FieldByName("valor").AsFloat(), 100.5);
+    EXPECT_EQ(ds->FieldByName("data").AsDateTime(), EncodeDate(2024, 1, 1));
+    EXPECT_EQ(ds->FieldByName("momento").AsDateTime(), rtl::EncodeDateTime(2024, 1, 1, 8, 0, 0, 0));
+    ds->Last();
+    EXPECT_TRUE(ds->FieldByName("momento").IsNull());
+    EXPECT_TRUE(ds->FieldByName("flag").IsNull());
+    DestruirSQL(ds);
+    EXPECT_EQ(ds, nullptr);
+    DestruirSQL(ds);  // a second call on the emptied reference does nothing
+}
+
+TEST_P(BothBackends, DatesAtPeriodEdges) {
+    const auto jan1 = EncodeDate(2024, 1, 1), jan31 = EncodeDate(2024, 1, 31), feb1 = EncodeDate(2024, 2, 1);
+    const auto lastMoment = rtl::EndOfTheMonth(jan1);  // 31/01/2024 23:59:59.999
+    const struct { const char* cond; VariantArray values; std::vector<int> codes; } cases[] = {
+        {"data between :i and :f", {jan1, jan31}, {1, 2}},
+        {"data between :i and :f", {rtl::StartOfTheMonth(jan31), lastMoment}, {1, 2}},
+        {"data >= :i and data <= :f", {jan1, lastMoment}, {1, 2}},
+        {"data < :d", {feb1}, {1, 2, 12}},
+        {"data <= :d", {jan31}, {1, 2, 12}},
+        {"data >= :d", {lastMoment}, {3}},  // the last day is not open at the last moment
+        {"momento between :i and :f", {jan1, lastMoment}, {1, 2}},
+        {"momento <= :d", {jan31}, {1}},  // a date bound is midnight for a timestamp column
+        {":d between data and momento", {EncodeDate(2024, 1, 1)}, {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cond);
+        EXPECT_EQ(Codes(std::string("select codigo from item where ") + c.cond + " order by codigo", c.values), c.codes);
+    }
+}
+
+TEST_P(BothBackends, ValuesKeepTheirTypeWhenBound) {
+    EXPECT_EQ(Codes("select codigo from item where codigo = :c", {12.0}), std::vector<int>{12});
+    EXPECT_EQ(Codes("select codigo from item where codigo = :c", {12}), std::vector<int>{12});
+    EXPECT_EQ(Codes("select codigo from item where valor = :v", {100.5}), std::vector<int>{1});
+    EXPECT_EQ(Codes("select codigo from item where nome = :n", {"Beta"}), std::vector<int>{2});
+    EXPECT_EQ(Codes("select codigo from item where nome = :n", {"x' or '1'='1"}), std::vector<int>{});
+    // the same name twice with one value
+    EXPECT_EQ(Codes("select codigo from item where codigo = :c or codigo + 1 = :c order by 1", {2}),
+              (std::vector<int>{1, 2}));
+    // an interval text from the user, through the strict parser
+    EXPECT_EQ(Codes("select codigo from item where 1 = 1" + FilterInterval("codigo", "2-3; 12", 1, true) +
+                        " order by codigo",
+                    {}),
+              (std::vector<int>{2, 3, 12}));
+}
+
+TEST_P(BothBackends, ComputedColumnTypes) {
+    const struct { const char* sql; TFieldType type; Variant value; } cases[] = {
+        {"select sum(codigo) as total from item", TFieldType::ftInteger, 18},
+        {"select sum(valor) as total from item", TFieldType::ftFloat, 312.75},
+        {"select count(*) as total from item", TFieldType::ftInteger, 4},
+        {"select max(data) as total from item", TFieldType::ftDate, EncodeDate(2024, 2, 1)},
+        {"select max(momento) as total from item", TFieldType::ftDateTime, rtl::EncodeDate(2024, 2, 1)},
+        {"select case when codigo > 2 then 1 else 0 end as total from item order by codigo", TFieldType::ftInteger, 0},
+        {"select coalesce(flag, 0) as total from item where codigo = 12", TFieldType::ftInteger, 0},
+        {"select cast(codigo as varchar(10)) || ' - ' || nome as total from item where codigo = 1",
+         TFieldType::ftString, "1 - Alfa"},
+        {"select min(data) as total from item where codigo = 1 union select max(data) from item where codigo = 3 "
+         "order by 1",
+         TFieldType::ftDate, EncodeDate(2024, 1, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        TnClientDataSet* ds = ExecutarSQL(c.sql);
+        TField& f = ds->FieldByName("TOTAL");
+        EXPECT_EQ(f.DataType(), c.type) << FieldTypeName(f.DataType());
+        EXPECT_EQ(f.AsString(), rtl::VarToStr(c.value));
+        DestruirSQL(ds);
+    }
+}
+
+TEST_P(BothBackends, RefreshKeepsFieldsAndIndexAndDropsTheFilter) {
+    TnClientDataSet* ds = ExecutarSQL("select codigo, nome from item where codigo >= :c", {1});
+    ds->SetIndexFieldNames("NOME");
+    TField* nome = &ds->FieldByName("nome");
+    const int ix = ds->FieldIndex("CODIGO");
+    ds->SetFilter("codigo = 2");
+    ds->SetFiltered(true);
+    ASSERT_EQ(ds->RecordCount(), 1);
+    ds->Last();
+
+    RefreshSQL(ds, {3}, true);
+    EXPECT_EQ(ds->Filter(), "");
+    EXPECT_FALSE(ds->Filtered());
+    EXPECT_EQ(ds->IndexFieldNames(), "NOME");
+    EXPECT_EQ(ds->FieldIndex("CODIGO"), ix);
+    EXPECT_EQ(ds->RecordCount(), 2);  // 3 Gama, 12 Doze, ordered by name
+    EXPECT_EQ(ds->RecNo(), 1);
+    EXPECT_EQ(nome->AsString(), "Doze");
+    ds->Next();
+    EXPECT_EQ(ds->Fields(ix).AsInteger(), 3);
+    DestruirSQL(ds);
+}
+
+TEST_P(BothBackends, CloneAndLookup) {
+    TnClientDataSet* ds = ExecutarSQL("select codigo, nome from item order by codigo");
+    ds->SetIndexFieldNames("CODIGO");
+    TnClientDataSet* clone = CloneCDS(ds, false);
+    EXPECT_EQ(clone->IndexFieldNames(), "CODIGO");
+    EXPECT_TRUE(clone->FindKey({12.0}));
+    EXPECT_EQ(clone->FieldByName("NOME").AsString(), "Doze");
+    EXPECT_EQ(ds->FieldByName("NOME").AsString(), "Alfa");  // own cursor
+    DestruirSQL(clone);
+    EXPECT_EQ(PegarValorCampo("item", "nome", "codigo = " + ValorParaSQL(3, TFieldType::ftInteger)).asString(), "Gama");
+    EXPECT_EQ(PegarValorCampo("item", "nome", "codigo = :c", {2}).asString(), "Beta");
+    EXPECT_TRUE(PegarValorCampo("item", "nome", "codigo = :c", {99}).IsNull());
+    EXPECT_THROW(PegarValorCampo("item; drop table item", "nome", ""), rtl::Exception);
+    DestruirSQL(ds);
+}
+
+TEST_P(BothBackends, ErrorsRaiseAndConnectionIsReadOnly) {
+    EXPECT_THROW(ExecutarSQL("select nada from tabela_que_nao_existe"), rtl::EDatabaseError);
+    EXPECT_THROW(ExecutarSQL("delete from item"), rtl::EDatabaseError);
+    EXPECT_EQ(Codes("select codigo from item order by 1", {}).size(), 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, BothBackends, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const auto& info) { return info.param; });
+
+TEST(Connections, MissingFileAndPasswordsNeverShown) {
+    try {
+        OpenConnection("/nao/existe/banco.db");
+        FAIL() << "no exception";
+    } catch (const rtl::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("/nao/existe/banco.db"), std::string::npos);
+    }
+    EXPECT_EQ(RedactConnInfo("postgresql://ana:segredo@127.0.0.1:1/base").find("segredo"), std::string::npos);
+    EXPECT_EQ(RedactConnInfo("host=127.0.0.1 password=segredo dbname=base").find("segredo"), std::string::npos);
+    try {
+        OpenConnection("postgresql://ana:segredo@127.0.0.1:1/base?connect_timeout=2");
+        FAIL() << "no exception";
+    } catch (const rtl::Exception& e) {
+        const std::string m = e.what();
+        EXPECT_EQ(m.find("segredo"), std::string::npos) << m;
+        EXPECT_NE(m.find("127.0.0.1"), std::string::npos) << m;
+    }
+    SetDefaultConnection(nullptr);
+    EXPECT_THROW(ExecutarSQL("select 1"), rtl::EDatabaseError);
+}
+
+}  // namespace
