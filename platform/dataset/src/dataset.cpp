@@ -1,6 +1,23 @@
 #include "dataset/dataset.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+
+#include "filter.h"
+#include "runtime/convert.h"
+#include "runtime/datetime.h"
+#include "runtime/strings.h"
+#include "store.h"
+
 namespace korm {
+
+using detail::Column;
+using detail::KeyValue;
+using detail::Table;
+using rtl::Variant;
 
 const char* FieldTypeName(TFieldType t) {
     switch (t) {
@@ -18,6 +35,1052 @@ const char* FieldTypeName(TFieldType t) {
     case TFieldType::ftDateTime: return "ftDateTime";
     }
     return "ftUnknown";
+}
+
+// ---------------------------------------------------------------------------------------------
+// TFieldDefs
+
+void TFieldDefs::Add(const std::string& name, TFieldType type, int size) {
+    defs_.push_back(TFieldDef{name, type, size});
+}
+
+int TFieldDefs::IndexOf(const std::string& name) const {
+    for (std::size_t i = 0; i < defs_.size(); ++i)
+        if (rtl::SameText(defs_[i].Name, name)) return static_cast<int>(i);
+    return -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cursor state
+
+namespace {
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+std::vector<std::string> SplitNames(const std::string& names) {
+    std::vector<std::string> out;
+    for (auto& part : rtl::SplitString(names, ';')) {
+        std::string n = rtl::Trim(part);
+        if (!n.empty()) out.push_back(n);
+    }
+    return out;
+}
+
+[[noreturn]] void FieldNotFound(const std::string& name) {
+    throw rtl::EDatabaseError("Campo '" + name + "' não encontrado");
+}
+
+int ColumnOf(const Table& t, const std::string& name) {
+    for (std::size_t i = 0; i < t.cols.size(); ++i)
+        if (rtl::SameText(t.cols[i].def.Name, name)) return static_cast<int>(i);
+    return -1;
+}
+
+bool SameDefs(const std::vector<TFieldDef>& a, const std::vector<std::unique_ptr<TField>>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!rtl::SameText(a[i].Name, b[i]->FieldName()) || a[i].DataType != b[i]->DataType() ||
+            a[i].Size != b[i]->Size())
+            return false;
+    return true;
+}
+
+}  // namespace
+
+struct TnClientDataSet::Impl {
+    struct Pending {
+        bool insert = false;
+        std::uint32_t row = 0;
+        std::vector<Variant> values;
+        std::vector<bool> changed;
+    };
+
+    explicit Impl(TnClientDataSet& s) : self(s) {}
+
+    TnClientDataSet& self;
+    std::shared_ptr<Table> table;
+    std::vector<std::unique_ptr<TField>> retired;  // field objects of earlier definitions
+
+    // This cursor's order of the store's rows: sorted by the index keys, ties by row number
+    // (so the index is a stable sort of the load order). Without an index it is the load order.
+    // Deleted rows stay in it and are skipped, so other cursors' positions stay meaningful.
+    std::vector<std::uint32_t> order;
+    std::uint32_t ordered = 0;     // rows of the store already placed in `order`
+    std::vector<int> indexCols;
+    std::size_t seenEdits = 0;
+    std::uint64_t seenDeletes = 0;
+
+    std::size_t pos = 0;
+    std::uint32_t curRow = 0;
+    bool hasRow = false;
+    bool bof = true, eof = true;
+    std::uint64_t moves = 0;       // bumped whenever the current row may have changed
+
+    rtl::VariantArray rangeStart, rangeEnd;
+    std::vector<int> rangeCols;
+    std::vector<KeyValue> rs, re;
+    std::size_t lo = 0, hi = 0;
+
+    std::shared_ptr<detail::FilterExpr> filter;   // parsed and bound filter text
+
+    std::string masterNames, detailNames;
+    std::vector<int> masterCols, detailCols;
+    std::vector<KeyValue> masterKey;
+    bool masterHasRow = false;
+    bool masterStampValid = false;
+    std::uint64_t stampMoves = 0;
+    const void* stampTable = nullptr;
+    std::size_t stampEdits = 0;
+    std::vector<TnClientDataSet*> details;
+
+    std::unique_ptr<Pending> pending;
+    long cachedCount = -1;
+
+    bool Indexed() const { return !indexCols.empty(); }
+    bool FilterOn() const { return self.filtered_ && filter && filter->root; }
+
+    // -- ordering -------------------------------------------------------------------------
+    int CompareRows(std::uint32_t a, std::uint32_t b) const {
+        for (int c : indexCols) {
+            int x = detail::CompareCells(table->cols[c], a, b);
+            if (x) return x;
+        }
+        return 0;
+    }
+    bool RowLess(std::uint32_t a, std::uint32_t b) const {
+        int x = CompareRows(a, b);
+        return x < 0 || (x == 0 && a < b);
+    }
+    int CompareRowKey(std::uint32_t row, const std::vector<int>& cols, const std::vector<KeyValue>& key) const {
+        for (std::size_t i = 0; i < key.size(); ++i) {
+            int x = detail::CompareCell(table->cols[cols[i]], row, key[i]);
+            if (x) return x;
+        }
+        return 0;
+    }
+
+    void RebuildOrder() {
+        order.resize(table->rows);
+        std::iota(order.begin(), order.end(), 0u);
+        if (Indexed()) SortOrder();
+        ordered = table->rows;
+    }
+
+    void SortOrder() {
+        // A single numeric key sorts on a flat copy of the keys, which is several times faster
+        // than reaching into the column chunks on every comparison.
+        if (indexCols.size() == 1 && table->cols[indexCols[0]].storage != detail::Storage::Text) {
+            const Column& c = table->cols[indexCols[0]];
+            struct Item { double k; std::uint32_t row; };
+            std::vector<Item> items(order.size());
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                std::uint32_t r = order[i];
+                double k = c.IsNull(r) ? -HUGE_VAL
+                         : c.storage == detail::Storage::Int ? static_cast<double>(c.ints[r]) : c.reals[r];
+                items[i] = {k, r};
+            }
+            bool exact = true;  // integers beyond 2^53 would lose order as doubles
+            if (c.storage == detail::Storage::Int)
+                for (const auto& it : items)
+                    if (std::fabs(it.k) > 9007199254740992.0 && it.k != -HUGE_VAL) { exact = false; break; }
+            bool hasNullAndInf = false;
+            for (const auto& it : items)
+                if (it.k == -HUGE_VAL && !c.IsNull(it.row)) { hasNullAndInf = true; break; }
+            if (exact && !hasNullAndInf) {
+                std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+                    return a.k < b.k || (a.k == b.k && a.row < b.row);
+                });
+                for (std::size_t i = 0; i < items.size(); ++i) order[i] = items[i].row;
+                return;
+            }
+        }
+        std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) { return RowLess(a, b); });
+    }
+
+    std::size_t PosOf(std::uint32_t row) const {
+        if (!Indexed()) return row < order.size() && order[row] == row ? row : Find(row);
+        auto it = std::lower_bound(order.begin(), order.end(), row,
+                                   [this](std::uint32_t a, std::uint32_t b) { return RowLess(a, b); });
+        if (it != order.end() && *it == row) return static_cast<std::size_t>(it - order.begin());
+        return Find(row);
+    }
+    std::size_t Find(std::uint32_t row) const {
+        auto it = std::find(order.begin(), order.end(), row);
+        return it == order.end() ? kNone : static_cast<std::size_t>(it - order.begin());
+    }
+
+    // Brings this cursor up to date with rows added, changed or deleted through any cursor.
+    void Sync() {
+        if (!table) return;
+        bool reordered = false, changed = false;
+        if (table->rows > ordered) {
+            std::uint32_t added = table->rows - ordered;
+            if (!Indexed()) {
+                for (std::uint32_t r = ordered; r < table->rows; ++r) order.push_back(r);
+                ordered = table->rows;
+            } else if (added > order.size() / 8 + 16) {
+                RebuildOrder();
+            } else {
+                for (std::uint32_t r = ordered; r < table->rows; ++r) {
+                    auto it = std::upper_bound(order.begin(), order.end(), r,
+                                               [this](std::uint32_t a, std::uint32_t b) { return RowLess(a, b); });
+                    order.insert(it, r);
+                }
+                ordered = table->rows;
+            }
+            reordered = changed = true;
+        }
+        if (table->edits.size() > seenEdits) {
+            for (std::size_t e = seenEdits; e < table->edits.size(); ++e) {
+                const auto& ed = table->edits[e];
+                if (std::find(indexCols.begin(), indexCols.end(), ed.field) == indexCols.end()) continue;
+                std::size_t at = Find(ed.row);
+                if (at == kNone) continue;
+                order.erase(order.begin() + static_cast<std::ptrdiff_t>(at));
+                auto it = std::upper_bound(order.begin(), order.end(), ed.row,
+                                           [this](std::uint32_t a, std::uint32_t b) { return RowLess(a, b); });
+                order.insert(it, ed.row);
+                reordered = true;
+            }
+            seenEdits = table->edits.size();
+            changed = true;
+        }
+        if (table->deletes != seenDeletes) {
+            seenDeletes = table->deletes;
+            changed = true;
+        }
+        if (changed) cachedCount = -1;
+        if (reordered) {
+            RecomputeRange();
+            if (hasRow) {
+                std::size_t p = PosOf(curRow);
+                if (p == kNone) hasRow = false;
+                else pos = p;
+            }
+        }
+        SyncMaster();
+    }
+
+    // -- visibility -----------------------------------------------------------------------
+    bool InRange(std::size_t p, std::uint32_t row) const {
+        if (!self.rangeActive_) return true;
+        if (Indexed()) return p >= lo && p < hi;
+        return CompareRowKey(row, rangeCols, rs) >= 0 && CompareRowKey(row, rangeCols, re) <= 0;
+    }
+    bool MasterMatch(std::uint32_t row) const {
+        if (!self.master_) return true;
+        if (!masterHasRow) return false;
+        for (std::size_t i = 0; i < detailCols.size(); ++i)
+            if (detail::CompareCell(table->cols[detailCols[i]], row, masterKey[i]) != 0) return false;
+        return true;
+    }
+    bool Visible(std::size_t p) const {
+        std::uint32_t row = order[p];
+        if (table->IsDeleted(row)) return false;
+        if (!InRange(p, row)) return false;
+        if (FilterOn() && !detail::EvalFilter(*filter, *table, row)) return false;
+        return MasterMatch(row);
+    }
+    std::size_t Begin() const { return self.rangeActive_ && Indexed() ? lo : 0; }
+    std::size_t End() const { return self.rangeActive_ && Indexed() ? hi : order.size(); }
+    std::size_t NextVisible(std::size_t from) const {
+        if (!table) return kNone;
+        for (std::size_t p = std::max(from, Begin()); p < End(); ++p)
+            if (Visible(p)) return p;
+        return kNone;
+    }
+    std::size_t PrevVisible(std::size_t from) const {  // from or before
+        if (!table || order.empty()) return kNone;
+        std::size_t b = Begin();
+        for (std::size_t p = std::min(from, End() == 0 ? 0 : End() - 1) + 1; p-- > b;)
+            if (Visible(p)) return p;
+        return kNone;
+    }
+    bool Simple() const { return !self.rangeActive_ && !FilterOn() && !self.master_; }
+
+    void SetAt(std::size_t p) {
+        pos = p;
+        curRow = order[p];
+        hasRow = true;
+        ++moves;
+    }
+    void SetEmpty() {
+        hasRow = false;
+        bof = eof = true;
+        ++moves;
+    }
+
+    void GoFirst() {
+        std::size_t p = NextVisible(0);
+        if (p == kNone) return SetEmpty();
+        SetAt(p);
+        bof = true;
+        eof = false;
+    }
+
+    void RecomputeRange() {
+        if (!self.rangeActive_ || !table) return;
+        rangeCols.clear();
+        std::size_t n = Indexed() ? indexCols.size() : table->cols.size();
+        if (rangeStart.size() > n || rangeEnd.size() > n)
+            throw rtl::EDatabaseError("A faixa tem mais valores do que campos na chave");
+        for (std::size_t i = 0; i < n; ++i) rangeCols.push_back(Indexed() ? indexCols[i] : static_cast<int>(i));
+        rs.clear();
+        re.clear();
+        for (std::size_t i = 0; i < rangeStart.size(); ++i)
+            rs.push_back(detail::KeyFor(table->cols[rangeCols[i]], rangeStart[i], false));
+        for (std::size_t i = 0; i < rangeEnd.size(); ++i)
+            re.push_back(detail::KeyFor(table->cols[rangeCols[i]], rangeEnd[i], false));
+        if (Indexed()) {
+            auto first = std::partition_point(order.begin(), order.end(),
+                                              [this](std::uint32_t r) { return CompareRowKey(r, rangeCols, rs) < 0; });
+            auto last = std::partition_point(first, order.end(),
+                                             [this](std::uint32_t r) { return CompareRowKey(r, rangeCols, re) <= 0; });
+            lo = static_cast<std::size_t>(first - order.begin());
+            hi = static_cast<std::size_t>(last - order.begin());
+        }
+        cachedCount = -1;
+    }
+
+    // -- master link ----------------------------------------------------------------------
+    void SyncMaster() {
+        TnClientDataSet* m = self.master_;
+        if (!m || !table) return;
+        Impl& md = *m->d_;
+        md.Sync();
+        std::size_t edits = md.table ? md.table->edits.size() : 0;
+        if (masterStampValid && stampMoves == md.moves && stampTable == md.table.get() && stampEdits == edits)
+            return;
+        masterStampValid = true;
+        stampMoves = md.moves;
+        stampTable = md.table.get();
+        stampEdits = edits;
+        auto mnames = SplitNames(masterNames);
+        auto dnames = detailNames.empty() ? mnames : SplitNames(detailNames);
+        if (mnames.size() != dnames.size())
+            throw rtl::EDatabaseError("Os campos de ligação mestre e detalhe não correspondem");
+        masterCols.clear();
+        detailCols.clear();
+        masterKey.clear();
+        for (std::size_t i = 0; i < dnames.size(); ++i) {
+            int dc = ColumnOf(*table, dnames[i]);
+            if (dc < 0) FieldNotFound(dnames[i]);
+            detailCols.push_back(dc);
+            if (md.table) {
+                int mc = ColumnOf(*md.table, mnames[i]);
+                if (mc < 0) FieldNotFound(mnames[i]);
+                masterCols.push_back(mc);
+            }
+        }
+        masterHasRow = md.table && md.hasRow && !md.pending;
+        if (masterHasRow)
+            for (std::size_t i = 0; i < detailCols.size(); ++i)
+                masterKey.push_back(detail::KeyFor(table->cols[detailCols[i]],
+                                                   md.table->cols[masterCols[i]].Get(md.curRow), false));
+        cachedCount = -1;
+        GoFirst();
+    }
+
+    // -- reads ----------------------------------------------------------------------------
+    Variant Read(int field) {
+        if (field < 0 || !table) return Variant();
+        Sync();
+        if (pending) return pending->values[static_cast<std::size_t>(field)];
+        if (!hasRow) return Variant();
+        return table->cols[static_cast<std::size_t>(field)].Get(curRow);
+    }
+
+    void Write(int field, const Variant& v) {
+        if (field < 0 || !table) throw rtl::EDatabaseError("Campo sem conjunto de dados ativo");
+        if (!pending) throw rtl::EDatabaseError("O conjunto de dados não está em modo de edição ou inserção");
+        auto f = static_cast<std::size_t>(field);
+        pending->values[f] = detail::Canonical(table->cols[f].def, v);
+        pending->changed[f] = true;
+    }
+
+    void CheckActive() const {
+        if (!table) throw rtl::EDatabaseError("Operação não permitida em um conjunto de dados fechado");
+    }
+
+    // Navigation ends any pending edit by posting it.
+    void Browse() {
+        if (pending) self.Post();
+    }
+
+    std::vector<int> KeyCols(std::size_t k) const {
+        std::size_t n = Indexed() ? indexCols.size() : table->cols.size();
+        if (k > n) throw rtl::EDatabaseError("A chave tem mais valores do que campos no índice");
+        std::vector<int> cols;
+        for (std::size_t i = 0; i < k; ++i) cols.push_back(Indexed() ? indexCols[i] : static_cast<int>(i));
+        return cols;
+    }
+
+    void ResolveIndex() {
+        indexCols.clear();
+        if (!table) return;
+        std::vector<int> cols;
+        for (const auto& n : SplitNames(self.indexNames_)) {
+            int c = ColumnOf(*table, n);
+            if (c < 0) FieldNotFound(n);
+            cols.push_back(c);
+        }
+        indexCols = std::move(cols);
+    }
+
+    void BindFilter() {
+        if (filter && table) detail::BindFilter(*filter, *table);
+    }
+
+    // Puts this cursor on a row store (a new one or a shared one).
+    void Attach(std::shared_ptr<Table> t) {
+        pending.reset();
+        table = std::move(t);
+        std::vector<TFieldDef> defs;
+        for (const auto& c : table->cols) defs.push_back(c.def);
+        self.fieldDefs_.Assign(defs);
+        if (!SameDefs(defs, self.fields_)) {
+            for (auto& f : self.fields_) {
+                f->index_ = -1;
+                retired.push_back(std::move(f));
+            }
+            self.fields_.clear();
+            for (std::size_t i = 0; i < defs.size(); ++i)
+                self.fields_.push_back(std::unique_ptr<TField>(new TField(&self, static_cast<int>(i), defs[i])));
+        } else {
+            for (std::size_t i = 0; i < defs.size(); ++i) self.fields_[i]->name_ = defs[i].Name;
+        }
+        self.state_ = TDataSetState::dsBrowse;
+        self.rangeActive_ = false;
+        order.clear();
+        ordered = 0;
+        seenEdits = table->edits.size();
+        seenDeletes = table->deletes;
+        cachedCount = -1;
+        masterStampValid = false;
+        hasRow = false;
+        bof = eof = true;
+        ++moves;
+        ResolveIndex();
+        BindFilter();
+    }
+
+    long Count() {
+        if (cachedCount >= 0) return cachedCount;
+        long n = 0;
+        if (Simple()) n = table->live;
+        else
+            for (std::size_t p = Begin(); p < End(); ++p) n += Visible(p);
+        cachedCount = n;
+        return n;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// TField
+
+bool TField::IsNull() const { return ds_->d_->Read(index_).IsNull(); }
+std::string TField::AsString() const { return detail::TextOf(type_, ds_->d_->Read(index_)); }
+int TField::AsInteger() const { return static_cast<int>(detail::IntOf(ds_->d_->Read(index_))); }
+std::int64_t TField::AsLargeInt() const { return detail::IntOf(ds_->d_->Read(index_)); }
+double TField::AsFloat() const { return detail::FloatOf(ds_->d_->Read(index_)); }
+rtl::TDateTime TField::AsDateTime() const { return detail::DateOf(ds_->d_->Read(index_)); }
+bool TField::AsBoolean() const { return detail::BoolOf(ds_->d_->Read(index_)); }
+Variant TField::AsVariant() const { return ds_->d_->Read(index_); }
+
+void TField::SetAsString(const std::string& v) { ds_->d_->Write(index_, Variant(v)); }
+void TField::SetAsInteger(std::int64_t v) { ds_->d_->Write(index_, Variant(static_cast<long long>(v))); }
+void TField::SetAsFloat(double v) { ds_->d_->Write(index_, Variant(v)); }
+void TField::SetAsDateTime(rtl::TDateTime v) { ds_->d_->Write(index_, Variant(v)); }
+void TField::SetAsBoolean(bool v) { ds_->d_->Write(index_, Variant(v)); }
+void TField::SetAsVariant(const Variant& v) { ds_->d_->Write(index_, v); }
+void TField::Clear() { ds_->d_->Write(index_, Variant()); }
+
+// ---------------------------------------------------------------------------------------------
+// TnClientDataSet: structure
+
+TnClientDataSet::TnClientDataSet() : d_(std::make_unique<Impl>(*this)) {}
+
+TnClientDataSet::~TnClientDataSet() {
+    if (master_) {
+        auto& v = master_->d_->details;
+        v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    }
+    for (TnClientDataSet* det : d_->details) det->master_ = nullptr;
+}
+
+void TnClientDataSet::CreateDataSet() {
+    const auto& defs = fieldDefs_.Items();
+    if (defs.empty()) throw rtl::EDatabaseError("Nenhuma definição de campo para criar o conjunto de dados");
+    for (std::size_t i = 0; i < defs.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (rtl::SameText(defs[i].Name, defs[j].Name))
+                throw rtl::EDatabaseError("Campo '" + defs[i].Name + "' definido mais de uma vez");
+    d_->Attach(std::make_shared<Table>(defs));
+    d_->Sync();
+    d_->GoFirst();
+}
+
+void TnClientDataSet::Open() {
+    if (!Active()) CreateDataSet();
+}
+
+void TnClientDataSet::Close() {
+    d_->pending.reset();
+    d_->table.reset();
+    d_->order.clear();
+    d_->ordered = 0;
+    d_->hasRow = false;
+    d_->bof = d_->eof = true;
+    ++d_->moves;
+    rangeActive_ = false;
+    state_ = TDataSetState::dsInactive;
+}
+
+bool TnClientDataSet::Active() const { return d_->table != nullptr; }
+
+TField& TnClientDataSet::Fields(int i) {
+    if (i < 0 || i >= FieldCount())
+        throw rtl::EDatabaseError("Índice de campo fora dos limites: " + std::to_string(i));
+    return *fields_[static_cast<std::size_t>(i)];
+}
+
+TField& TnClientDataSet::FieldByName(const std::string& name) {
+    TField* f = FindField(name);
+    if (!f) FieldNotFound(name);
+    return *f;
+}
+
+TField* TnClientDataSet::FindField(const std::string& name) {
+    int i = FieldIndex(name);
+    return i < 0 ? nullptr : fields_[static_cast<std::size_t>(i)].get();
+}
+
+int TnClientDataSet::FieldIndex(const std::string& name) const {
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (rtl::SameText(fields_[i]->FieldName(), name)) return static_cast<int>(i);
+    return -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Navigation
+
+void TnClientDataSet::First() {
+    d_->CheckActive();
+    d_->Browse();
+    d_->Sync();
+    d_->GoFirst();
+}
+
+void TnClientDataSet::Next() {
+    d_->CheckActive();
+    d_->Browse();
+    d_->Sync();
+    Impl& d = *d_;
+    if (!d.hasRow) {
+        d.eof = true;
+        return;
+    }
+    std::size_t p = d.NextVisible(d.pos + 1);
+    if (p != kNone) {
+        d.SetAt(p);
+        d.bof = d.eof = false;
+        return;
+    }
+    // End of data: stay on the last row. If the current row itself has gone (deleted through
+    // another cursor), the last visible row before it becomes current.
+    if (!d.Visible(d.pos)) {
+        std::size_t q = d.pos == 0 ? kNone : d.PrevVisible(d.pos - 1);
+        if (q == kNone) return d.SetEmpty();
+        d.SetAt(q);
+    }
+    d.eof = true;
+}
+
+void TnClientDataSet::Prior() {
+    d_->CheckActive();
+    d_->Browse();
+    d_->Sync();
+    Impl& d = *d_;
+    if (!d.hasRow) {
+        d.bof = true;
+        return;
+    }
+    std::size_t p = d.pos == 0 ? kNone : d.PrevVisible(d.pos - 1);
+    if (p != kNone) {
+        d.SetAt(p);
+        d.bof = d.eof = false;
+        return;
+    }
+    if (!d.Visible(d.pos)) {
+        std::size_t q = d.NextVisible(d.pos + 1);
+        if (q == kNone) return d.SetEmpty();
+        d.SetAt(q);
+    }
+    d.bof = true;
+}
+
+void TnClientDataSet::Last() {
+    d_->CheckActive();
+    d_->Browse();
+    d_->Sync();
+    Impl& d = *d_;
+    std::size_t p = d.order.empty() ? kNone : d.PrevVisible(d.order.size() - 1);
+    if (p == kNone) return d.SetEmpty();
+    d.SetAt(p);
+    d.bof = false;
+    d.eof = true;
+}
+
+bool TnClientDataSet::Eof() {
+    if (!Active()) return true;
+    d_->Sync();
+    return !d_->hasRow || d_->eof;
+}
+
+bool TnClientDataSet::Bof() {
+    if (!Active()) return true;
+    d_->Sync();
+    return !d_->hasRow || d_->bof;
+}
+
+bool TnClientDataSet::IsEmpty() {
+    if (!Active()) return true;
+    if (d_->pending && d_->pending->insert) return false;
+    d_->Sync();
+    return d_->NextVisible(0) == kNone;
+}
+
+int TnClientDataSet::RecordCount() {
+    if (!Active()) return 0;
+    d_->Sync();
+    return static_cast<int>(d_->Count());
+}
+
+int TnClientDataSet::RecNo() {
+    if (!Active()) return 0;
+    d_->Sync();
+    Impl& d = *d_;
+    if (!d.hasRow) return 0;
+    if (d.Simple() && d.table->live == d.table->rows) return static_cast<int>(d.pos) + 1;
+    int n = 0;
+    for (std::size_t p = d.Begin(); p < d.pos && p < d.End(); ++p) n += d.Visible(p);
+    return n + 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editing
+
+void TnClientDataSet::Append() {
+    d_->CheckActive();
+    d_->Browse();
+    d_->Sync();
+    auto p = std::make_unique<Impl::Pending>();
+    p->insert = true;
+    p->values.resize(fields_.size());
+    p->changed.assign(fields_.size(), false);
+    d_->pending = std::move(p);
+    state_ = TDataSetState::dsInsert;
+    ++d_->moves;
+}
+
+void TnClientDataSet::Edit() {
+    d_->CheckActive();
+    if (d_->pending) return;
+    d_->Sync();
+    if (!d_->hasRow || d_->table->IsDeleted(d_->curRow))
+        throw rtl::EDatabaseError("Não há registro atual para editar");
+    auto p = std::make_unique<Impl::Pending>();
+    p->row = d_->curRow;
+    for (const auto& c : d_->table->cols) p->values.push_back(c.Get(d_->curRow));
+    p->changed.assign(fields_.size(), false);
+    d_->pending = std::move(p);
+    state_ = TDataSetState::dsEdit;
+}
+
+void TnClientDataSet::Post() {
+    Impl& d = *d_;
+    if (!d.pending) return;
+    std::unique_ptr<Impl::Pending> p = std::move(d.pending);
+    state_ = TDataSetState::dsBrowse;
+    Table& t = *d.table;
+    std::uint32_t row;
+    if (p->insert) {
+        row = t.AddRow();
+        for (std::size_t i = 0; i < t.cols.size(); ++i) t.cols[i].Put(row, p->values[i]);
+    } else {
+        row = p->row;
+        for (std::size_t i = 0; i < t.cols.size(); ++i)
+            if (p->changed[i]) {
+                t.cols[i].Put(row, p->values[i]);
+                t.edits.push_back({row, static_cast<int>(i)});
+            }
+    }
+    d.Sync();
+    std::size_t at = d.PosOf(row);
+    if (at != kNone) {
+        d.SetAt(at);
+        d.bof = d.eof = false;
+    }
+}
+
+void TnClientDataSet::Cancel() {
+    d_->pending.reset();
+    if (Active()) state_ = TDataSetState::dsBrowse;
+    ++d_->moves;
+}
+
+void TnClientDataSet::Delete() {
+    d_->CheckActive();
+    Impl& d = *d_;
+    if (d.pending) {
+        bool wasInsert = d.pending->insert;
+        Cancel();
+        if (wasInsert) return;  // deleting a row being appended just drops it
+    }
+    d.Sync();
+    if (!d.hasRow || d.table->IsDeleted(d.curRow))
+        throw rtl::EDatabaseError("Não é possível excluir: não há registro atual");
+    Table& t = *d.table;
+    t.deleted.Set(d.curRow, true);
+    --t.live;
+    ++t.deletes;
+    d.seenDeletes = t.deletes;
+    d.cachedCount = -1;
+    // The following row becomes current; after the last row, the new last row (at the end).
+    std::size_t p = d.NextVisible(d.pos + 1);
+    if (p != kNone) {
+        d.SetAt(p);
+        d.bof = d.eof = false;
+        return;
+    }
+    p = d.pos == 0 ? kNone : d.PrevVisible(d.pos - 1);
+    if (p == kNone) return d.SetEmpty();
+    d.SetAt(p);
+    d.bof = false;
+    d.eof = true;
+}
+
+void TnClientDataSet::EmptyDataSet() {
+    d_->CheckActive();
+    Impl& d = *d_;
+    d.pending.reset();
+    state_ = TDataSetState::dsBrowse;
+    if (d.table.use_count() == 1) {
+        std::vector<TFieldDef> defs;
+        for (const auto& c : d.table->cols) defs.push_back(c.def);
+        bool filtered = filtered_;
+        d.Attach(std::make_shared<Table>(defs));
+        filtered_ = filtered;
+    } else {
+        Table& t = *d.table;
+        for (std::uint32_t r = 0; r < t.rows; ++r)
+            if (!t.IsDeleted(r)) t.deleted.Set(r, true);
+        t.live = 0;
+        ++t.deletes;
+    }
+    d.Sync();
+    d.SetEmpty();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Index, keys and ranges
+
+void TnClientDataSet::SetIndexFieldNames(const std::string& names) {
+    Impl& d = *d_;
+    if (!d.table) {
+        indexNames_ = names;
+        return;
+    }
+    d.Browse();
+    d.Sync();
+    std::string old = indexNames_;
+    std::vector<int> oldCols = d.indexCols;
+    indexNames_ = names;
+    try {
+        d.ResolveIndex();
+    } catch (...) {
+        indexNames_ = old;
+        d.indexCols = oldCols;
+        throw;
+    }
+    if (d.indexCols == oldCols) return;
+    rangeActive_ = false;
+    d.RebuildOrder();
+    d.cachedCount = -1;
+    if (d.hasRow) {
+        std::size_t p = d.PosOf(d.curRow);
+        if (p != kNone) d.SetAt(p);
+        else d.GoFirst();
+    }
+}
+
+bool TnClientDataSet::FindKey(const rtl::VariantArray& key) {
+    d_->CheckActive();
+    d_->Browse();
+    d_->Sync();
+    Impl& d = *d_;
+    if (key.empty()) return false;
+    auto cols = d.KeyCols(key.size());
+    std::vector<KeyValue> k;
+    for (std::size_t i = 0; i < key.size(); ++i) k.push_back(detail::KeyFor(d.table->cols[cols[i]], key[i], false));
+    std::size_t from = 0, to = d.order.size();
+    if (d.Indexed()) {
+        auto it = std::partition_point(d.order.begin(), d.order.end(),
+                                       [&](std::uint32_t r) { return d.CompareRowKey(r, cols, k) < 0; });
+        from = static_cast<std::size_t>(it - d.order.begin());
+    }
+    for (std::size_t p = from; p < to; ++p) {
+        int c = d.CompareRowKey(d.order[p], cols, k);
+        if (c != 0) {
+            if (d.Indexed()) break;
+            continue;
+        }
+        if (d.Visible(p)) {
+            d.SetAt(p);
+            d.bof = d.eof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TnClientDataSet::SetRange(const rtl::VariantArray& start, const rtl::VariantArray& end) {
+    d_->CheckActive();
+    d_->Browse();
+    d_->Sync();
+    Impl& d = *d_;
+    bool wasActive = rangeActive_;
+    auto oldStart = d.rangeStart, oldEnd = d.rangeEnd;
+    d.rangeStart = start;
+    d.rangeEnd = end;
+    rangeActive_ = true;
+    try {
+        d.RecomputeRange();
+    } catch (...) {
+        d.rangeStart = oldStart;
+        d.rangeEnd = oldEnd;
+        rangeActive_ = wasActive;
+        if (wasActive) d.RecomputeRange();
+        throw;
+    }
+    d.GoFirst();
+}
+
+void TnClientDataSet::CancelRange() {
+    if (!rangeActive_) return;
+    rangeActive_ = false;
+    d_->cachedCount = -1;
+    if (!Active()) return;
+    d_->Sync();
+    if (!d_->hasRow) d_->GoFirst();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Filter
+
+void TnClientDataSet::SetFilter(const std::string& text) {
+    Impl& d = *d_;
+    d.Browse();
+    auto f = detail::ParseFilter(text);
+    if (d.table) detail::BindFilter(*f, *d.table);
+    filterText_ = text;
+    d.filter = std::move(f);
+    d.cachedCount = -1;
+    if (d.table && filtered_) {
+        d.Sync();
+        d.GoFirst();
+    }
+}
+
+void TnClientDataSet::SetFiltered(bool on) {
+    Impl& d = *d_;
+    d.Browse();
+    if (on && !d.filter) d.filter = detail::ParseFilter(filterText_);
+    if (on && d.table) detail::BindFilter(*d.filter, *d.table);
+    bool changed = on != filtered_;
+    filtered_ = on;
+    d.cachedCount = -1;
+    if (changed && d.table) {
+        d.Sync();
+        d.GoFirst();
+    }
+}
+
+bool TnClientDataSet::Locate(const std::string& fields, const rtl::VariantArray& values, unsigned options) {
+    d_->CheckActive();
+    d_->Browse();
+    d_->Sync();
+    Impl& d = *d_;
+    auto names = SplitNames(fields);
+    if (names.empty() || names.size() != values.size())
+        throw rtl::EDatabaseError("Locate: o número de valores difere do número de campos");
+    std::vector<int> cols;
+    std::vector<KeyValue> k;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        int c = ColumnOf(*d.table, names[i]);
+        if (c < 0) FieldNotFound(names[i]);
+        cols.push_back(c);
+        k.push_back(detail::KeyFor(d.table->cols[c], values[i], false));
+        if ((options & loCaseInsensitive) && k.back().kind == KeyValue::Kind::Text)
+            k.back().s = rtl::AnsiUpperCase(k.back().s);
+    }
+    auto matches = [&](std::uint32_t row) {
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            const Column& c = d.table->cols[cols[i]];
+            if (c.storage == detail::Storage::Text && k[i].kind == KeyValue::Kind::Text && !c.IsNull(row) &&
+                (options & (loCaseInsensitive | loPartialKey))) {
+                std::string s = c.texts[row];
+                if (options & loCaseInsensitive) s = rtl::AnsiUpperCase(s);
+                bool ok = (options & loPartialKey) ? s.compare(0, k[i].s.size(), k[i].s) == 0 : s == k[i].s;
+                if (!ok) return false;
+            } else if (detail::CompareCell(c, row, k[i]) != 0) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (std::size_t p = d.Begin(); p < d.End(); ++p)
+        if (matches(d.order[p]) && d.Visible(p)) {
+            d.SetAt(p);
+            d.bof = d.eof = false;
+            return true;
+        }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clones and master/detail
+
+std::unique_ptr<TnClientDataSet> TnClientDataSet::Clone() {
+    auto c = std::make_unique<TnClientDataSet>();
+    c->fieldDefs_ = fieldDefs_;
+    c->indexNames_ = indexNames_;
+    if (!d_->table) return c;
+    d_->Sync();
+    Impl& cd = *c->d_;
+    cd.Attach(d_->table);
+    // Same index as the source: take its order as it stands instead of sorting again.
+    cd.order = d_->order;
+    cd.ordered = d_->ordered;
+    cd.seenEdits = d_->seenEdits;
+    cd.seenDeletes = d_->seenDeletes;
+    cd.Sync();
+    cd.GoFirst();
+    return c;
+}
+
+void TnClientDataSet::SetMasterSource(TnClientDataSet* master, const std::string& masterFields,
+                                      const std::string& detailFields) {
+    if (master == this) throw rtl::EDatabaseError("Um conjunto de dados não pode ser mestre de si mesmo");
+    if (master_) {
+        auto& v = master_->d_->details;
+        v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    }
+    master_ = nullptr;
+    d_->masterStampValid = false;
+    d_->cachedCount = -1;
+    if (!master) {
+        if (Active()) First();
+        return;
+    }
+    if (SplitNames(masterFields).empty()) throw rtl::EDatabaseError("Campos mestres não informados");
+    master_ = master;
+    master->d_->details.push_back(this);
+    d_->masterNames = masterFields;
+    d_->detailNames = detailFields;
+    if (Active()) {
+        try {
+            d_->Sync();
+        } catch (...) {
+            auto& v = master->d_->details;
+            v.erase(std::remove(v.begin(), v.end(), this), v.end());
+            master_ = nullptr;
+            throw;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bulk loading
+
+void TnClientDataSet::LoadBegin(const std::vector<TFieldDef>& defs) {
+    d_->Attach(std::make_shared<Table>(defs));
+}
+
+void TnClientDataSet::LoadReset() {
+    d_->CheckActive();
+    std::vector<TFieldDef> defs;
+    for (const auto& c : d_->table->cols) defs.push_back(c.def);
+    filterText_.clear();
+    filtered_ = false;
+    d_->filter.reset();
+    d_->Attach(std::make_shared<Table>(defs));
+}
+
+void TnClientDataSet::LoadRow(const Variant* values) {
+    d_->CheckActive();
+    Table& t = *d_->table;
+    std::uint32_t row = t.AddRow();
+    for (std::size_t i = 0; i < t.cols.size(); ++i) {
+        Column& c = t.cols[i];
+        const Variant& v = values[i];
+        using K = Variant::Kind;
+        bool direct = (c.storage == detail::Storage::Int && v.kind() == K::Integer && c.def.DataType != TFieldType::ftBoolean) ||
+                      (c.storage == detail::Storage::Real && v.kind() == K::Float) ||
+                      (c.storage == detail::Storage::Date && v.kind() == K::DateTime) ||
+                      (c.storage == detail::Storage::Text && v.kind() == K::String && c.def.Size <= 0);
+        if (v.IsNull()) continue;  // a new row starts all null
+        c.Put(row, direct ? v : detail::Canonical(c.def, v));
+    }
+}
+
+void TnClientDataSet::LoadEnd() {
+    d_->CheckActive();
+    d_->Sync();
+    d_->GoFirst();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Filter literals
+
+std::string FilterLiteral(const Variant& v) {
+    using K = Variant::Kind;
+    switch (v.kind()) {
+    case K::Null: return "null";
+    case K::Boolean: return v.asBool() ? "true" : "false";
+    case K::Integer: return std::to_string(v.asInt());
+    case K::Float: {
+        double x = v.asFloat();
+        if (std::floor(x) == x && std::fabs(x) < 9e15) return std::to_string(static_cast<long long>(x));
+        char buf[64];
+        auto r = std::to_chars(buf, buf + sizeof buf, x);
+        return std::string(buf, r.ptr);
+    }
+    case K::DateTime: {
+        int y, m, dd, h, n, s, ms;
+        rtl::DecodeDate(v.asDateTime(), y, m, dd);
+        rtl::DecodeTime(v.asDateTime(), h, n, s, ms);
+        char buf[48];
+        if (h == 0 && n == 0 && s == 0 && ms == 0)
+            std::snprintf(buf, sizeof buf, "'%04d-%02d-%02d'", y, m, dd);
+        else
+            std::snprintf(buf, sizeof buf, "'%04d-%02d-%02d %02d:%02d:%02d.%03d'", y, m, dd, h, n, s, ms);
+        return buf;
+    }
+    case K::String: return "'" + rtl::StringReplaceAll(v.asString(), "'", "''") + "'";
+    case K::Array: break;
+    }
+    throw rtl::EInvalidCast("Um vetor não tem forma de literal de filtro");
+}
+
+std::string FilterLikeEscape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\'') out += "''";
+        else if (c == '\\' || c == '%' || c == '_') { out += '\\'; out += c; }
+        else out += c;
+    }
+    return out;
 }
 
 }  // namespace korm

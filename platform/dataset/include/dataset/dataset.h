@@ -58,11 +58,6 @@ enum TLocateOption : unsigned { loNone = 0, loCaseInsensitive = 1, loPartialKey 
 
 class TnClientDataSet;
 
-namespace detail {
-struct Table;
-struct FilterExpr;
-}  // namespace detail
-
 // One column seen through one cursor. Reads on an empty dataset, an empty range or a cursor
 // with no current row give null (0, "", date 0, false); they never fail.
 class TField {
@@ -197,64 +192,18 @@ public:
 
 private:
     friend class TField;
-    struct Pending;
-    struct KeyPart;
+    struct Impl;  // cursor state and the row store (dataset.cpp)
 
-    // internals (defined in dataset.cpp)
-    void AttachStore(std::shared_ptr<detail::Table> t, bool keepFields);
-    void RebuildFields();
-    void Sync();
-    void RebuildOrder();
-    void RecomputeRange();
-    void CompileFilter();
-    bool Visible(std::size_t pos);
-    bool MasterMatches(std::uint32_t row);
-    long FindVisibleFrom(std::size_t pos, int dir);
-    void CheckBrowse();
-    void CheckActive() const;
-    int CompareRowKey(std::uint32_t row, const std::vector<KeyPart>& key, std::size_t k) const;
-    int CompareRows(std::uint32_t a, std::uint32_t b) const;
-    std::vector<KeyPart> MakeKey(const rtl::VariantArray& values, const std::vector<int>& cols) const;
-    std::vector<int> KeyColumns(std::size_t count) const;
-    void PlaceCursorOnRow(std::uint32_t row);
-    void SyncMaster();
-    bool HasCurrent();
-    rtl::Variant ReadCell(int field);
-    bool CellIsNull(int field);
-    void WriteCell(int field, const rtl::Variant& v);
-
+    std::unique_ptr<Impl> d_;
     std::string name_;
     TFieldDefs fieldDefs_;
-    std::shared_ptr<detail::Table> table_;
     std::vector<std::unique_ptr<TField>> fields_;
-    std::vector<std::unique_ptr<TField>> retired_;
-    TDataSetState state_ = TDataSetState::dsInactive;
-
-    // order of the store's rows for this cursor (sorted by index keys, then row number)
-    std::vector<std::uint32_t> order_;
-    std::vector<int> indexCols_;
     std::string indexNames_;
-    std::uint64_t seenAppends_ = 0, seenEdits_ = 0, seenDeletes_ = 0;
-    std::size_t pos_ = 0;
-    bool bof_ = true, eof_ = true;
-
-    bool rangeActive_ = false;
-    rtl::VariantArray rangeStart_, rangeEnd_;
-    std::size_t rangeLo_ = 0, rangeHi_ = 0;
-
     std::string filterText_;
     bool filtered_ = false;
-    std::shared_ptr<detail::FilterExpr> filterExpr_;
-
+    bool rangeActive_ = false;
+    TDataSetState state_ = TDataSetState::dsInactive;
     TnClientDataSet* master_ = nullptr;
-    std::vector<int> masterCols_, detailCols_;
-    std::vector<TnClientDataSet*> details_;
-    std::uint64_t masterStamp_ = 0;
-    bool masterStampValid_ = false;
-
-    std::unique_ptr<Pending> pending_;
-    int cachedCount_ = -1;
-
     TSqlSource sqlSource_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> attachments_;
 };

@@ -1,0 +1,419 @@
+#include "store.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "runtime/convert.h"
+#include "runtime/datetime.h"
+#include "runtime/strings.h"
+
+namespace korm::detail {
+
+using rtl::Variant;
+using Kind = rtl::Variant::Kind;
+
+Storage StorageOf(TFieldType t) {
+    switch (t) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint:
+    case TFieldType::ftBoolean: return Storage::Int;
+    case TFieldType::ftFloat:
+    case TFieldType::ftCurrency:
+    case TFieldType::ftBCD:
+    case TFieldType::ftFMTBcd: return Storage::Real;
+    case TFieldType::ftDate:
+    case TFieldType::ftDateTime: return Storage::Date;
+    case TFieldType::ftString:
+    case TFieldType::ftUnknown: return Storage::Text;
+    }
+    return Storage::Text;
+}
+
+bool IsBooleanType(TFieldType t) { return t == TFieldType::ftBoolean; }
+
+// ---------------------------------------------------------------------------------------------
+// Columns and table
+
+Variant Column::Get(std::uint32_t r) const {
+    if (nulls.Get(r)) return Variant();
+    switch (storage) {
+    case Storage::Int:
+        if (IsBooleanType(def.DataType)) return Variant(ints[r] != 0);
+        return Variant(static_cast<long long>(ints[r]));
+    case Storage::Real: return Variant(reals[r]);
+    case Storage::Date: return Variant(rtl::TDateTime(reals[r]));
+    case Storage::Text: return Variant(texts[r]);
+    }
+    return Variant();
+}
+
+void Column::Put(std::uint32_t r, const Variant& v) {
+    if (v.IsNull()) {
+        nulls.Set(r, true);
+        switch (storage) {
+        case Storage::Int: ints[r] = 0; break;
+        case Storage::Real:
+        case Storage::Date: reals[r] = 0; break;
+        case Storage::Text: texts[r].clear(); break;
+        }
+        return;
+    }
+    nulls.Set(r, false);
+    switch (storage) {
+    case Storage::Int: ints[r] = v.kind() == Kind::Boolean ? (v.asBool() ? 1 : 0) : v.asInt(); break;
+    case Storage::Real: reals[r] = v.asFloat(); break;
+    case Storage::Date: reals[r] = v.asDateTime().serial; break;
+    case Storage::Text: texts[r] = v.asString(); break;
+    }
+}
+
+void Column::Grow(std::size_t n) {
+    nulls.Grow(n);
+    switch (storage) {
+    case Storage::Int: ints.Grow(n); break;
+    case Storage::Real:
+    case Storage::Date: reals.Grow(n); break;
+    case Storage::Text: texts.Grow(n); break;
+    }
+}
+
+Table::Table(const std::vector<TFieldDef>& defs) {
+    cols.resize(defs.size());
+    for (std::size_t i = 0; i < defs.size(); ++i) {
+        cols[i].def = defs[i];
+        cols[i].storage = StorageOf(defs[i].DataType);
+    }
+}
+
+std::uint32_t Table::AddRow() {
+    std::uint32_t r = rows;
+    for (auto& c : cols) {
+        c.Grow(std::size_t{r} + 1);
+        c.nulls.Set(r, true);
+    }
+    deleted.Grow(std::size_t{r} + 1);
+    ++rows;
+    ++live;
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dates
+
+static bool Digits(const std::string& s, std::size_t at, std::size_t n, int& out) {
+    if (at + n > s.size()) return false;
+    out = 0;
+    for (std::size_t i = at; i < at + n; ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        out = out * 10 + (s[i] - '0');
+    }
+    return true;
+}
+
+bool ParseIsoDate(const std::string& text, rtl::TDateTime& out) {
+    std::string s = rtl::Trim(text);
+    int y, m, d, h = 0, n = 0, sec = 0, ms = 0;
+    if (!Digits(s, 0, 4, y) || s.size() < 10 || s[4] != '-' || !Digits(s, 5, 2, m) || s[7] != '-' ||
+        !Digits(s, 8, 2, d))
+        return false;
+    if (!rtl::IsValidDate(y, m, d)) return false;
+    std::size_t p = 10;
+    if (p < s.size()) {
+        if (s[p] != ' ' && s[p] != 'T') return false;
+        if (!Digits(s, p + 1, 2, h) || p + 3 >= s.size() || s[p + 3] != ':' || !Digits(s, p + 4, 2, n))
+            return false;
+        p += 6;
+        if (p < s.size()) {
+            if (s[p] != ':' || !Digits(s, p + 1, 2, sec)) return false;
+            p += 3;
+            if (p < s.size()) {
+                if (s[p] != '.' || !Digits(s, p + 1, 3, ms) || p + 4 != s.size()) return false;
+            }
+        }
+        if (h > 23 || n > 59 || sec > 59) return false;
+    }
+    out = rtl::EncodeDateTime(y, m, d, h, n, sec, ms);
+    return true;
+}
+
+bool ParseAnyDate(const std::string& s, rtl::TDateTime& out) {
+    if (rtl::TryStrToDate(s, out)) return true;
+    try {
+        if (s.find('/') != std::string::npos) {
+            out = rtl::StrToDateTime(s);
+            return true;
+        }
+    } catch (const rtl::EConvertError&) {
+    }
+    return ParseIsoDate(s, out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Conversions
+
+static bool TextToBool(const std::string& text, bool& out) {
+    std::string s = rtl::UpperCase(rtl::Trim(text));
+    if (s == "TRUE" || s == "T" || s == "1" || s == "S" || s == "Y") { out = true; return true; }
+    if (s == "FALSE" || s == "F" || s == "0" || s == "N" || s.empty()) { out = false; return true; }
+    return false;
+}
+
+static std::string BoolText(bool b) { return b ? "True" : "False"; }
+
+static std::string NumberKeyText(double d) {
+    if (std::floor(d) == d && std::fabs(d) < 9e15) return rtl::IntToStr(static_cast<std::int64_t>(d));
+    return rtl::FloatToStr(d);
+}
+
+std::string TextOf(TFieldType t, const Variant& v) {
+    switch (v.kind()) {
+    case Kind::Null: return "";
+    case Kind::Boolean: return BoolText(v.asBool());
+    case Kind::Integer: return rtl::IntToStr(v.asInt());
+    case Kind::Float: return rtl::FloatToStr(v.asFloat());
+    case Kind::DateTime:
+        return t == TFieldType::ftDate ? rtl::DateToStr(v.asDateTime()) : rtl::DateTimeToStr(v.asDateTime());
+    case Kind::String: return v.asString();
+    case Kind::Array: break;
+    }
+    throw rtl::EInvalidCast("Um vetor não pode ser lido como texto");
+}
+
+std::int64_t IntOf(const Variant& v) {
+    switch (v.kind()) {
+    case Kind::Null: return 0;
+    case Kind::Boolean: return v.asBool() ? 1 : 0;
+    case Kind::Integer: return v.asInt();
+    case Kind::Float: return std::llround(v.asFloat());
+    case Kind::DateTime: return static_cast<std::int64_t>(std::trunc(v.asDateTime().serial));
+    case Kind::String: {
+        std::string s = rtl::Trim(v.asString());
+        if (s.empty()) return 0;
+        double d;
+        if (s.find_first_of(".,") != std::string::npos && rtl::TryStrToFloat(s, d)) return std::llround(d);
+        return rtl::StrToInt64(s);
+    }
+    case Kind::Array: break;
+    }
+    throw rtl::EInvalidCast("Um vetor não pode ser lido como número");
+}
+
+double FloatOf(const Variant& v) {
+    switch (v.kind()) {
+    case Kind::Null: return 0.0;
+    case Kind::Boolean: return v.asBool() ? 1.0 : 0.0;
+    case Kind::Integer: return static_cast<double>(v.asInt());
+    case Kind::Float: return v.asFloat();
+    case Kind::DateTime: return v.asDateTime().serial;
+    case Kind::String: {
+        std::string s = rtl::Trim(v.asString());
+        return s.empty() ? 0.0 : rtl::StrToFloat(s);
+    }
+    case Kind::Array: break;
+    }
+    throw rtl::EInvalidCast("Um vetor não pode ser lido como número");
+}
+
+rtl::TDateTime DateOf(const Variant& v) {
+    if (v.kind() == Kind::String) {
+        std::string s = rtl::Trim(v.asString());
+        if (s.empty()) return rtl::TDateTime();
+        rtl::TDateTime t;
+        if (ParseAnyDate(s, t)) return t;
+        throw rtl::EConvertError("'" + v.asString() + "' não é uma data válida");
+    }
+    return rtl::TDateTime(FloatOf(v));
+}
+
+bool BoolOf(const Variant& v) {
+    if (v.kind() == Kind::String) {
+        bool b;
+        if (TextToBool(v.asString(), b)) return b;
+        throw rtl::EConvertError("'" + v.asString() + "' não é um valor lógico válido");
+    }
+    return FloatOf(v) != 0.0;
+}
+
+Variant Canonical(const TFieldDef& def, const Variant& v) {
+    if (v.IsNull()) return v;
+    if (v.IsArray()) throw rtl::EInvalidCast("Um vetor não pode ser gravado no campo '" + def.Name + "'");
+    switch (StorageOf(def.DataType)) {
+    case Storage::Int:
+        if (IsBooleanType(def.DataType)) {
+            switch (v.kind()) {
+            case Kind::Boolean: return v;
+            case Kind::Integer: return Variant(v.asInt() != 0);
+            case Kind::Float: return Variant(v.asFloat() != 0.0);
+            case Kind::String: {
+                bool b;
+                if (TextToBool(v.asString(), b)) return Variant(b);
+                throw rtl::EConvertError("'" + v.asString() + "' não é um valor lógico válido");
+            }
+            default: throw rtl::EConvertError("Valor inválido para o campo lógico '" + def.Name + "'");
+            }
+        }
+        switch (v.kind()) {
+        case Kind::Integer: return v;
+        case Kind::Boolean: return Variant(static_cast<long long>(v.asBool() ? 1 : 0));
+        case Kind::Float: return Variant(static_cast<long long>(std::llround(v.asFloat())));
+        case Kind::DateTime: return Variant(static_cast<long long>(std::trunc(v.asDateTime().serial)));
+        case Kind::String: {
+            std::string s = rtl::Trim(v.asString());
+            if (s.empty()) return Variant();
+            double d;
+            if (s.find_first_of(".,") != std::string::npos && rtl::TryStrToFloat(s, d))
+                return Variant(static_cast<long long>(std::llround(d)));
+            return Variant(static_cast<long long>(rtl::StrToInt64(s)));
+        }
+        default: break;
+        }
+        break;
+    case Storage::Real:
+        switch (v.kind()) {
+        case Kind::Float: return v;
+        case Kind::Integer: return Variant(static_cast<double>(v.asInt()));
+        case Kind::Boolean: return Variant(v.asBool() ? 1.0 : 0.0);
+        case Kind::DateTime: return Variant(v.asDateTime().serial);
+        case Kind::String: {
+            std::string s = rtl::Trim(v.asString());
+            if (s.empty()) return Variant();
+            return Variant(rtl::StrToFloat(s));
+        }
+        default: break;
+        }
+        break;
+    case Storage::Date:
+        switch (v.kind()) {
+        case Kind::DateTime: return v;
+        case Kind::Float: return Variant(rtl::TDateTime(v.asFloat()));
+        case Kind::Integer: return Variant(rtl::TDateTime(static_cast<double>(v.asInt())));
+        case Kind::String: {
+            std::string s = rtl::Trim(v.asString());
+            if (s.empty()) return Variant();
+            rtl::TDateTime t;
+            if (ParseAnyDate(s, t)) return Variant(t);
+            throw rtl::EConvertError("'" + v.asString() + "' não é uma data válida");
+        }
+        default: break;
+        }
+        break;
+    case Storage::Text: {
+        std::string s = v.kind() == Kind::Float ? rtl::FloatToStr(v.asFloat()) : TextOf(def.DataType, v);
+        if (def.Size > 0) s = rtl::Utf8Truncate(s, static_cast<std::size_t>(def.Size));
+        return Variant(std::move(s));
+    }
+    }
+    throw rtl::EConvertError("Valor inválido para o campo '" + def.Name + "'");
+}
+
+KeyValue KeyFor(const Column& c, const Variant& v, bool strict) {
+    KeyValue k;
+    if (v.IsNull()) return k;
+    auto num = [&](double d) { k.kind = KeyValue::Kind::Num; k.d = d; };
+    auto inum = [&](std::int64_t i) { k.kind = KeyValue::Kind::Num; k.isInt = true; k.i = i; k.d = static_cast<double>(i); };
+    auto text = [&](std::string s) { k.kind = KeyValue::Kind::Text; k.s = std::move(s); };
+    auto bad = [&]() {
+        if (strict)
+            throw rtl::EDatabaseError("Valor '" + v.asString() + "' inválido para o campo '" + c.def.Name + "'");
+        text(v.asString());
+    };
+    switch (c.storage) {
+    case Storage::Int:
+    case Storage::Real:
+        switch (v.kind()) {
+        case Kind::Integer: inum(v.asInt()); break;
+        case Kind::Float: num(v.asFloat()); break;
+        case Kind::Boolean: inum(v.asBool() ? 1 : 0); break;
+        case Kind::DateTime: num(v.asDateTime().serial); break;
+        case Kind::String: {
+            double d;
+            bool b;
+            if (rtl::TryStrToFloat(rtl::Trim(v.asString()), d)) num(d);
+            else if (IsBooleanType(c.def.DataType) && TextToBool(v.asString(), b)) inum(b ? 1 : 0);
+            else bad();
+            break;
+        }
+        default: text("");
+        }
+        break;
+    case Storage::Date:
+        switch (v.kind()) {
+        case Kind::Integer: inum(v.asInt()); break;
+        case Kind::Float: num(v.asFloat()); break;
+        case Kind::Boolean: inum(v.asBool() ? 1 : 0); break;
+        case Kind::DateTime: num(v.asDateTime().serial); break;
+        case Kind::String: {
+            rtl::TDateTime t;
+            if (ParseAnyDate(v.asString(), t)) num(t.serial);
+            else bad();
+            break;
+        }
+        default: text("");
+        }
+        break;
+    case Storage::Text:
+        switch (v.kind()) {
+        case Kind::Integer: text(rtl::IntToStr(v.asInt())); break;
+        case Kind::Float: text(NumberKeyText(v.asFloat())); break;
+        case Kind::Boolean: text(BoolText(v.asBool())); break;
+        case Kind::DateTime: text(TextOf(c.def.DataType == TFieldType::ftString ? TFieldType::ftDateTime : c.def.DataType, v)); break;
+        case Kind::String: text(v.asString()); break;
+        default: text("");
+        }
+        break;
+    }
+    return k;
+}
+
+template <class T>
+static int Cmp(T a, T b) { return a < b ? -1 : (b < a ? 1 : 0); }
+
+// Date-times compare equal within half a millisecond, so a value that went through text
+// (a filter literal, a key typed by the user) still matches the stored serial.
+static int CmpDate(double a, double b) {
+    if (std::fabs(a - b) < 0.5 / 86400000.0) return 0;
+    return a < b ? -1 : 1;
+}
+
+int CompareCell(const Column& c, std::uint32_t r, const KeyValue& k) {
+    bool cn = c.nulls.Get(r);
+    if (k.kind == KeyValue::Kind::Null) return cn ? 0 : 1;
+    if (cn) return -1;
+    switch (c.storage) {
+    case Storage::Int:
+        if (k.kind == KeyValue::Kind::Text) return -1;
+        if (k.isInt) return Cmp(c.ints[r], k.i);
+        return Cmp(static_cast<double>(c.ints[r]), k.d);
+    case Storage::Real:
+        if (k.kind == KeyValue::Kind::Text) return -1;
+        return Cmp(c.reals[r], k.d);
+    case Storage::Date:
+        if (k.kind == KeyValue::Kind::Text) return -1;
+        return CmpDate(c.reals[r], k.d);
+    case Storage::Text:
+        if (k.kind == KeyValue::Kind::Num) return 1;
+        {
+            int x = c.texts[r].compare(k.s);
+            return x < 0 ? -1 : (x > 0 ? 1 : 0);
+        }
+    }
+    return 0;
+}
+
+int CompareCells(const Column& c, std::uint32_t a, std::uint32_t b) {
+    bool na = c.nulls.Get(a), nb = c.nulls.Get(b);
+    if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
+    switch (c.storage) {
+    case Storage::Int: return Cmp(c.ints[a], c.ints[b]);
+    case Storage::Real:
+    case Storage::Date: return Cmp(c.reals[a], c.reals[b]);
+    case Storage::Text: {
+        int x = c.texts[a].compare(c.texts[b]);
+        return x < 0 ? -1 : (x > 0 ? 1 : 0);
+    }
+    }
+    return 0;
+}
+
+}  // namespace korm::detail
