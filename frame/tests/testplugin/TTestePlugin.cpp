@@ -1,0 +1,100 @@
+// A report class for exercising the frame and the engine through a real plug-in boundary.
+// What it does is chosen by report variables that the test sets before calling Imprimir:
+//   tAcao      ""                 print the query rows (section 3) and tSecoes lines (section 2)
+//              "erro"             raise rtl::Exception with the text of tMensagem
+//              "erro-criacao"     raise from the constructor
+//              "interromper"      raise SIGINT once while showing progress, then obey the answer
+//              "abortar"          raise SIGINT twice while showing progress
+//   tSecoes    how many times section 2 prints (its label shows tLinha = "Linha i")
+//   tGanchos   "1": install both section hooks and leave them installed
+// It keeps a count of its live instances in the variable tVivas and a trail of its life in
+// tEventos ("criar;imprimir;antes-destruir;destruir;").
+#include <csignal>
+#include <string>
+
+#include "frame/nrwBaseDllReg.h"
+#include "dataset/dataset.h"
+#include "runtime/containers.h"
+#include "runtime/convert.h"
+
+namespace {
+
+int liveInstances = 0;
+
+void Trail(korm::TnrwReport* r, const std::string& event) {
+    auto& p = r->GetParams();
+    p.SetValues("tEventos", (p.Find("tEventos") ? p.GetValues("tEventos") : std::string()) + event + ";");
+}
+
+std::string Var(korm::TnrwReport* r, const char* name) {
+    const korm::TnpqParamItem* item = r->GetParams().Find(name);
+    return item ? item->GetAsString() : std::string();
+}
+
+// Counts live instances; a member so that it works with the inherited constructor.
+struct LiveCount {
+    korm::TnrwReport* report;
+    explicit LiveCount(korm::TnrwReport* r) : report(r) {
+        if (Var(r, "tAcao") == "erro-criacao") throw rtl::Exception("Falha ao criar o relatório de teste.");
+        ++liveInstances;
+        r->GetParams().SetValues("tVivas", std::to_string(liveInstances));
+        Trail(r, "criar");
+    }
+    ~LiveCount() {
+        --liveInstances;
+        report->GetParams().SetValues("tVivas", std::to_string(liveInstances));
+        Trail(report, "destruir");
+    }
+};
+
+}  // namespace
+
+class TTestePlugin : public korm::TnrwBaseDll {
+    KORM_REPORT_CLASS(TTestePlugin)
+
+    std::string Versao() override { return "[versao: 1.2.3.4]"; }
+
+    void DoParamChange(void* sender, korm::TnpqParamItem* item) override { korm::DoParamChangeLivro(Report, item); }
+
+    void BeforeDestruction() override { Trail(Report, "antes-destruir"); }
+
+    void ImprimirInterno() override {
+        Trail(Report, "imprimir");
+        const std::string acao = RepParamDef("tAcao", "");
+        if (RepParamDef("tGanchos", "0") == "1") {
+            Report->OnBeforeSection = [this](void*, int) { ++before_; };
+            Report->OnAfterSection = [this](void*, int) { ++after_; };
+        }
+        if (acao == "erro") throw rtl::Exception(RepParamDef("tMensagem", "erro de teste"));
+
+        if (Query != nullptr) {
+            const int total = Query->RecordCount();
+            int n = 0;
+            for (Query->First(); !Query->Eof(); Query->Next()) {
+                ++n;
+                if (acao == "interromper" && n == 2) std::raise(SIGINT);
+                if (acao == "abortar" && n == 2) {
+                    std::raise(SIGINT);
+                    std::raise(SIGINT);
+                }
+                if (Report->CSLShowProgress(n, total)) {
+                    RepParam("tLinha", std::string("Interrompido na linha ") + std::to_string(n));
+                    RepPrintSection(2);
+                    return;
+                }
+                RepPrintSection(3);
+            }
+        }
+        const int lines = rtl::StrToIntDef(RepParamDef("tSecoes", "0"), 0);
+        for (int i = 1; i <= lines; ++i) {
+            RepParam("tLinha", "Linha " + std::to_string(i));
+            RepPrintSection(2);
+        }
+    }
+
+private:
+    LiveCount live_{Report};
+    int before_ = 0, after_ = 0;
+};
+
+VAEL_REGISTER_REPORT(TTestePlugin)
