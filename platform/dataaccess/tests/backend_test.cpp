@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 
+#include "dataaccess/datamodule.h"
 #include "dataaccess/sql.h"
 #include "runtime/convert.h"
 #include "runtime/datetime.h"
@@ -265,6 +266,43 @@ TEST_P(BothBackends, ErrorsRaiseAndConnectionIsReadOnly) {
     EXPECT_THROW(ExecutarSQL("select nada from tabela_que_nao_existe"), rtl::EDatabaseError);
     EXPECT_THROW(ExecutarSQL("delete from item"), rtl::EDatabaseError);
     EXPECT_EQ(Codes("select codigo from item order by 1", {}).size(), 4u);
+}
+
+class TItensPorData : public TnDMPowerParam {
+public:
+    TItensPorData() {
+        AddComponent("nClientDataSet");
+        Params().Add("pDataInicial");
+        Params().Add("pDataFinal");
+    }
+    void ExecutarConsulta() override {
+        PreencherComParams(Componente("nClientDataSet"),
+                           "select codigo from item where data between :pDataInicial and :pDataFinal order by 1");
+    }
+};
+
+TEST_P(BothBackends, ParameterListFormAndQueryModules) {
+    TnDMParams p;
+    p.Add("pCodigo").SetAsInteger(3);
+    TnClientDataSet* ds = ExecutarSQL("select nome from item where codigo = :PCODIGO or codigo = :pCodigo + 9", &p);
+    ASSERT_EQ(ds->RecordCount(), 2);  // 3 Gama and 12 Doze
+    DestruirSQL(ds);
+    ds = ExecutarSQL("select count(*) as n from item", nullptr);
+    EXPECT_EQ(ds->FieldByName("N").AsInteger(), 4);
+    DestruirSQL(ds);
+    EXPECT_THROW(ExecutarSQL("select 1 where 1 = :x", nullptr), rtl::Exception);
+
+    static TDataModuleRegistrar<TItensPorData> reg("TItensPorData");
+    auto dm = CriarDMNovo("TITENSPORDATA");
+    TnClientDataSet* comp = dm->FindComponent("nclientdataset");
+    dm->Params().Param("pDataInicial").SetAsDate(EncodeDate(2024, 1, 1));
+    dm->Params().Param("pDataFinal").SetAsDate(rtl::EndOfTheMonth(EncodeDate(2024, 1, 1)));
+    dm->ExecutarConsulta();
+    EXPECT_EQ(comp->RecordCount(), 2);
+    dm->Params().Param("pDataFinal").SetAsDate(EncodeDate(2024, 2, 1));
+    dm->ExecutarConsulta();
+    EXPECT_EQ(dm->FindComponent("nClientDataSet"), comp);  // same object after a second run
+    EXPECT_EQ(comp->RecordCount(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, BothBackends, ::testing::Values("SQLite", "PostgreSQL"),
