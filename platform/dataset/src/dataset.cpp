@@ -505,7 +505,11 @@ TnClientDataSet::~TnClientDataSet() {
         auto& v = master_->d_->details;
         v.erase(std::remove(v.begin(), v.end(), this), v.end());
     }
-    for (TnClientDataSet* det : d_->details) det->master_ = nullptr;
+    for (TnClientDataSet* det : d_->details) {
+        det->master_ = nullptr;
+        det->d_->cachedCount = -1;
+        det->d_->masterStampValid = false;
+    }
 }
 
 void TnClientDataSet::CreateDataSet() {

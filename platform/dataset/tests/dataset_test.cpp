@@ -1,0 +1,570 @@
+// Cursor, index, key, range, clone, master/detail and field behaviour of TnClientDataSet.
+#include <gtest/gtest.h>
+
+#include "helpers.h"
+#include "runtime/convert.h"
+
+using namespace korm;
+using namespace korm::test;
+
+namespace {
+
+std::unique_ptr<TnClientDataSet> Numbers(std::vector<int> values) {
+    std::vector<std::vector<V>> rows;
+    for (int v : values) rows.push_back({v});
+    return Make({{"V", FT::ftInteger}}, rows);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Navigation
+
+TEST(Navigation, EndOfDataStaysOnTheLastRow) {
+    auto ds = Numbers({10, 20, 30});
+    TField& v = ds->FieldByName("v");
+    // Each step: operation, then expected value, Bof, Eof.
+    struct Step { char op; int value; bool bof, eof; };
+    const Step steps[] = {
+        {'F', 10, true, false}, {'N', 20, false, false}, {'N', 30, false, false},
+        {'N', 30, false, true},  {'N', 30, false, true},  {'P', 20, false, false},
+        {'P', 10, false, false}, {'P', 10, true, false},  {'L', 30, false, true},
+        {'F', 10, true, false},
+    };
+    for (const auto& s : steps) {
+        switch (s.op) {
+        case 'F': ds->First(); break;
+        case 'N': ds->Next(); break;
+        case 'P': ds->Prior(); break;
+        case 'L': ds->Last(); break;
+        }
+        EXPECT_EQ(v.AsInteger(), s.value) << s.op;
+        EXPECT_EQ(ds->Bof(), s.bof) << s.op << s.value;
+        EXPECT_EQ(ds->Eof(), s.eof) << s.op << s.value;
+    }
+    EXPECT_EQ(Walk(*ds, "V"), (std::vector<int>{10, 20, 30}));
+    EXPECT_EQ(ds->RecNo(), 3);  // the walk ended on the last row
+}
+
+TEST(Navigation, EmptyDatasetReadsNull) {
+    auto ds = Make({{"S", FT::ftString, 10}, {"I", FT::ftInteger}, {"F", FT::ftFloat},
+                    {"D", FT::ftDate}, {"B", FT::ftBoolean}},
+                   {});
+    for (auto op : {0, 1, 2, 3}) {
+        if (op == 0) ds->First();
+        if (op == 1) ds->Next();
+        if (op == 2) ds->Last();
+        if (op == 3) ds->Prior();
+        EXPECT_TRUE(ds->Eof());
+        EXPECT_TRUE(ds->Bof());
+        EXPECT_TRUE(ds->IsEmpty());
+        EXPECT_EQ(ds->RecordCount(), 0);
+        EXPECT_EQ(ds->RecNo(), 0);
+        for (int i = 0; i < ds->FieldCount(); ++i) {
+            TField& f = ds->Fields(i);
+            EXPECT_TRUE(f.IsNull());
+            EXPECT_EQ(f.AsString(), "");
+            EXPECT_EQ(f.AsInteger(), 0);
+            EXPECT_EQ(f.AsFloat(), 0.0);
+            EXPECT_EQ(f.AsDateTime().serial, 0.0);
+            EXPECT_FALSE(f.AsBoolean());
+            EXPECT_TRUE(f.AsVariant().IsNull());
+        }
+    }
+    EXPECT_THROW(ds->Delete(), rtl::EDatabaseError);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delete
+
+// Walks from the last row backwards; an even value is deleted (the cursor then shows the
+// following row, which is looked at again), any other value steps back.
+std::vector<int> BackwardDeleteWalk(TnClientDataSet& ds) {
+    std::vector<int> seen;
+    ds.Last();
+    while (!ds.Bof()) {
+        int v = ds.FieldByName("V").AsInteger();
+        seen.push_back(v);
+        if (v % 2 == 0) ds.Delete();
+        else ds.Prior();
+    }
+    return seen;
+}
+
+TEST(Delete, DuringABackwardWalk) {
+    struct Case { std::vector<int> rows; std::string filter; std::vector<int> seen, left; int allRows; };
+    const Case cases[] = {
+        // 6 deleted (last row: the new last row 5 is next), 4 deleted (5 seen again),
+        // 2 deleted (3 seen again), then 1 and the walk ends before the first row.
+        {{1, 2, 3, 4, 5, 6}, "", {6, 5, 4, 5, 3, 2, 3, 1}, {1, 3, 5}, 3},
+        // The same under a filter hiding 4: it is never seen and survives underneath.
+        {{1, 2, 3, 4, 5, 6}, "V <> 4", {6, 5, 3, 2, 3, 1}, {1, 3, 5}, 4},
+        // Deleting every row: the only row left is deleted and the dataset is empty.
+        {{2, 4}, "", {4, 2}, {}, 0},
+    };
+    for (const auto& c : cases) {
+        auto ds = Numbers(c.rows);
+        if (!c.filter.empty()) {
+            ds->SetFilter(c.filter);
+            ds->SetFiltered(true);
+        }
+        EXPECT_EQ(BackwardDeleteWalk(*ds), c.seen);
+        EXPECT_EQ(Walk(*ds, "V"), c.left);
+        EXPECT_EQ(ds->IsEmpty(), c.left.empty());
+        ds->SetFiltered(false);
+        EXPECT_EQ(ds->RecordCount(), c.allRows);
+    }
+}
+
+TEST(Delete, CursorPlacement) {
+    auto ds = Numbers({1, 2, 3});
+    ds->First();
+    ds->Next();
+    ds->Delete();  // middle row: the following row
+    EXPECT_EQ(ds->FieldByName("V").AsInteger(), 3);
+    EXPECT_FALSE(ds->Eof());
+    ds->Delete();  // last row: the new last row, at the end
+    EXPECT_EQ(ds->FieldByName("V").AsInteger(), 1);
+    EXPECT_TRUE(ds->Eof());
+    EXPECT_FALSE(ds->Bof());
+    ds->Delete();  // only row: empty
+    EXPECT_TRUE(ds->Eof());
+    EXPECT_TRUE(ds->Bof());
+    EXPECT_TRUE(ds->FieldByName("V").IsNull());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Index
+
+std::unique_ptr<TnClientDataSet> Chart() {
+    V null;
+    return Make({{"SEQ", FT::ftInteger}, {"CLASSIF", FT::ftString, 20}, {"TIPO", FT::ftInteger},
+                 {"DESCR", FT::ftString, 20}, {"CONTA", FT::ftFloat}},
+                {
+                    {1, "1.1", 2, "B", 1101.0},
+                    {2, "1", 1, "A", 1.0},
+                    {3, "1.1", 2, "A", 1102.0},
+                    {4, null, 1, "Z", 5.0},
+                    {5, "1.1", 1, "C", 1100.0},
+                    {6, "1", 1, "A", 2.0},
+                    {7, "1.10", 2, "\xC3\x81", 3.0},  // "Á": its first byte sorts after every ASCII letter
+                });
+}
+
+TEST(Index, StableMixedTypesNullsFirst) {
+    struct Case { std::string index; std::vector<int> order; };
+    const Case cases[] = {
+        {"CLASSIF;TIPO", {4, 2, 6, 5, 1, 3, 7}},          // ties 2/6 and 1/3 keep the load order
+        {"classif;Tipo;DESCR;", {4, 2, 6, 5, 3, 1, 7}},   // names ignore case; trailing ";" ignored
+        {"DESCR", {2, 3, 6, 1, 5, 4, 7}},                 // text by bytes
+        {"CONTA", {2, 6, 7, 4, 5, 1, 3}},                 // numbers by value
+        {"TIPO;CONTA", {2, 6, 4, 5, 7, 1, 3}},            // integer then float
+        {"", {1, 2, 3, 4, 5, 6, 7}},                      // back to the load order
+    };
+    auto ds = Chart();
+    for (const auto& c : cases) {
+        ds->SetIndexFieldNames(c.index);
+        EXPECT_EQ(Walk(*ds, "SEQ"), c.order) << c.index;
+    }
+    EXPECT_THROW(ds->SetIndexFieldNames("CLASSIF;NADA"), rtl::EDatabaseError);
+    EXPECT_EQ(ds->IndexFieldNames(), "");
+}
+
+TEST(Index, FindKeyOnLeadingFields) {
+    auto ds = Chart();
+    ds->SetIndexFieldNames("TIPO;CLASSIF");
+    // Order: TIPO 1: 4(null) 2 6 5; TIPO 2: 1 3 7.
+    struct Case { rtl::VariantArray key; bool found; int seq; };
+    const Case cases[] = {
+        {{V(2.0)}, true, 1},            // a float finds the integer 2
+        {{2, "1.10"}, true, 7},
+        {{1, V()}, true, 4},            // null finds null
+        {{1, "1"}, true, 2},            // first of the tie
+        {{3}, false, 2},                // not found: the cursor stays where it was
+        {{V(1.5)}, false, 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ds->FindKey(c.key), c.found);
+        EXPECT_EQ(ds->FieldByName("SEQ").AsInteger(), c.seq);
+    }
+    ds->SetIndexFieldNames("CONTA");
+    EXPECT_TRUE(ds->FindKey({1101}));  // integer key on a float column
+    EXPECT_EQ(ds->FieldByName("SEQ").AsInteger(), 1);
+    EXPECT_THROW(ds->FindKey({1, 2}), rtl::EDatabaseError);  // more values than index fields
+}
+
+TEST(Index, BooleanKeyAndNoIndex) {
+    auto flags = Make({{"K", FT::ftInteger}, {"B", FT::ftBoolean}, {"N", FT::ftInteger}},
+                      {{1, true, 1}, {1, false, 2}, {2, true, 3}});
+    flags->SetIndexFieldNames("K;B");
+    EXPECT_EQ(Walk(*flags, "N"), (std::vector<int>{2, 1, 3}));  // false before true
+    EXPECT_TRUE(flags->FindKey({1, true}));
+    EXPECT_EQ(flags->FieldByName("N").AsInteger(), 1);
+    EXPECT_FALSE(flags->FindKey({2, false}));
+
+    // No index set: the key matches the leading columns, rows in load order.
+    auto enc = Make({{"CONTACTB", FT::ftFloat}, {"CODIGOESTAB", FT::ftInteger}, {"VALOR", FT::ftFloat}},
+                    {{1101.0, 1, 10.0}, {1101.0, 2, 20.0}, {1102.0, 1, 30.0}});
+    EXPECT_TRUE(enc->FindKey({1101, 2}));
+    EXPECT_EQ(enc->FieldByName("VALOR").AsFloat(), 20.0);
+    EXPECT_TRUE(enc->FindKey({V(1102.0)}));
+    EXPECT_EQ(enc->FieldByName("VALOR").AsFloat(), 30.0);
+    EXPECT_FALSE(enc->FindKey({1102, 2}));
+}
+
+TEST(Index, AppendedAndEditedRowsKeepTheirPlace) {
+    TnClientDataSet t;
+    t.FieldDefs().Add("CONTACTB", FT::ftFloat);
+    t.FieldDefs().Add("QUANTIDADE", FT::ftInteger);
+    t.CreateDataSet();
+    t.SetIndexFieldNames("CONTACTB");
+    for (double c : {1103.0, 1101.0, 1102.0}) {
+        t.Append();
+        t.FieldByName("CONTACTB").SetAsFloat(c);
+        t.Post();
+        EXPECT_TRUE(t.FindKey({V(c)}));  // findable right after Post
+    }
+    TField& q = t.FieldByName("QUANTIDADE");
+    ASSERT_TRUE(t.FindKey({1102}));
+    EXPECT_TRUE(q.IsNull());
+    t.Edit();
+    q.SetAsInteger(q.AsInteger() + 4);  // a new row's empty column counts as 0
+    t.Post();
+    EXPECT_EQ(q.AsInteger(), 4);
+    EXPECT_EQ(Walk(t, "CONTACTB"), (std::vector<int>{1101, 1102, 1103}));
+    // Changing a key moves the row; the cursor follows it.
+    ASSERT_TRUE(t.FindKey({1101}));
+    t.Edit();
+    t.FieldByName("CONTACTB").SetAsFloat(1104);
+    t.Post();
+    EXPECT_EQ(t.RecNo(), 3);
+    EXPECT_EQ(Walk(t, "CONTACTB"), (std::vector<int>{1102, 1103, 1104}));
+    EXPECT_TRUE(t.FindKey({1104}));
+    EXPECT_FALSE(t.FindKey({1101}));
+    // Writing outside Edit/Append is refused.
+    EXPECT_THROW(q.SetAsInteger(1), rtl::EDatabaseError);
+    // Cancel drops the pending row.
+    t.Append();
+    t.FieldByName("CONTACTB").SetAsFloat(1);
+    t.Cancel();
+    EXPECT_EQ(t.RecordCount(), 3);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ranges
+
+std::unique_ptr<TnClientDataSet> Detail() {
+    auto ds = Make({{"CodigoEstab", FT::ftInteger}, {"Codigo", FT::ftString, 10}, {"Conta", FT::ftInteger},
+                    {"ValorTotal", FT::ftFloat}},
+                   {{1, "10", 3, 1.0}, {1, "10", 1, 2.0}, {1, "11", 1, 3.0}, {2, "10", 1, 4.0}, {1, "9", 5, 5.0}});
+    ds->SetIndexFieldNames("CodigoEstab;Codigo;Conta");
+    return ds;
+}
+
+TEST(Range, PartialKeys) {
+    // Index order: (1,"10",1)=2  (1,"10",3)=1  (1,"11",1)=3  (1,"9",5)=5  (2,"10",1)=4  [value]
+    struct Case { rtl::VariantArray from, to; std::vector<int> values; };
+    const Case cases[] = {
+        {{1, 10}, {1, 10}, {2, 1}},        // 2 of 3 fields; the number 10 against a text column
+        {{1}, {1}, {2, 1, 3, 5}},          // 1 of 3 fields
+        {{1, "10", 3}, {1, "10", 3}, {1}}, // all fields
+        {{1, "10"}, {1, "11"}, {2, 1, 3}}, // from < to
+        {{2}, {2}, {4}},
+        {{3}, {3}, {}},                    // empty range
+    };
+    auto ds = Detail();
+    for (const auto& c : cases) {
+        ds->SetRange(c.from, c.to);
+        std::vector<int> got;
+        for (; !ds->Eof(); ds->Next()) got.push_back(ds->FieldByName("ValorTotal").AsInteger());  // SetRange leaves the first row current
+        EXPECT_EQ(got, c.values);
+        EXPECT_EQ(ds->RecordCount(), static_cast<int>(c.values.size()));
+        // The range stays until cancelled: First walks it again.
+        EXPECT_EQ(Walk(*ds, "ValorTotal"), c.values);
+        if (c.values.empty()) {
+            EXPECT_TRUE(ds->FieldByName("ValorTotal").IsNull());
+            EXPECT_EQ(ds->FieldByName("ValorTotal").AsFloat(), 0.0);
+            EXPECT_EQ(ds->FieldByName("Codigo").AsString(), "");
+        }
+    }
+    ds->CancelRange();
+    EXPECT_EQ(ds->RecordCount(), 5);
+    EXPECT_THROW(ds->SetRange({1, 2, 3, 4}, {1, 2, 3, 4}), rtl::EDatabaseError);
+}
+
+TEST(Range, RecNoInsideARange) {
+    auto ds = Detail();
+    ds->SetRange({1}, {1});
+    ds->Next();
+    ds->Next();
+    EXPECT_EQ(ds->RecNo(), 3);
+    EXPECT_EQ(ds->FieldByName("ValorTotal").AsInteger(), 3);
+}
+
+TEST(Range, NullEqualsNullInAKey) {
+    V null;
+    auto ds = Make({{"Codigo", FT::ftInteger}, {"Data", FT::ftDate}, {"Tipo", FT::ftInteger}, {"Origem", FT::ftInteger},
+                    {"N", FT::ftInteger}},
+                   {{1, Date(2024, 1, 31), 1, 1, 1}, {1, null, 1, 1, 2}, {1, null, 1, 2, 3}, {1, null, 1, 1, 4}});
+    ds->SetIndexFieldNames("Codigo;Data;Tipo;Origem;");
+    ds->SetRange({1, null, 1, 1}, {1, null, 1, 1});
+    EXPECT_EQ(Walk(*ds, "N"), (std::vector<int>{2, 4}));
+    ds->SetRange({1, Date(2024, 1, 31), 1, 1}, {1, Date(2024, 1, 31), 1, 1});
+    EXPECT_EQ(Walk(*ds, "N"), (std::vector<int>{1}));
+}
+
+TEST(Range, NoIndexUsesTheLeadingColumn) {
+    // Delivered ordered by CODIGOBEM, with a -1 totals row; no index set.
+    auto ds = Make({{"CODIGOBEM", FT::ftInteger}, {"N", FT::ftInteger}},
+                   {{-1, 0}, {7, 1}, {7, 2}, {8, 3}});
+    ds->SetRange({V(7.0)}, {V(7.0)});
+    EXPECT_EQ(Walk(*ds, "N"), (std::vector<int>{1, 2}));
+    ds->SetRange({-1}, {-1});
+    EXPECT_EQ(Walk(*ds, "N"), (std::vector<int>{0}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clones
+
+TEST(Clone, SharesRowsOwnCursorIndexAndFilter) {
+    auto src = Chart();
+    src->SetIndexFieldNames("CONTA");
+    src->First();
+    auto c = src->Clone();
+    EXPECT_EQ(c->IndexFieldNames(), "CONTA");
+    EXPECT_EQ(Walk(*c, "SEQ"), (std::vector<int>{2, 6, 7, 4, 5, 1, 3}));
+    // Own cursor.
+    c->First();
+    src->Next();
+    EXPECT_EQ(c->FieldByName("SEQ").AsInteger(), 2);
+    EXPECT_EQ(src->FieldByName("SEQ").AsInteger(), 6);
+    // Own filter and index.
+    c->SetFilter("TIPO = 2");
+    c->SetFiltered(true);
+    c->SetIndexFieldNames("SEQ");
+    EXPECT_EQ(Walk(*c, "SEQ"), (std::vector<int>{1, 3, 7}));
+    EXPECT_EQ(src->RecordCount(), 7);
+    EXPECT_EQ(src->IndexFieldNames(), "CONTA");
+    // A row added through the source shows in the clone.
+    src->Append();
+    src->FieldByName("SEQ").SetAsInteger(8);
+    src->FieldByName("TIPO").SetAsInteger(2);
+    src->Post();
+    EXPECT_EQ(Walk(*c, "SEQ"), (std::vector<int>{1, 3, 7, 8}));
+}
+
+TEST(Clone, DeletesThroughAnotherCursor) {
+    auto src = Numbers({1, 2, 3, 4, 5});
+    auto c = src->Clone();
+    // The clone walks; the source deletes the clone's current row and a row ahead of it.
+    std::vector<int> seen;
+    for (c->First(); !c->Eof(); c->Next()) {
+        int v = c->FieldByName("V").AsInteger();
+        seen.push_back(v);
+        if (v == 2) {
+            ASSERT_TRUE(src->Locate("V", {2}));
+            src->Delete();
+            ASSERT_TRUE(src->Locate("V", {4}));
+            src->Delete();
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 5}));
+    EXPECT_EQ(c->RecordCount(), 3);
+    // Deleting through the clone is seen by the source.
+    c->First();
+    c->Delete();
+    EXPECT_EQ(Walk(*src, "V"), (std::vector<int>{3, 5}));
+    // The last row deleted through the other cursor: Next ends on the new last row.
+    c->Last();
+    src->Last();
+    src->Delete();
+    c->Next();
+    EXPECT_TRUE(c->Eof());
+    EXPECT_EQ(c->FieldByName("V").AsInteger(), 3);
+}
+
+TEST(Clone, OutlivesItsSourceRefill) {
+    auto src = Numbers({1, 2});
+    auto c = src->Clone();
+    src->LoadBegin({{"X", FT::ftString, 5}});
+    V row[] = {V("novo")};
+    src->LoadRow(row);
+    src->LoadEnd();
+    EXPECT_EQ(src->FieldByName("X").AsString(), "novo");
+    EXPECT_EQ(Walk(*c, "V"), (std::vector<int>{1, 2}));
+    src.reset();
+    EXPECT_EQ(Walk(*c, "V"), (std::vector<int>{1, 2}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Master/detail
+
+TEST(MasterDetail, DetailFollowsTheMasterRow) {
+    auto m = Make({{"CONTACTB", FT::ftFloat}, {"CODIGOESTAB", FT::ftInteger}}, {{1101.0, 1}, {1101.0, 2}, {1102.0, 1}});
+    auto d = Make({{"contactb", FT::ftInteger}, {"CodigoEstab", FT::ftInteger}, {"Valor", FT::ftFloat}},
+                  {{1101, 1, 10.0}, {1102, 1, 30.0}, {1101, 1, 5.0}});
+    d->SetMasterSource(m.get(), "CONTACTB;CODIGOESTAB");
+    struct Step { int count; double first; };
+    const Step steps[] = {{2, 10.0}, {0, 0.0}, {1, 30.0}};
+    int i = 0;
+    for (m->First(); !m->Eof(); m->Next(), ++i) {
+        EXPECT_EQ(d->RecordCount(), steps[i].count) << i;
+        EXPECT_EQ(d->FieldByName("VALOR").AsFloat(), steps[i].first) << i;  // no row reads 0
+    }
+    // Inside a range walk of the master.
+    m->SetIndexFieldNames("CONTACTB;CODIGOESTAB");
+    m->SetRange({1101}, {1101});
+    std::vector<double> sums;
+    for (; !m->Eof(); m->Next()) {
+        double s = 0;
+        for (d->First(); !d->Eof(); d->Next()) s += d->FieldByName("Valor").AsFloat();
+        sums.push_back(s);
+    }
+    EXPECT_EQ(sums, (std::vector<double>{15.0, 0.0}));
+    // The link dies with the master.
+    m.reset();
+    EXPECT_EQ(d->MasterSource(), nullptr);
+    EXPECT_EQ(d->RecordCount(), 3);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fields
+
+TEST(Fields, TypedReads) {
+    V null;
+    auto ds = Make({{"D", FT::ftDate}, {"DT", FT::ftDateTime}, {"F", FT::ftFloat}, {"I", FT::ftInteger},
+                    {"S", FT::ftString, 10}, {"B", FT::ftBoolean}, {"C", FT::ftCurrency}},
+                   {{Date(2024, 1, 31), V(rtl::EncodeDateTime(2024, 1, 31, 8, 5, 0, 0)), 1234.5, 1101, "1234,5", true, 1101.0},
+                    {null, null, 1234.0, null, "", false, null}});
+    struct Read { int row; const char* field; std::string text; double number; };
+    const Read reads[] = {
+        {0, "d", "31/01/2024", 45322.0},
+        {0, "F", "1234,5", 1234.5},
+        {0, "I", "1101", 1101.0},
+        {0, "s", "1234,5", 1234.5},  // text read as a number
+        {0, "B", "True", 1.0},
+        {0, "C", "1101", 1101.0},
+        {1, "D", "", 0.0},
+        {1, "F", "1234", 1234.0},
+        {1, "I", "", 0.0},
+        {1, "S", "", 0.0},
+        {1, "B", "False", 0.0},
+    };
+    for (const auto& r : reads) {
+        ds->First();
+        if (r.row == 1) ds->Next();
+        TField& f = ds->FieldByName(r.field);
+        EXPECT_EQ(f.AsString(), r.text) << r.field << r.row;
+        EXPECT_EQ(f.DisplayText(), r.text) << r.field << r.row;
+        EXPECT_DOUBLE_EQ(f.AsFloat(), r.number) << r.field << r.row;
+    }
+    ds->First();
+    EXPECT_EQ(ds->FieldByName("DT").AsString(), "31/01/2024 08:05:00");
+    EXPECT_EQ(ds->FieldByName("C").AsInteger(), 1101);  // float 1101.0 as an integer
+    EXPECT_TRUE(ds->FieldByName("B").AsBoolean());
+    ds->Next();
+    EXPECT_FALSE(ds->FieldByName("S").IsNull());  // empty text is not null
+    EXPECT_TRUE(ds->FieldByName("I").IsNull());
+    // Lookup by name ignores case; a missing name raises naming it.
+    EXPECT_EQ(ds->FieldByName("dt").Index(), 1);
+    EXPECT_EQ(ds->FindField("nada"), nullptr);
+    try {
+        ds->FieldByName("Nada");
+        ADD_FAILURE();
+    } catch (const rtl::EDatabaseError& e) {
+        EXPECT_STREQ(e.what(), "Campo 'Nada' não encontrado");
+    }
+}
+
+TEST(Fields, WritesConvertAndCutTextToSize) {
+    TnClientDataSet t;
+    t.FieldDefs().Add("DESCR", FT::ftString, 5);
+    t.FieldDefs().Add("VALOR", FT::ftFloat);
+    t.FieldDefs().Add("DATA", FT::ftDate);
+    t.FieldDefs().Add("FLAG", FT::ftBoolean);
+    t.CreateDataSet();
+    t.Append();
+    t.FieldByName("DESCR").SetAsString("Ações e mais");     // cut in characters, not bytes
+    t.FieldByName("VALOR").SetAsString("1234,5");           // text round trip of a float
+    t.FieldByName("DATA").SetAsString("29/02/2024");
+    t.FieldByName("FLAG").SetAsString("True");
+    t.Post();
+    EXPECT_EQ(t.FieldByName("DESCR").AsString(), "Ações");
+    EXPECT_EQ(t.FieldByName("VALOR").AsFloat(), 1234.5);
+    EXPECT_EQ(t.FieldByName("DATA").AsDateTime(), rtl::EncodeDate(2024, 2, 29));
+    EXPECT_TRUE(t.FieldByName("FLAG").AsBoolean());
+    t.Edit();
+    EXPECT_THROW(t.FieldByName("DATA").SetAsString("31/02/2024"), rtl::EConvertError);
+    t.Cancel();
+}
+
+TEST(Fields, RedefinedWorkTable) {
+    TnClientDataSet t;
+    t.FieldDefs().Add("A", FT::ftInteger);
+    t.CreateDataSet();
+    TField& old = t.FieldByName("A");
+    t.Append();
+    old.SetAsInteger(5);
+    t.Post();
+    // Recreated with other definitions: the old reference reads null instead of failing.
+    t.Close();
+    t.FieldDefs().Clear();
+    t.FieldDefs().Add("B", FT::ftString, 3);
+    t.CreateDataSet();
+    EXPECT_TRUE(old.IsNull());
+    EXPECT_EQ(t.RecordCount(), 0);
+    EXPECT_EQ(t.FieldCount(), 1);
+    EXPECT_EQ(t.FindField("A"), nullptr);
+    // Emptying keeps the fields.
+    t.Append();
+    t.FieldByName("B").SetAsString("abcd");
+    t.Post();
+    EXPECT_EQ(t.FieldByName("B").AsString(), "abc");
+    t.EmptyDataSet();
+    EXPECT_TRUE(t.IsEmpty());
+    EXPECT_TRUE(t.FieldByName("B").IsNull());
+}
+
+TEST(Loading, ResetKeepsFieldsPositionsAndIndexDropsFilter) {
+    auto ds = Chart();
+    ds->SetIndexFieldNames("CONTA");
+    ds->SetFilter("TIPO = 2");
+    ds->SetFiltered(true);
+    TField& seq = ds->FieldByName("SEQ");
+    int pos = ds->FieldIndex("CONTA");
+    ds->LoadReset();
+    V r1[] = {V(10), V("x"), V(1), V("d"), V(9.0)};
+    V r2[] = {V(11), V("y"), V(1), V("e"), V(3.0)};
+    ds->LoadRow(r1);
+    ds->LoadRow(r2);
+    ds->LoadEnd();
+    EXPECT_FALSE(ds->Filtered());
+    EXPECT_EQ(ds->Filter(), "");
+    EXPECT_EQ(ds->IndexFieldNames(), "CONTA");
+    EXPECT_EQ(ds->FieldIndex("CONTA"), pos);
+    EXPECT_EQ(seq.AsInteger(), 11);  // the same field object, on the first row of the index
+    EXPECT_EQ(Walk(*ds, "SEQ"), (std::vector<int>{11, 10}));
+}
+
+TEST(Locate, ByFieldsAndOptions) {
+    auto ds = Chart();
+    EXPECT_TRUE(ds->Locate("TIPO;CLASSIF", {2, "1.1"}));
+    EXPECT_EQ(ds->FieldByName("SEQ").AsInteger(), 1);
+    EXPECT_FALSE(ds->Locate("DESCR", {"b"}));
+    EXPECT_TRUE(ds->Locate("DESCR", {"b"}, loCaseInsensitive));
+    EXPECT_EQ(ds->FieldByName("SEQ").AsInteger(), 1);
+    EXPECT_TRUE(ds->Locate("CLASSIF", {"1.1"}, loPartialKey));
+    EXPECT_EQ(ds->FieldByName("SEQ").AsInteger(), 1);
+    EXPECT_TRUE(ds->Locate("CONTA", {1100}));
+    EXPECT_EQ(ds->FieldByName("SEQ").AsInteger(), 5);
+}
+
+struct Helper {
+    int uses = 0;
+};
+
+TEST(Attachments, OneObjectPerDataset) {
+    TnClientDataSet ds;
+    ds.ObterMapeamento<Helper>().uses++;
+    EXPECT_EQ(ds.ObterMapeamento<Helper>().uses, 1);
+}
+
+}  // namespace
