@@ -194,7 +194,39 @@ struct TnClientDataSet::Impl {
                 return;
             }
         }
-        std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) { return RowLess(a, b); });
+        // General case: compare in place, with the column kinds looked up once.
+        struct KeyCol { const Column* c; detail::Storage s; };
+        std::vector<KeyCol> keys;
+        for (int ci : indexCols) keys.push_back({&table->cols[ci], table->cols[ci].storage});
+        std::sort(order.begin(), order.end(), [&keys](std::uint32_t a, std::uint32_t b) {
+            for (const KeyCol& k : keys) {
+                bool na = k.c->nulls.Get(a), nb = k.c->nulls.Get(b);
+                if (na || nb) {
+                    if (na != nb) return na;
+                    continue;
+                }
+                switch (k.s) {
+                case detail::Storage::Int: {
+                    std::int64_t x = k.c->ints[a], y = k.c->ints[b];
+                    if (x != y) return x < y;
+                    break;
+                }
+                case detail::Storage::Real:
+                case detail::Storage::Date: {
+                    double x = k.c->reals[a], y = k.c->reals[b];
+                    if (x < y) return true;
+                    if (y < x) return false;
+                    break;
+                }
+                case detail::Storage::Text: {
+                    int x = k.c->texts[a].compare(k.c->texts[b]);
+                    if (x) return x < 0;
+                    break;
+                }
+                }
+            }
+            return a < b;
+        });
     }
 
     std::size_t PosOf(std::uint32_t row) const {
@@ -1071,7 +1103,15 @@ std::string FilterLiteral(const Variant& v) {
             std::snprintf(buf, sizeof buf, "'%04d-%02d-%02d %02d:%02d:%02d.%03d'", y, m, dd, h, n, s, ms);
         return buf;
     }
-    case K::String: return "'" + rtl::StringReplaceAll(v.asString(), "'", "''") + "'";
+    case K::String: {
+        std::string out(1, '\'');
+        for (char c : v.asString()) {
+            out += c;
+            if (c == '\'') out += c;
+        }
+        out += '\'';
+        return out;
+    }
     case K::Array: break;
     }
     throw rtl::EInvalidCast("Um vetor não tem forma de literal de filtro");

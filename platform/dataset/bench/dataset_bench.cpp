@@ -1,0 +1,144 @@
+// Dataset speed and memory at report scale: 1,000,000 rows of 10 numeric columns.
+// Memory counters are bytes per row: peak resident size of the whole process, and the growth
+// of the resident size while the rows were loaded.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "dataset/dataset.h"
+
+using namespace korm;
+using rtl::Variant;
+
+namespace {
+
+constexpr int kRows = 1'000'000;
+
+double PeakRssBytes() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) * 1024.0;
+}
+
+double CurrentRssBytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// A: 100,000 distinct codes in scattered order; B: 10 values; C: 0..999; D..J: floats.
+std::vector<TFieldDef> Defs() {
+    std::vector<TFieldDef> d = {{"A", TFieldType::ftInteger}, {"B", TFieldType::ftInteger}, {"C", TFieldType::ftLargeint}};
+    for (char c = 'D'; c <= 'J'; ++c) d.push_back({std::string(1, c), TFieldType::ftFloat});
+    return d;
+}
+
+void Fill(TnClientDataSet& ds) {
+    ds.LoadBegin(Defs());
+    Variant row[10];
+    for (int i = 0; i < kRows; ++i) {
+        row[0] = Variant(static_cast<long long>((static_cast<long long>(i) * 7919) % 100000));
+        row[1] = Variant(i % 10);
+        row[2] = Variant(i % 1000);
+        for (int c = 3; c < 10; ++c) row[c] = Variant(static_cast<double>(i % 997) / 997.0 + c);
+        ds.LoadRow(row);
+    }
+    ds.LoadEnd();
+}
+
+TnClientDataSet& Shared() {
+    static std::unique_ptr<TnClientDataSet> ds = [] {
+        auto p = std::make_unique<TnClientDataSet>();
+        Fill(*p);
+        return p;
+    }();
+    return *ds;
+}
+
+void BM_LoadRows(benchmark::State& state) {
+    double before = CurrentRssBytes();
+    for (auto _ : state) {
+        TnClientDataSet ds;
+        Fill(ds);
+        state.PauseTiming();
+        state.counters["rss_growth_bytes_per_row"] = (CurrentRssBytes() - before) / kRows;
+        state.counters["peak_rss_bytes_per_row"] = PeakRssBytes() / kRows;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_LoadRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_IndexTwoFields(benchmark::State& state) {
+    TnClientDataSet& ds = Shared();
+    for (auto _ : state) {
+        ds.SetIndexFieldNames("A;B");
+        state.PauseTiming();
+        ds.SetIndexFieldNames("");
+        state.ResumeTiming();
+    }
+    state.counters["peak_rss_bytes_per_row"] = PeakRssBytes() / kRows;
+}
+BENCHMARK(BM_IndexTwoFields)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FindKey100k(benchmark::State& state) {
+    TnClientDataSet& ds = Shared();
+    ds.SetIndexFieldNames("A;B");
+    long found = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 100'000; ++k)
+            found += ds.FindKey({Variant(static_cast<long long>((k * 37) % 100000)), Variant(static_cast<double>(k % 10))});
+    }
+    benchmark::DoNotOptimize(found);
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FindKey100k)->Unit(benchmark::kMillisecond);
+
+void BM_RangeWalk(benchmark::State& state) {
+    TnClientDataSet& ds = Shared();
+    ds.SetIndexFieldNames("A;B");
+    TField& d = ds.FieldByName("D");
+    for (auto _ : state) {
+        double sum = 0;
+        long rows = 0;
+        ds.SetRange({Variant(20000)}, {Variant(29999)});  // a tenth of the rows
+        for (; !ds.Eof(); ds.Next()) {
+            sum += d.AsFloat();
+            ++rows;
+        }
+        ds.CancelRange();
+        benchmark::DoNotOptimize(sum);
+        state.counters["rows"] = static_cast<double>(rows);
+    }
+}
+BENCHMARK(BM_RangeWalk)->Unit(benchmark::kMillisecond);
+
+void BM_FilteredWalk(benchmark::State& state) {
+    TnClientDataSet& ds = Shared();
+    ds.SetIndexFieldNames("");
+    TField& d = ds.FieldByName("D");
+    for (auto _ : state) {
+        ds.SetFilter("(C < 100 and B = 3) or E > 4.99");
+        ds.SetFiltered(true);
+        double sum = 0;
+        long rows = 0;
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            sum += d.AsFloat();
+            ++rows;
+        }
+        ds.SetFiltered(false);
+        benchmark::DoNotOptimize(sum);
+        state.counters["rows"] = static_cast<double>(rows);
+    }
+}
+BENCHMARK(BM_FilteredWalk)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
