@@ -1,0 +1,244 @@
+#include "commands.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "dataaccess/connection.h"
+#include "dataset/dataset.h"
+#include "engine/definition.h"
+#include "engine/report.h"
+#include "output.h"
+#include "plugin.h"
+#include "progress.h"
+#include "render/pdf.h"
+#include "render/text.h"
+#include "runtime/core.h"
+
+namespace vael::host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct InstanceDeleter {
+    void operator()(korm::TnrwBaseDll* p) const noexcept { korm::FreeReportInstance(p); }
+};
+using TInstance = std::unique_ptr<korm::TnrwBaseDll, InstanceDeleter>;
+
+std::string LayoutPath(const TFolders& f, const std::string& name) { return (fs::path(f.layouts) / (name + ".toml")).string(); }
+std::string PluginPath(const TFolders& f, const std::string& name) { return (fs::path(f.plugins) / (name + ".so")).string(); }
+
+// A report name is a plain file name: no folders, no dots in front.
+void CheckName(const std::string& name) {
+    bool ok = !name.empty() && name[0] != '.' && name.find('/') == std::string::npos;
+    if (!ok) throw TUsageError("nome de relatório inválido: " + name);
+}
+
+// The version text of a registered class, from an instance made with the report object.
+std::string VersionOf(korm::TnrwBaseDllClass cls, korm::TnrwReport* report) {
+    if (!cls) return "";
+    TInstance instance(cls->create(report));
+    return instance->Versao();
+}
+
+// Closes the default connection however the run ends.
+struct ConnectionScope {
+    ~ConnectionScope() { korm::SetDefaultConnection(nullptr); }
+};
+
+std::string Trimmed(std::string s) {
+    while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    std::size_t b = s.find_first_not_of(" \t");
+    return b == std::string::npos ? std::string() : s.substr(b);
+}
+
+}  // namespace
+
+std::pair<std::string, std::string> SplitParam(const std::string& text) {
+    std::size_t eq = text.find('=');
+    if (eq == std::string::npos || eq == 0) throw TUsageError("parâmetro sem NOME=VALOR: " + text);
+    return {text.substr(0, eq), text.substr(eq + 1)};
+}
+
+std::vector<std::pair<std::string, std::string>> ReadParamsFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw TUsageError("arquivo de parâmetros não encontrado: " + path);
+    std::vector<std::pair<std::string, std::string>> out;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string t = Trimmed(line);
+        if (t.empty() || t[0] == '#') continue;
+        std::size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            throw TUsageError(path + ":" + std::to_string(number) + ": linha sem NOME=VALOR");
+        std::string name = Trimmed(line.substr(0, eq));
+        if (name.empty()) throw TUsageError(path + ":" + std::to_string(number) + ": nome de parâmetro vazio");
+        out.emplace_back(name, line.substr(eq + 1));
+    }
+    return out;
+}
+
+int ListReports(const TFolders& folders, std::ostream& out, std::ostream& err) {
+    int status = 0;
+    for (const std::string& path : FindPlugins(folders.plugins)) {
+        const std::string name = fs::path(path).stem().string();
+        try {
+            TPlugin plugin = LoadPlugin(path);
+            korm::TnrwBaseDllClass cls = plugin.ClassDll();
+            std::shared_ptr<const korm::TReportDefinition> def;
+            if (fs::exists(LayoutPath(folders, name))) def = korm::LoadReportDefinition(LayoutPath(folders, name));
+            auto report = std::make_unique<korm::TnrwReport>(def);
+            out << name << '\t' << (cls ? cls->name : "-") << '\t' << VersionOf(cls, report.get()) << '\t'
+                << (def ? def->title : std::string()) << '\n';
+        } catch (const std::exception& e) {
+            err << name << ": " << e.what() << '\n';
+            status = 1;
+        }
+    }
+    return status;
+}
+
+void DescribeReport(const TFolders& folders, const std::string& name, std::ostream& out) {
+    CheckName(name);
+    const std::string layout = LayoutPath(folders, name);
+    if (!fs::exists(layout)) throw TUsageError("relatório desconhecido: " + name);
+    auto def = korm::LoadReportDefinition(layout);
+    out << name << ": " << def->title << '\n';
+    const std::string pluginPath = PluginPath(folders, name);
+    if (fs::exists(pluginPath)) {
+        TPlugin plugin = LoadPlugin(pluginPath);
+        korm::TnrwBaseDllClass cls = plugin.ClassDll();
+        auto report = std::make_unique<korm::TnrwReport>(def);
+        out << "classe: " << (cls ? cls->name : "-") << "  " << VersionOf(cls, report.get()) << '\n';
+    }
+    out << "página: " << def->pageWidth << " x " << def->pageHeight << " pt"
+        << (def->landscape ? " (paisagem)" : "") << '\n';
+    out << "parâmetros:\n";
+    for (const auto& p : def->params) {
+        out << "  " << p.name << '\t' << p.caption << '\t' << korm::ParamTypeName(p.type) << '\t'
+            << (p.defaultText.empty() ? "\"\"" : p.defaultText);
+        if (p.required) out << "\tobrigatório";
+        if (!p.enabled) out << "\tdesabilitado";
+        out << '\n';
+    }
+    out << "seções:\n";
+    for (const auto& s : def->sections) {
+        out << "  " << s.number << '\t' << s.height << " pt";
+        if (s.number == def->headerSection) out << "\tcabeçalho de página";
+        out << '\t';
+        for (std::size_t i = 0; i < s.labels.size(); ++i) {
+            const auto& l = s.labels[i];
+            out << (i ? ", " : "") << (l.name.empty() ? "\"" + l.caption + "\"" : l.name);
+        }
+        out << '\n';
+    }
+}
+
+bool RunReport(const TFolders& folders, const TRunRequest& request) {
+    CheckName(request.name);
+    const std::string layout = LayoutPath(folders, request.name);
+    const std::string pluginPath = PluginPath(folders, request.name);
+    if (!fs::exists(layout) && !fs::exists(pluginPath)) throw TUsageError("relatório desconhecido: " + request.name);
+    if (!fs::exists(pluginPath)) throw TUsageError("plug-in não encontrado: " + pluginPath);
+    if (!fs::exists(layout)) throw TUsageError("definição não encontrada: " + layout);
+
+    auto def = korm::LoadReportDefinition(layout);
+    // The report object lives in low memory (its class allocates it there), so its address
+    // fits the 32-bit argument of Imprimir.
+    auto report = std::make_unique<korm::TnrwReport>(def);
+    korm::TnpqPowerParam& params = report->GetParams();
+    for (const auto& [name, value] : request.params) {
+        const korm::TnpqParamItem* item = params.Find(name);
+        if (!item || item->IsVariable()) throw TUsageError("parâmetro desconhecido: " + name);
+    }
+
+    TPlugin plugin = LoadPlugin(pluginPath);
+
+    // The dialog: each given value goes into its field and the report class's change event
+    // runs, on an instance made through ClassDll, so that fields get enabled, required or
+    // cleared the way the report wants.
+    {
+        korm::TnrwBaseDllClass cls = plugin.ClassDll();
+        TInstance dialog(cls ? cls->create(report.get()) : nullptr);
+        for (const auto& [name, value] : request.params) {
+            korm::TnpqParamItem* item = params.Find(name);
+            item->SetAsString(value);
+            if (dialog) dialog->DoParamChange(&params, item);
+        }
+    }
+    params.CheckRequired();
+
+    ConnectionScope connectionScope;
+    korm::SetDefaultConnection(korm::OpenConnection(request.db));
+    std::unique_ptr<korm::TnClientDataSet> query(def->sql.empty() ? new korm::TnClientDataSet()
+                                                                  : korm::RunMainQuery(*def, params));
+    report->AdoptQuery(std::move(query));
+
+    // Output: pages are rendered as the engine finishes them, into a temporary file that
+    // becomes the output only when everything went well.
+    const bool toStdout = request.output.empty();
+    std::unique_ptr<TAtomicFile> file;
+    if (!toStdout || request.format == "pdf")
+        file = std::make_unique<TAtomicFile>(
+            toStdout ? (fs::temp_directory_path() / "vael-report.pdf").string() : request.output);
+
+    std::ostringstream textBuffer;
+    std::ofstream textFile;
+    std::unique_ptr<render::TTextRenderer> text;
+    std::unique_ptr<render::TPdfRenderer> pdf;
+    if (request.format == "pdf") {
+        render::TPdfOptions opts;
+        opts.bandLeft = def->marginLeft;
+        opts.bandRight = def->pageWidth - def->marginRight;
+        pdf = std::make_unique<render::TPdfRenderer>(file->TempPath(), def->title, def->pageWidth, def->pageHeight, opts);
+        report->SetPageSink([&](const korm::TPageLog& page) { pdf->AddPages(page); });
+    } else {
+        std::ostream* out = &textBuffer;
+        if (file) {
+            textFile.open(file->TempPath(), std::ios::binary | std::ios::trunc);
+            if (!textFile) throw rtl::Exception("Não foi possível gravar " + request.output);
+            out = &textFile;
+        }
+        text = std::make_unique<render::TTextRenderer>(*out);
+        report->SetPageSink([&](const korm::TPageLog& page) { text->AddPages(page); });
+    }
+
+    TProgress progress(stderr);
+    report->SetProgressCallback([&](int done, int total) { return progress.Show(done, total); });
+
+    const auto address = reinterpret_cast<std::intptr_t>(report.get());
+    if (address != static_cast<std::intptr_t>(static_cast<std::int32_t>(address)))
+        throw rtl::Exception("O objeto de relatório está fora dos 2 GiB baixos.");
+    plugin.Imprimir(static_cast<std::int32_t>(address));
+    report->FinishPrint();
+    progress.Clear();
+
+    if (pdf) pdf->Finish();
+    if (textFile.is_open()) {
+        textFile.flush();
+        if (!textFile) throw rtl::Exception("Não foi possível gravar " + request.output);
+        textFile.close();
+    }
+    if (toStdout) {
+        if (pdf) {
+            std::ifstream in(file->TempPath(), std::ios::binary);
+            std::cout << in.rdbuf();
+        } else {
+            std::cout << textBuffer.str();
+        }
+        std::cout.flush();
+    } else {
+        file->Commit();
+    }
+    return progress.StopRequested();
+}
+
+}  // namespace vael::host

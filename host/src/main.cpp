@@ -1,0 +1,100 @@
+// vael-report: lists, describes and prints the report plug-ins.
+//
+//   vael-report list
+//   vael-report describe NAME
+//   vael-report run NAME --db DB [--param NAME=VALUE]... [--params FILE] [--format text|pdf] [-o FILE]
+//
+// Exit status: 0 done, 1 the run failed (the error message is the last line on standard
+// error), 2 the program was called wrongly.
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "commands.h"
+
+#ifndef VAEL_DEFAULT_LAYOUT_DIR
+#define VAEL_DEFAULT_LAYOUT_DIR "layouts"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Plug-ins sit in ../plugins next to the program's folder (build/bin → build/plugins).
+std::string DefaultPluginDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return "plugins";
+    return (exe.parent_path().parent_path() / "plugins").string();
+}
+
+std::string DefaultLayoutDir() {
+    const char* env = std::getenv("VAEL_LAYOUT_DIR");
+    return env && *env ? env : VAEL_DEFAULT_LAYOUT_DIR;
+}
+
+void AddFolderOptions(CLI::App* cmd, vael::host::TFolders& folders) {
+    cmd->add_option("--plugins", folders.plugins, "folder of the report plug-ins (NAME.so)");
+    cmd->add_option("--layouts", folders.layouts, "folder of the report definitions (NAME.toml)");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace vael::host;
+    TFolders folders{DefaultPluginDir(), DefaultLayoutDir()};
+    TRunRequest request;
+    std::vector<std::string> paramTexts;
+    std::string paramsFile;
+
+    CLI::App app{"Prints the fixed-asset reports from a company database."};
+    app.require_subcommand(1);
+    CLI::App* list = app.add_subcommand("list", "one line per report plug-in: name, class, version, title");
+    AddFolderOptions(list, folders);
+    CLI::App* describe = app.add_subcommand("describe", "parameters and sections of a report");
+    describe->add_option("NAME", request.name, "report name")->required();
+    AddFolderOptions(describe, folders);
+    CLI::App* run = app.add_subcommand("run", "print a report");
+    run->add_option("NAME", request.name, "report name")->required();
+    run->add_option("--db", request.db, "SQLite file, or PostgreSQL URI / key=value connection text")->required();
+    run->add_option("--param", paramTexts, "NAME=VALUE (repeatable)")->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    run->add_option("--params", paramsFile, "file of NAME=VALUE lines (read before --param)");
+    run->add_option("--format", request.format, "text or pdf")->check(CLI::IsMember({"text", "pdf"}));
+    run->add_option("-o,--output", request.output, "output file (default: standard output)");
+    AddFolderOptions(run, folders);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return 2;
+    }
+
+    try {
+        if (*list) return ListReports(folders, std::cout, std::cerr);
+        if (*describe) {
+            DescribeReport(folders, request.name, std::cout);
+            return 0;
+        }
+        if (!paramsFile.empty()) request.params = ReadParamsFile(paramsFile);
+        for (const auto& t : paramTexts) request.params.push_back(SplitParam(t));
+        if (RunReport(folders, request)) std::fputs("Interrompido: o relatório parou a pedido do usuário.\n", stderr);
+        return 0;
+    } catch (const TUsageError& e) {
+        std::cout.flush();
+        std::fprintf(stderr, "vael-report: %s\n", e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        std::cout.flush();
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}

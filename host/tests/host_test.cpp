@@ -1,0 +1,294 @@
+// vael-report as a user runs it: a child process over the test plug-in and its definition, a
+// SQLite file made here (and a PostgreSQL table when VAEL_TEST_PG names a server).
+#include <fcntl.h>
+#include <libpq-fe.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status = -1;   // exit status, or -signal when killed
+    std::string out, err;
+    std::string LastErrLine() const {
+        std::string e = err;
+        while (!e.empty() && e.back() == '\n') e.pop_back();
+        std::size_t nl = e.rfind('\n');
+        return nl == std::string::npos ? e : e.substr(nl + 1);
+    }
+};
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class HostTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = fs::temp_directory_path() / ("vael_host_" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+        db_ = (dir_ / "empresa.db").string();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(db_.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    static void TearDownTestSuite() { fs::remove_all(dir_); }
+
+    // Runs vael-report with the test folders; stdout and stderr captured.
+    static Result Run(std::vector<std::string> args) {
+        std::vector<std::string> full{VAEL_REPORT_BIN};
+        full.insert(full.end(), args.begin(), args.end());
+        full.push_back("--plugins");
+        full.push_back(VAEL_TEST_PLUGIN_DIR);
+        full.push_back("--layouts");
+        full.push_back(std::string(VAEL_TEST_PLUGIN_DIR) + "/layouts");
+        fs::path out = dir_ / "stdout", err = dir_ / "stderr";
+        pid_t pid = fork();
+        if (pid == 0) {
+            int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(o, 1);
+            dup2(e, 2);
+            std::vector<char*> argv;
+            for (auto& a : full) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        int ws = 0;
+        waitpid(pid, &ws, 0);
+        Result r;
+        r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -WTERMSIG(ws);
+        r.out = Slurp(out);
+        r.err = Slurp(err);
+        return r;
+    }
+
+    static std::vector<std::string> RunArgs(std::vector<std::string> extra) {
+        std::vector<std::string> a{"run", "TTestePlugin", "--db", db_};
+        a.insert(a.end(), extra.begin(), extra.end());
+        return a;
+    }
+
+    // Files left in the scratch folder whose name starts with `prefix`.
+    static int FilesStartingWith(const std::string& prefix) {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (e.path().filename().string().rfind(prefix, 0) == 0) ++n;
+        return n;
+    }
+
+    static constexpr const char* kSchema =
+        "create table HOST_ESTAB (CODIGOEMPRESA integer, CODIGOESTAB integer, APELIDOESTAB varchar(40));"
+        "insert into HOST_ESTAB values (1, 1, 'Matriz São Paulo'), (1, 2, 'Filial Curitiba'),"
+        " (1, 3, 'Filial Recife'), (2, 1, 'Outra Empresa');";
+
+    static fs::path dir_;
+    static std::string db_;
+};
+
+fs::path HostTest::dir_;
+std::string HostTest::db_;
+
+std::string Spaces(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+// The page header of the test layout, worked out on the 4.8 pt grid: "Relatório de Teste" at
+// x 28 → column 6 (ends at column 24); "Depreciação" right-aligned in 316 + 240 pt starts at
+// 556 − 11 × 4.8 = 503.2 → column 105.
+const std::string kHeader = Spaces(6) + "Relatório de Teste" + Spaces(105 - 24) + "Depreciação\n";
+// A row: CODIGOESTAB right-aligned in 28 + 48 pt, one digit at 71.2 → column 15; APELIDOESTAB
+// at 86.4 → column 18.
+std::string Row(const char* code, const char* name) { return Spaces(15) + code + Spaces(2) + name + "\n"; }
+std::string Line(const std::string& text) { return Spaces(6) + text + "\n"; }
+
+}  // namespace
+
+TEST_F(HostTest, PrintsRowsAndLinesAsText) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> params;
+        std::string expected;
+    } cases[] = {
+        {"defaults: company 1, every branch", {},
+         kHeader + Row("1", "Matriz São Paulo") + Row("2", "Filial Curitiba") + Row("3", "Filial Recife")},
+        {"interval of branches and two lines", {"--param", "pCodigoEstab=2-3", "--param", "tSecoes=2"},
+         kHeader + Row("2", "Filial Curitiba") + Row("3", "Filial Recife") + Line("Linha 1") + Line("Linha 2")},
+        {"other company", {"--param", "pCodigoEmpresa=2"}, kHeader + Row("1", "Outra Empresa")},
+        {"company without branches: header only when a line prints", {"--param", "pCodigoEmpresa=9", "--param", "tSecoes=1"},
+         kHeader + Line("Linha 1")},
+        {"book fields given after the book option", {"--param", "pExibirLivro=1", "--param", "pNumFolha=3", "--param", "pNumLivro=1", "--param", "pCodigoEmpresa=2"},
+         kHeader + Row("1", "Outra Empresa")},
+    };
+    for (const auto& c : cases) {
+        Result r = Run(RunArgs(c.params));
+        EXPECT_EQ(r.status, 0) << c.what << "\n" << r.err;
+        EXPECT_EQ(r.out, c.expected) << c.what;
+    }
+}
+
+TEST_F(HostTest, NothingPrintedGivesEmptyOutput) {
+    Result r = Run(RunArgs({"--param", "pCodigoEmpresa=9"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(HostTest, ManyLinesBreakPages) {
+    // Usable height 842 − 2 × 28 = 786 pt; the 24 pt header leaves 762 pt = 63 lines of 12 pt.
+    Result r = Run(RunArgs({"--param", "pCodigoEmpresa=9", "--param", "tSecoes=64"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::size_t ff = r.out.find('\f');
+    ASSERT_NE(ff, std::string::npos);
+    EXPECT_EQ(r.out.find('\f', ff + 1), std::string::npos);
+    EXPECT_EQ(r.out.substr(ff + 1), kHeader + Line("Linha 64"));
+    EXPECT_NE(r.out.find(Line("Linha 63") + "\f"), std::string::npos);
+}
+
+TEST_F(HostTest, OutputFileAndParamsFile) {
+    fs::path params = dir_ / "params.txt";
+    std::ofstream(params) << "# branches 2 and 3\n\npCodigoEstab=2-3\r\ntSecoes = 1\n";
+    fs::path out = dir_ / "saida.txt";
+    // --param comes after the file, so it wins.
+    Result r = Run(RunArgs({"--params", params.string(), "--param", "tSecoes=2", "-o", out.string()}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(Slurp(out), kHeader + Row("2", "Filial Curitiba") + Row("3", "Filial Recife") + Line("Linha 1") + Line("Linha 2"));
+    EXPECT_EQ(FilesStartingWith(".saida.txt"), 0);
+}
+
+// Failures: the message alone as the last line of standard error, and no output file at all.
+TEST_F(HostTest, FailuresLeaveNoOutput) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> params;
+        int status;
+        std::string lastLine;
+    } cases[] = {
+        {"report raises", {"--param", "tAcao=erro", "--param", "tMensagem=Falha proposital: ação não concluída"}, 1,
+         "Falha proposital: ação não concluída"},
+        {"report constructor raises", {"--param", "tAcao=erro-criacao"}, 1, "Falha ao criar o relatório de teste."},
+        {"book option makes the page number required", {"--param", "pExibirLivro=1"}, 1,
+         "O parâmetro 'Folha inicial' é obrigatório."},
+        {"required field emptied", {"--param", "pCodigoEmpresa="}, 1, "O parâmetro 'Empresa' é obrigatório."},
+        {"strict integer parameter", {"--param", "pCodigoEmpresa=abc", "--param", "tSecoes=1"}, 1, ""},
+        {"unknown parameter", {"--param", "pNada=1"}, 2, "vael-report: parâmetro desconhecido: pNada"},
+        {"report variable is no parameter", {"--param", "tLinha=x"}, 2, "vael-report: parâmetro desconhecido: tLinha"},
+        {"malformed parameter", {"--param", "pCodigoEmpresa"}, 2, "vael-report: parâmetro sem NOME=VALOR: pCodigoEmpresa"},
+        {"unknown format", {"--format", "html"}, 2, ""},
+    };
+    for (const auto& c : cases) {
+        fs::path out = dir_ / "falha.txt";
+        Result r = Run(RunArgs([&] {
+            auto a = c.params;
+            a.push_back("-o");
+            a.push_back(out.string());
+            return a;
+        }()));
+        EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.err;
+        if (!c.lastLine.empty()) {
+            EXPECT_EQ(r.LastErrLine(), c.lastLine) << c.what;
+        }
+        EXPECT_FALSE(fs::exists(out)) << c.what;
+        EXPECT_EQ(FilesStartingWith(".falha.txt"), 0) << c.what;
+    }
+}
+
+TEST_F(HostTest, UnknownReportIsAUsageError) {
+    Result r = Run({"run", "NaoExiste", "--db", db_});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.LastErrLine(), "vael-report: relatório desconhecido: NaoExiste");
+    EXPECT_EQ(Run({"run", "TTestePlugin"}).status, 2);  // --db missing
+    EXPECT_EQ(Run({"describe", "../x"}).status, 2);
+}
+
+TEST_F(HostTest, MissingDatabaseFails) {
+    Result r = Run({"run", "TTestePlugin", "--db", (dir_ / "nao-existe.db").string()});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "nao-existe.db"));
+}
+
+// First Ctrl-C: the report is told to stop and finishes cleanly. Second: the program dies of
+// the signal and leaves nothing behind.
+TEST_F(HostTest, CtrlC) {
+    fs::path out = dir_ / "parado.txt";
+    Result first = Run(RunArgs({"--param", "tAcao=interromper", "-o", out.string()}));
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(Slurp(out), kHeader + Row("1", "Matriz São Paulo") + Line("Interrompido na linha 2"));
+    EXPECT_EQ(first.LastErrLine(), "Interrompido: o relatório parou a pedido do usuário.");
+
+    fs::path out2 = dir_ / "abortado.txt";
+    Result second = Run(RunArgs({"--param", "tAcao=abortar", "-o", out2.string()}));
+    EXPECT_EQ(second.status, -SIGINT);
+    EXPECT_FALSE(fs::exists(out2));
+    EXPECT_EQ(FilesStartingWith(".abortado.txt"), 0);
+}
+
+TEST_F(HostTest, PdfOutput) {
+    fs::path out = dir_ / "saida.pdf";
+    Result r = Run(RunArgs({"--format", "pdf", "-o", out.string()}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string cmd = "pdftotext -layout -fixed 4.8 '" + out.string() + "' -";
+    std::string text;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+        pclose(p);
+    }
+    EXPECT_NE(text.find("Relatório de Teste"), std::string::npos) << text;
+    EXPECT_NE(text.find("Depreciação"), std::string::npos) << text;
+    EXPECT_NE(text.find("2  Filial Curitiba"), std::string::npos) << text;
+}
+
+TEST_F(HostTest, ListAndDescribe) {
+    Result list = Run({"list"});
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.out, "TSemRegistro\t-\t\t\nTTestePlugin\tTTestePlugin\t[versao: 1.2.3.4]\tRelatório de Teste\n");
+    Result d = Run({"describe", "TTestePlugin"});
+    EXPECT_EQ(d.status, 0) << d.err;
+    EXPECT_NE(d.out.find("classe: TTestePlugin  [versao: 1.2.3.4]\n"), std::string::npos) << d.out;
+    EXPECT_NE(d.out.find("  pCodigoEmpresa\tEmpresa\tinteger\t1\tobrigatório\n"), std::string::npos) << d.out;
+    EXPECT_NE(d.out.find("  1\t24 pt\tcabeçalho de página\t\"Relatório de Teste\", \"Depreciação\"\n"), std::string::npos)
+        << d.out;
+}
+
+// The same definition from PostgreSQL prints the same text.
+TEST_F(HostTest, PostgreSqlGivesTheSameText) {
+    const char* uri = std::getenv("VAEL_TEST_PG");
+    if (!uri || !*uri) GTEST_SKIP() << "VAEL_TEST_PG not set";
+    PGconn* c = PQconnectdb(uri);
+    ASSERT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
+    std::string setup = std::string("set client_min_messages = warning; drop table if exists HOST_ESTAB;") + kSchema;
+    PGresult* res = PQexec(c, setup.c_str());
+    ASSERT_EQ(PQresultStatus(res), PGRES_COMMAND_OK) << PQerrorMessage(c);
+    PQclear(res);
+
+    for (std::vector<std::string> params :
+         {std::vector<std::string>{}, {"--param", "pCodigoEstab=2-3", "--param", "tSecoes=2"}}) {
+        Result lite = Run(RunArgs(params));
+        auto pgArgs = RunArgs(params);
+        pgArgs[3] = uri;
+        Result pg = Run(pgArgs);
+        EXPECT_EQ(pg.status, 0) << pg.err;
+        EXPECT_EQ(pg.out, lite.out);
+        EXPECT_FALSE(pg.out.empty());
+    }
+    PQclear(PQexec(c, "drop table if exists HOST_ESTAB"));
+    PQfinish(c);
+}
