@@ -1,0 +1,105 @@
+#include "VaelORLocalFisico.h"
+
+#include "dataset/dataset.h"
+#include "runtime/convert.h"
+#include "runtime/strings.h"
+
+namespace vael {
+
+namespace {
+
+constexpr int kSecaoCabecalho = 1;  // page header, filled by the standard header
+constexpr int kSecaoTitulos = 8;    // column captions, printed by the header under it
+constexpr int kSecaoEspaco = 10;    // spacer before a synthetic location
+constexpr int kSecaoLocal = 9;      // one location
+
+constexpr int kSintetico = 1;
+
+}  // namespace
+
+std::string TVaelORLocalFisico::Versao() { return "[versao: 1.1.25.0]"; }
+
+void TVaelORLocalFisico::DoParamChange(void*, korm::TnpqParamItem*) {}
+void TVaelORLocalFisico::DoParamEnter(void*, korm::TnpqParamItem*) {}
+void TVaelORLocalFisico::DoParamExit(void*, korm::TnpqParamItem*) {}
+
+void TVaelORLocalFisico::DoAfterSection(void*, int Section) {
+    if (Section == kSecaoCabecalho && FCabecalho) FCabecalho->ImpressaoCabecalho();
+}
+
+std::string TVaelORLocalFisico::GrupoClassificacao(const std::string& Classificacao) const {
+    const std::size_t p = Classificacao.find('.');
+    return p == std::string::npos ? Classificacao : Classificacao.substr(0, p);
+}
+
+void TVaelORLocalFisico::ImprimirInterno() {
+    // Any filter the dataset carried goes before this run's own.
+    Query->SetFilter("");
+    Query->SetFiltered(false);
+
+    std::string filtro;
+    if (!rtl::Trim(RepParam("pClassif")).empty()) {
+        // The user's text is matched literally: quotes are doubled and the like wildcards
+        // escaped, so the filter stays a prefix match whatever the text holds.
+        const std::string prefixo = rtl::Trim(Report->GetParams().GetValues("pClassif"));
+        filtro = "ClassifLocalFisico like '" + korm::FilterLikeEscape(prefixo) + "%'";
+    }
+    if (RepParam("pImpSintetica") == "1")
+        filtro = filtro.empty() ? "(TipoLocalFisico = 1)" : "(" + filtro + ") and (TipoLocalFisico = 1)";
+    if (!filtro.empty()) {
+        Query->SetFilter(filtro);
+        Query->SetFiltered(true);
+    }
+    if (Query->IsEmpty()) return;
+
+    const int ixTipoLocalFisico = Query->FieldByName("TipoLocalFisico").Index();
+    const int ixCodigoEmpresa = Query->FieldByName("CodigoEmpresa").Index();
+    const int ixClassifLocalFisico = Query->FieldByName("ClassifLocalFisico").Index();
+    const bool pularLinha = rtl::StrToInt(RepParam("pPularLinha")) == 1;
+    const bool quebraGrupo = rtl::StrToInt(RepParam("pQuebraGrupo")) == 1;
+
+    // Released on every way out of the walk, also when an exception passes.
+    struct Liberacao {
+        TVaelORLocalFisico& r;
+        ~Liberacao() {
+            delete r.FCabecalho;
+            r.FCabecalho = nullptr;
+            r.Report->OnAfterSection = nullptr;
+        }
+    } liberacao{*this};
+
+    FCabecalho = new korm::TnCabecalhoRelatorio(Report, false, false, true, false, true,
+                                                rtl::VariantArray{rtl::Variant(11), rtl::Variant(11)},
+                                                kSecaoTitulos, 1, 1, "", "", false);
+    Report->OnAfterSection = [this](void* sender, int section) { DoAfterSection(sender, section); };
+
+    const int total = Query->RecordCount();
+    int n = 0;
+    Query->First();
+    while (!Query->Eof()) {
+        ++n;
+        const int empresaAnterior = FCodigoEmpresa;
+        const int folha = FCabecalho->NumFolha;
+        FCodigoEmpresa = Query->Fields(ixCodigoEmpresa).AsInteger();
+        FCabecalho->Executar(FCodigoEmpresa);
+        // Executar restarts the page numbering; within one company the count goes on.
+        if (n > 1 && FCodigoEmpresa == empresaAnterior) FCabecalho->NumFolha = folha;
+
+        if (Query->Fields(ixTipoLocalFisico).AsInteger() == kSintetico && pularLinha && Query->RecNo() > 1)
+            RepPrintSection(kSecaoEspaco);
+        RepPrintSection(kSecaoLocal);
+        if (Report->CSLShowProgress(n, total)) break;
+
+        const std::string g = GrupoClassificacao(Query->Fields(ixClassifLocalFisico).AsString());
+        Query->Next();
+        if (!Report->CSLIsPageEnd() && Query->Fields(ixCodigoEmpresa).AsInteger() != FCodigoEmpresa) {
+            Report->SetCSLIsPageEnd(true);
+            continue;
+        }
+        if (quebraGrupo &&
+            rtl::Trim(g) != rtl::Trim(GrupoClassificacao(Query->Fields(ixClassifLocalFisico).AsString())))
+            Report->SetCSLIsPageEnd(true);
+    }
+}
+
+}  // namespace vael

@@ -1,0 +1,150 @@
+// Chart of accounts without balances: the pruning of synthetic accounts, the separator before
+// synthetic accounts and the run through the engine.
+#include "VaelORPlanoContasSemSaldo.h"
+#include "listings_fixture.h"
+
+namespace {
+
+using listings_test::Conta;
+using listings_test::PrepareReport;
+using listings_test::TempCompanyDb;
+
+constexpr int S = 1;  // synthetic
+constexpr int A = 2;  // analytic
+
+TEST(ContaAbaixoDe, OnlyAtLevelBoundaries) {
+    struct Case {
+        const char* conta;
+        const char* sintetica;
+        bool abaixo;
+    } cases[] = {
+        {"1.1.01", "1.1", true},    {"1.1.01", "1", true},      {"1.1", "1.1", true},
+        {"1.10.01", "1.1", false},  {"11.01", "1", false},      {"2.1.1.01", "1.1", false},
+        {"2.1.1.01", "1", false},   {"1.1", "1.1.01", false},   {"", "1", false},
+        {"1.01", "", false},        {"1.01", "1.", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vael::ContaAbaixoDe(c.conta, c.sintetica), c.abaixo) << c.conta << " / " << c.sintetica;
+}
+
+// Each case: the chart, and what is left of it, as "company:classification" in index order.
+// The listing prints exactly the classifications left.
+struct PruneCase {
+    const char* name;
+    std::vector<Conta> contas;
+    std::vector<std::string> restantes;
+};
+void PrintTo(const PruneCase& c, std::ostream* os) { *os << c.name; }
+
+class Poda : public ::testing::TestWithParam<PruneCase> {};
+
+TEST_P(Poda, LeavesAssetAccountsAndTheSyntheticsAboveThem) {
+    const PruneCase& c = GetParam();
+    TempCompanyDb db(c.contas, {});
+    auto report = PrepareReport("VaelORPlanoContasSemSaldo", {{"pCodigoEmpresa", "1-2"}});
+    vael::TVaelORPlanoContasSemSaldo r(report.get());
+    r.ImprimirInterno();
+    EXPECT_EQ(report->OnAfterSection, nullptr);
+
+    // The index, the filter and the deletions stay on the main query.
+    korm::TnClientDataSet* q = report->Query();
+    std::vector<std::string> restantes, classifs;
+    for (q->First(); !q->Eof(); q->Next()) {
+        restantes.push_back(q->FieldByName("CODIGOEMPRESA").AsString() + ":" + q->FieldByName("CLASSIFCONTA").AsString());
+        classifs.push_back(q->FieldByName("CLASSIFCONTA").AsString());
+    }
+    EXPECT_EQ(restantes, c.restantes);
+    EXPECT_EQ(listings_test::Column(report->PageLog(), 8, "CLASSIFCONTA"), classifs);
+    if (c.restantes.empty()) {
+        EXPECT_EQ(report->PageLog().pageCount, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Poda,
+    ::testing::Values(
+        // 1.2.01 is no asset account and is filtered out; 1.2 then has nothing beneath it.
+        PruneCase{"ExemploDoPlano",
+                  {{1, "1", S, 0}, {1, "1.1", S, 0}, {1, "1.1.01", A, 1}, {1, "1.2", S, 0}, {1, "1.2.01", A, 0},
+                   {1, "2", S, 0}, {1, "2.1", S, 0}, {1, "2.1.01", A, 1}},
+                  {"1:1", "1:1.1", "1:1.1.01", "1:2", "1:2.1", "1:2.1.01"}},
+        // "1.1" and "1" occur inside "2.1.1.01" but nothing of group 1 lies beneath them.
+        PruneCase{"TextoContidoNaoBasta",
+                  {{1, "1", S, 0}, {1, "1.1", S, 0}, {1, "1.1.01", A, 0}, {1, "2", S, 0}, {1, "2.1", S, 0},
+                   {1, "2.1.1", S, 0}, {1, "2.1.1.01", A, 1}},
+                  {"1:2", "1:2.1", "1:2.1.1", "1:2.1.1.01"}},
+        // "11.01" begins with "1" but belongs to group 11.
+        PruneCase{"PrefixoSoNoSeparador", {{1, "1", S, 0}, {1, "11", S, 0}, {1, "11.01", A, 1}}, {"1:11", "1:11.01"}},
+        // An empty sibling before a group with assets goes; the parent stays.
+        PruneCase{"IrmaoVazio",
+                  {{1, "1", S, 0}, {1, "1.1", S, 0}, {1, "1.2", S, 0}, {1, "1.2.01", A, 1}},
+                  {"1:1", "1:1.2", "1:1.2.01"}},
+        // Synthetic asset accounts stay, also with nothing beneath and after the last asset.
+        PruneCase{"SinteticaImobilizadaFica",
+                  {{1, "1", S, 1}, {1, "2", S, 0}, {1, "2.01", A, 1}, {1, "3", S, 1}},
+                  {"1:1", "1:2", "1:2.01", "1:3"}},
+        PruneCase{"SinteticaFinalSai", {{1, "1", S, 0}, {1, "1.01", A, 1}, {1, "2", S, 0}, {1, "2.1", S, 0}},
+                  {"1:1", "1:1.01"}},
+        // Company 1 has no asset account; company 2's accounts do not keep its groups.
+        PruneCase{"OutraEmpresaNaoConta",
+                  {{1, "1", S, 0}, {1, "1.1", S, 0}, {1, "1.1.01", A, 0}, {2, "1", S, 0}, {2, "1.1", S, 0},
+                   {2, "1.1.01", A, 1}},
+                  {"2:1", "2:1.1", "2:1.1.01"}},
+        // The last row of company 1 is deleted; company 2's first row, looked at again, stays.
+        PruneCase{"ExclusaoNaTrocaDeEmpresa",
+                  {{1, "1", S, 0}, {1, "1.01", A, 1}, {1, "2", S, 0}, {2, "1", S, 0}, {2, "1.01", A, 1}},
+                  {"1:1", "1:1.01", "2:1", "2:1.01"}},
+        PruneCase{"VazioAposFiltro", {{1, "1", S, 0}, {1, "1.01", A, 0}, {1, "1.02", A, 0}}, {}},
+        PruneCase{"SemContas", {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The separator (9) goes before each synthetic account; the page header (1) opens each page.
+TEST(PlanoContas, SeparatorBeforeSyntheticAccounts) {
+    TempCompanyDb db({{1, "0.01", A, 1}, {1, "1", S, 0}, {1, "1.1", S, 1}, {1, "1.1.01", A, 1}, {1, "1.2", A, 1}}, {});
+    auto report = PrepareReport("VaelORPlanoContasSemSaldo", {{"pCodigoEmpresa", "1"}});
+    vael::TVaelORPlanoContasSemSaldo r(report.get());
+    r.ImprimirInterno();
+    EXPECT_EQ(listings_test::Trace(report->PageLog(), {{8, "CLASSIFCONTA"}}),
+              "#1 1 8:0.01 9 8:1 9 8:1.1 8:1.1.01 8:1.2");
+    const auto& header = report->PageLog().sections.front();
+    EXPECT_EQ(listings_test::LabelText(header, "cabNomeEmpresa"), "Empresa Um");
+    const auto& row = report->PageLog().sections[1];
+    EXPECT_EQ(listings_test::LabelText(row, "CONTACTB"), "1");
+    EXPECT_EQ(listings_test::LabelText(row, "DESCRCONTA"), "Conta 0.01");
+    EXPECT_EQ(listings_test::LabelText(row, "DESCRTIPOCONTA"), "Analítica");
+    EXPECT_EQ(listings_test::LabelText(row, "DESCRCONTAIMOB"), "Sim");
+}
+
+// A separator that no longer fits is left out; the account opens the next page without it.
+// Body room per page: 842 - 28 - 28 - 44 (header) = 742 pt, 74 account lines of 10 pt, 2 pt
+// left: too little for the 6 pt separator.
+TEST(PlanoContas, SeparatorThatDoesNotFitIsLeftOut) {
+    std::vector<std::string> classifs;
+    std::vector<Conta> contas;
+    for (int i = 1; i <= 74; ++i) classifs.push_back("0." + std::string(i < 10 ? "0" : "") + std::to_string(i));
+    for (const auto& c : classifs) contas.push_back({1, c.c_str(), A, 1});
+    contas.push_back({1, "1", S, 0});
+    contas.push_back({1, "1.01", A, 1});
+    TempCompanyDb db(contas, {});
+    auto report = PrepareReport("VaelORPlanoContasSemSaldo", {{"pCodigoEmpresa", "1"}});
+    int calls = 0, lastN = 0, lastTotal = 0;
+    report->SetProgressCallback([&](int n, int total) {
+        ++calls;
+        lastN = n;
+        lastTotal = total;
+        return true;  // this listing never stops
+    });
+    vael::TVaelORPlanoContasSemSaldo r(report.get());
+    r.ImprimirInterno();
+    const auto& log = report->PageLog();
+    ASSERT_EQ(log.pageCount, 2);
+    std::string pagina2;
+    for (const auto& s : log.sections)
+        if (s.page == 2) pagina2 += " " + std::to_string(s.section) + (s.section == 8 ? ":" + listings_test::LabelText(s, "CLASSIFCONTA") : "");
+    EXPECT_EQ(pagina2, " 1 8:1 8:1.01");
+    EXPECT_EQ(calls, 76);
+    EXPECT_EQ(lastN, 76);
+    EXPECT_EQ(lastTotal, 76);
+}
+
+}  // namespace
