@@ -9,9 +9,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <deque>
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "render/placement.h"
 #include "runtime/core.h"
@@ -103,15 +105,46 @@ struct TPdfRenderer::Impl {
         cairo_matrix_init_identity(&ctm);
         cairo_scaled_font_t* sf = cairo_scaled_font_create(Face(style), &fm, &ctm, fontOptions);
         Check(cairo_scaled_font_status(sf));
+        // The face's own advance is close to 0.6 em but not exactly (DejaVu Sans Mono: 0.602).
+        // Narrow the face by the difference so that the natural advance is the grid's: the
+        // glyphs then need no individual positioning in the PDF, which keeps files small and
+        // fast to write.
+        cairo_text_extents_t te;
+        cairo_scaled_font_text_extents(sf, "M", &te);
+        if (te.x_advance > 0) {
+            const double ratio = kAdvanceEm * size / te.x_advance;
+            if (ratio > 0.9 && ratio < 1.1 && std::fabs(ratio - 1.0) > 1e-9) {
+                cairo_scaled_font_destroy(sf);
+                cairo_matrix_init(&fm, size * ratio, 0, 0, size, 0, 0);
+                sf = cairo_scaled_font_create(Face(style), &fm, &ctm, fontOptions);
+                Check(cairo_scaled_font_status(sf));
+            }
+        }
         scaled.emplace(key, sf);
         return sf;
     }
 
-    void DrawLabel(const korm::TLoggedLabel& label) {
-        TPlacedText placed = PlaceLabel(label);
-        if (placed.chars.empty()) return;
+    // Text of one page, gathered per font so that each font is drawn with one call: glyphs
+    // carry their own positions, so labels anywhere on the page can share a call.
+    struct Batch {
+        cairo_scaled_font_t* font = nullptr;
         std::string utf8;
-        for (char32_t c : placed.chars) AppendUtf8(utf8, c);
+        std::vector<cairo_glyph_t> glyphs;
+        std::vector<cairo_text_cluster_t> clusters;
+    };
+    std::vector<Batch> batches;
+    std::deque<std::string> storage;
+
+    Batch& BatchFor(cairo_scaled_font_t* font) {
+        for (Batch& b : batches)
+            if (b.font == font) return b;
+        batches.push_back(Batch{font, {}, {}, {}});
+        return batches.back();
+    }
+
+    void AddLabel(const korm::TLoggedLabel& label) {
+        TPlacedText placed = PlaceLabel(label, storage);
+        if (placed.chars == 0) return;
         cairo_scaled_font_t* sf = Font(label.bold, label.italic, label.fontSize);
         cairo_font_extents_t fe;
         cairo_scaled_font_extents(sf, &fe);
@@ -122,30 +155,57 @@ struct TPdfRenderer::Impl {
         cairo_text_cluster_t* clusters = nullptr;
         int numClusters = 0;
         cairo_text_cluster_flags_t flags{};
-        Check(cairo_scaled_font_text_to_glyphs(sf, placed.x, baseline, utf8.data(), static_cast<int>(utf8.size()),
-                                               &glyphs, &numGlyphs, &clusters, &numClusters, &flags));
+        Check(cairo_scaled_font_text_to_glyphs(sf, placed.x, baseline, placed.text.data(),
+                                               static_cast<int>(placed.text.size()), &glyphs, &numGlyphs, &clusters,
+                                               &numClusters, &flags));
         // One glyph per character in this face: put each one on the 0.6 em grid so that widths
         // match the text renderer exactly.
-        if (static_cast<std::size_t>(numGlyphs) == placed.chars.size())
+        if (static_cast<std::size_t>(numGlyphs) == placed.chars)
             for (int i = 0; i < numGlyphs; ++i) glyphs[i].x = placed.x + i * placed.advance;
-        cairo_set_scaled_font(cr, sf);
-        cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs, numGlyphs, clusters,
-                               numClusters, flags);
+        Batch& b = BatchFor(sf);
+        b.utf8.append(placed.text);
+        b.glyphs.insert(b.glyphs.end(), glyphs, glyphs + numGlyphs);
+        b.clusters.insert(b.clusters.end(), clusters, clusters + numClusters);
         cairo_glyph_free(glyphs);
         cairo_text_cluster_free(clusters);
     }
 
-    void DrawSection(const korm::TLoggedSection& sec) {
-        if ((sec.background & 0xFFFFFF) != 0xFFFFFF) {
-            double left = options.bandLeft, right = options.bandRight;
-            if (right <= left) { left = 0; right = pageWidth; }
-            cairo_set_source_rgb(cr, ((sec.background >> 16) & 0xFF) / 255.0, ((sec.background >> 8) & 0xFF) / 255.0,
-                                 (sec.background & 0xFF) / 255.0);
-            cairo_rectangle(cr, left, sec.y, right - left, sec.height);
-            cairo_fill(cr);
+    void Band(const korm::TLoggedSection& sec) {
+        if ((sec.background & 0xFFFFFF) == 0xFFFFFF) return;
+        double left = options.bandLeft, right = options.bandRight;
+        if (right <= left) {
+            left = 0;
+            right = pageWidth;
+        }
+        cairo_set_source_rgb(cr, ((sec.background >> 16) & 0xFF) / 255.0, ((sec.background >> 8) & 0xFF) / 255.0,
+                             (sec.background & 0xFF) / 255.0);
+        cairo_rectangle(cr, left, sec.y, right - left, sec.height);
+        cairo_fill(cr);
+    }
+
+    // Bands first (they lie under the text), then the text, one call per font.
+    void DrawPage(const korm::TLoggedSection* first, const korm::TLoggedSection* last) {
+        for (Batch& b : batches) {
+            b.utf8.clear();
+            b.glyphs.clear();
+            b.clusters.clear();
+        }
+        storage.clear();
+        for (auto* sec = first; sec != last; ++sec) {
+            Band(*sec);
+            for (const auto& label : sec->labels) AddLabel(label);
         }
         cairo_set_source_rgb(cr, 0, 0, 0);
-        for (const auto& label : sec.labels) DrawLabel(label);
+        for (Batch& b : batches) {
+            if (b.glyphs.empty()) continue;
+            cairo_set_scaled_font(cr, b.font);
+            cairo_show_text_glyphs(cr, b.utf8.data(), static_cast<int>(b.utf8.size()), b.glyphs.data(),
+                                   static_cast<int>(b.glyphs.size()), b.clusters.data(),
+                                   static_cast<int>(b.clusters.size()), cairo_text_cluster_flags_t{});
+        }
+        cairo_show_page(cr);
+        Check(cairo_status(cr));
+        ++pages;
     }
 };
 
@@ -177,10 +237,10 @@ void TPdfRenderer::AddPages(const korm::TPageLog& log) {
     std::size_t s = 0;
     while (s < sections.size()) {
         const int page = sections[s].page;
-        for (; s < sections.size() && sections[s].page == page; ++s) d_->DrawSection(sections[s]);
-        cairo_show_page(d_->cr);
-        d_->Check(cairo_status(d_->cr));
-        ++d_->pages;
+        std::size_t e = s;
+        while (e < sections.size() && sections[e].page == page) ++e;
+        d_->DrawPage(sections.data() + s, sections.data() + e);
+        s = e;
     }
 }
 

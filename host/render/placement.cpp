@@ -7,18 +7,35 @@
 
 namespace vael::render {
 
-namespace {
-
-bool IsPlainAscii(const std::string& s) {
-    for (unsigned char c : s)
-        if (c >= 0x80 || c < 0x20 || c == 0x7F) return false;
-    return true;
+bool NeedsNormalizing(std::string_view s) {
+    // Characters below U+0300 are in composed form and compose with nothing that precedes
+    // them; so are the dashes, quotes and other punctuation of U+2010..U+205E and the currency
+    // signs of U+20A0..U+20C0. Text made only of those (and no control characters) is left as
+    // it is; anything else goes through the full normalisation.
+    for (std::size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            if (c < 0x20 || c == 0x7F) return true;
+            ++i;
+        } else if (c >= 0xC2 && c < 0xCC) {  // U+0080..U+02FF
+            if (i + 1 >= s.size() || (static_cast<unsigned char>(s[i + 1]) & 0xC0) != 0x80) return true;
+            i += 2;
+        } else if (c == 0xE2) {
+            if (i + 2 >= s.size()) return true;
+            unsigned char c1 = static_cast<unsigned char>(s[i + 1]), c2 = static_cast<unsigned char>(s[i + 2]);
+            if ((c1 & 0xC0) != 0x80 || (c2 & 0xC0) != 0x80) return true;
+            char32_t cp = 0x2000 | ((c1 & 0x3F) << 6) | (c2 & 0x3F);
+            if (!((cp >= 0x2010 && cp <= 0x205E) || (cp >= 0x20A0 && cp <= 0x20C0))) return true;
+            i += 3;
+        } else {
+            return true;
+        }
+    }
+    return false;
 }
 
-}  // namespace
-
-std::string NormalizeText(const std::string& utf8) {
-    if (IsPlainAscii(utf8)) return utf8;
+std::string NormalizeText(std::string_view utf8) {
+    if (!NeedsNormalizing(utf8)) return std::string(utf8);
     std::unique_ptr<gchar, decltype(&g_free)> valid(g_utf8_make_valid(utf8.data(), static_cast<gssize>(utf8.size())),
                                                     &g_free);
     std::unique_ptr<gchar, decltype(&g_free)> nfc(g_utf8_normalize(valid.get(), -1, G_NORMALIZE_NFC), &g_free);
@@ -28,7 +45,24 @@ std::string NormalizeText(const std::string& utf8) {
     return out;
 }
 
-std::u32string DecodeUtf8(const std::string& s) {
+std::size_t CountChars(std::string_view s) {
+    std::size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+std::size_t PrefixBytes(std::string_view s, std::size_t n) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+            if (seen == n) return i;
+            ++seen;
+        }
+    }
+    return s.size();
+}
+
+std::u32string DecodeUtf8(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
@@ -45,8 +79,7 @@ std::u32string DecodeUtf8(const std::string& s) {
             break;
         }
         ++i;
-        for (int k = 0; k < extra && i < s.size(); ++k, ++i)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+        for (int k = 0; k < extra; ++k, ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
         out.push_back(cp);
     }
     return out;
@@ -76,14 +109,22 @@ long FittingChars(double width, double fontSize) {
     return static_cast<long>(std::floor(width / (kAdvanceEm * fontSize) + 1e-9));
 }
 
-TPlacedText PlaceLabel(const korm::TLoggedLabel& label) {
+TPlacedText PlaceLabel(const korm::TLoggedLabel& label, std::deque<std::string>& storage) {
     TPlacedText p;
-    p.chars = DecodeUtf8(NormalizeText(label.text));
+    p.text = label.text;
+    if (NeedsNormalizing(p.text)) {
+        storage.push_back(NormalizeText(p.text));
+        p.text = storage.back();
+    }
+    p.chars = CountChars(p.text);
     p.advance = kAdvanceEm * label.fontSize;
     p.y = label.y;
     long fit = FittingChars(label.width, label.fontSize);
-    if (fit >= 0 && static_cast<long>(p.chars.size()) > fit) p.chars.resize(static_cast<std::size_t>(fit));
-    double textWidth = static_cast<double>(p.chars.size()) * p.advance;
+    if (fit >= 0 && p.chars > static_cast<std::size_t>(fit)) {
+        p.chars = static_cast<std::size_t>(fit);
+        p.text = p.text.substr(0, PrefixBytes(p.text, p.chars));
+    }
+    double textWidth = static_cast<double>(p.chars) * p.advance;
     switch (label.alignment) {
         case 1: p.x = label.x + label.width - textWidth; break;
         case 2: p.x = label.x + (label.width - textWidth) / 2; break;

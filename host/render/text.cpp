@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "render/placement.h"
@@ -14,39 +16,49 @@ namespace {
 struct Item {
     double y;
     long column;
-    std::u32string chars;
+    std::string_view text;
+    std::size_t chars;
     std::size_t seq;  // print order on the page
 };
 
-// Writes one page: items grouped into lines by their top, drawn in print order.
-void WritePage(std::ostream& out, std::vector<Item>& items, double lineTolerance) {
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.y < b.y; });
-    std::vector<std::size_t> order;
-    std::u32string row;
-    std::string line;
-    std::size_t i = 0;
-    while (i < items.size()) {
-        double top = items[i].y;
-        std::size_t end = i;
-        while (end < items.size() && items[end].y - top < lineTolerance) ++end;
-        // Within a line, draw in the order the labels were printed (later ones on top).
-        order.clear();
-        for (std::size_t k = i; k < end; ++k) order.push_back(k);
-        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return items[a].seq < items[b].seq; });
-        row.clear();
-        for (std::size_t k : order) {
-            const Item& it = items[k];
-            std::size_t need = static_cast<std::size_t>(it.column) + it.chars.size();
-            if (row.size() < need) row.resize(need, U' ');
-            std::copy(it.chars.begin(), it.chars.end(), row.begin() + it.column);
+// One line from its items. Items that do not overlap are laid side by side; where they do
+// overlap, the line is drawn cell by cell in print order so that later labels win.
+void BuildLine(std::vector<Item*>& items, std::string& line) {
+    line.clear();
+    std::sort(items.begin(), items.end(), [](const Item* a, const Item* b) {
+        return a->column != b->column ? a->column < b->column : a->seq < b->seq;
+    });
+    bool overlap = false;
+    long end = 0;  // first free column after the items seen so far
+    for (const Item* it : items) {
+        if (it->chars == 0) continue;
+        if (it->column < end) {
+            overlap = true;
+            break;
         }
-        while (!row.empty() && row.back() == U' ') row.pop_back();
-        line.clear();
-        for (char32_t c : row) AppendUtf8(line, c);
-        line.push_back('\n');
-        out.write(line.data(), static_cast<std::streamsize>(line.size()));
-        i = end;
+        end = it->column + static_cast<long>(it->chars);
     }
+    if (!overlap) {
+        long col = 0;
+        for (const Item* it : items) {
+            if (it->chars == 0) continue;
+            if (it->column > col) line.append(static_cast<std::size_t>(it->column - col), ' ');
+            line.append(it->text);
+            col = it->column + static_cast<long>(it->chars);
+        }
+    } else {
+        std::sort(items.begin(), items.end(), [](const Item* a, const Item* b) { return a->seq < b->seq; });
+        std::u32string row;
+        for (const Item* it : items) {
+            std::u32string chars = DecodeUtf8(it->text);
+            std::size_t need = static_cast<std::size_t>(it->column) + chars.size();
+            if (row.size() < need) row.resize(need, U' ');
+            std::copy(chars.begin(), chars.end(), row.begin() + it->column);
+        }
+        for (char32_t c : row) AppendUtf8(line, c);
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    line.push_back('\n');
 }
 
 }  // namespace
@@ -57,26 +69,38 @@ void TTextRenderer::AddPages(const korm::TPageLog& log) {
     const double column = kAdvanceEm * options_.baseFontSize;
     const double tolerance = options_.baseFontSize / 2;
     std::vector<Item> items;
+    std::vector<Item*> lineItems;
+    std::deque<std::string> storage;
+    std::string line;
     std::size_t s = 0;
     const auto& sections = log.sections;
     while (s < sections.size()) {
         const int page = sections[s].page;
         items.clear();
+        storage.clear();
         for (; s < sections.size() && sections[s].page == page; ++s) {
             const korm::TLoggedSection& sec = sections[s];
             if (sec.labels.empty()) {
-                items.push_back(Item{sec.y, 0, {}, items.size()});
+                items.push_back(Item{sec.y, 0, {}, 0, items.size()});
                 continue;
             }
             for (const korm::TLoggedLabel& label : sec.labels) {
-                TPlacedText placed = PlaceLabel(label);
+                TPlacedText placed = PlaceLabel(label, storage);
                 long col = std::lround(placed.x / column);
                 if (col < 0) col = 0;
-                items.push_back(Item{placed.y, col, std::move(placed.chars), items.size()});
+                items.push_back(Item{placed.y, col, placed.text, placed.chars, items.size()});
             }
         }
         if (pages_ > 0) out_.put('\f');
-        WritePage(out_, items, tolerance);
+        // Items come mostly in top-to-bottom order already; a stable sort keeps print order.
+        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.y < b.y; });
+        for (std::size_t i = 0; i < items.size();) {
+            const double top = items[i].y;
+            lineItems.clear();
+            for (; i < items.size() && items[i].y - top < tolerance; ++i) lineItems.push_back(&items[i]);
+            BuildLine(lineItems, line);
+            out_.write(line.data(), static_cast<std::streamsize>(line.size()));
+        }
         ++pages_;
     }
 }

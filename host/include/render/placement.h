@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <string>
+#include <string_view>
 
 #include "engine/pagelog.h"
 
@@ -15,23 +17,32 @@ namespace vael::render {
 
 inline constexpr double kAdvanceEm = 0.6;
 
+// Whether NormalizeText would change the text (decomposed or other non-composed characters,
+// invalid UTF-8, control characters).
+bool NeedsNormalizing(std::string_view utf8);
 // The text in composed form (NFC), invalid UTF-8 repaired, control characters as blanks.
-std::string NormalizeText(const std::string& utf8);
+std::string NormalizeText(std::string_view utf8);
 
-// Code points of a valid UTF-8 text.
-std::u32string DecodeUtf8(const std::string& utf8);
+// Characters (code points) of a valid UTF-8 text, and the byte length of its first n of them.
+std::size_t CountChars(std::string_view utf8);
+std::size_t PrefixBytes(std::string_view utf8, std::size_t n);
+
+std::u32string DecodeUtf8(std::string_view utf8);
 void AppendUtf8(std::string& out, char32_t cp);
 
 // Characters of a label that fit its width at its font size; -1 when the label has no width.
 long FittingChars(double width, double fontSize);
 
 struct TPlacedText {
-    std::u32string chars;  // what is drawn, already cut to the label's width
-    double x = 0;          // left edge of the first character, in points
-    double y = 0;          // top of the label, in points
-    double advance = 0;    // width of one character, in points
+    std::string_view text;  // what is drawn (normalised, cut to the label's width)
+    std::size_t chars = 0;  // its length in characters
+    double x = 0;           // left edge of the first character, in points
+    double y = 0;           // top of the label, in points
+    double advance = 0;     // width of one character, in points
 };
 
-TPlacedText PlaceLabel(const korm::TLoggedLabel& label);
+// `storage` receives the text when it had to be normalised; the result points either into the
+// label or into `storage`, which must outlive it.
+TPlacedText PlaceLabel(const korm::TLoggedLabel& label, std::deque<std::string>& storage);
 
 }  // namespace vael::render
