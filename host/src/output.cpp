@@ -23,7 +23,10 @@ TAtomicFile::TAtomicFile(const std::string& target) : target_(target) {
     namespace fs = std::filesystem;
     fs::path t(target);
     fs::path dir = t.has_parent_path() ? t.parent_path() : fs::path(".");
-    std::string pattern = (dir / ("." + t.filename().string() + ".XXXXXX")).string();
+    std::string hidden = ".";
+    hidden += t.filename().string();
+    hidden += ".XXXXXX";
+    std::string pattern = (dir / hidden).string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     int fd = mkstemp(buf.data());
