@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
 
 #include "dataaccess/connection.h"
 #include "dataset/dataset.h"

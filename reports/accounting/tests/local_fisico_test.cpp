@@ -1,6 +1,8 @@
 // List of physical locations: filters, spacer, page breaks per company and group, the stop
 // asked by the progress indicator, conversion errors and the release of header and hook.
 #include "VaelORLocalFisico.h"
+#include <gtest/gtest.h>
+
 #include "listings_fixture.h"
 #include "runtime/core.h"
 

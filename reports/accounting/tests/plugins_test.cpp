@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "frame/exports.h"
+#include <gtest/gtest.h>
+
 #include "listings_fixture.h"
 
 namespace {
