@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -74,6 +75,8 @@ struct TextCase {
     std::string expected;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.what; }
+
 class TextRender : public testing::TestWithParam<TextCase> {};
 
 TEST_P(TextRender, Grid) { EXPECT_EQ(RenderText(GetParam().log), GetParam().expected) << GetParam().what; }
@@ -106,7 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Section(1, 34, {Label("y", 0, 34, 0)}), Section(2, 10, {Label("z", 0, 10, 0)})}),
                  "x\n\ny\n\fz\n"},
         // Stripe backgrounds do not show in text.
-        TextCase{"stripes ignored", Log({Section(1, 10, {Label("s", 0, 10, 0)}, 0xDDDDDD)}), "s\n"}));
+        TextCase{"stripes ignored", Log({Section(1, 10, {Label("s", 0, 10, 0)}, 0xDDDDDD)}), "s\n"}),
+    [](const testing::TestParamInfo<TextCase>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
 
 TEST(TextRenderer, PageByPageEqualsWholeLog) {
     TPageLog whole = Log({Section(1, 10, {Label("um", 0, 10, 0)}), Section(2, 10, {Label("dois", 0, 10, 0)})});
