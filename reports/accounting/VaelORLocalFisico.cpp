@@ -78,12 +78,8 @@ void TVaelORLocalFisico::ImprimirInterno() {
     Query->First();
     while (!Query->Eof()) {
         ++n;
-        const int empresaAnterior = FCodigoEmpresa;
-        const int folha = FCabecalho->NumFolha;
         FCodigoEmpresa = Query->Fields(ixCodigoEmpresa).AsInteger();
         FCabecalho->Executar(FCodigoEmpresa);
-        // Executar restarts the page numbering; within one company the count goes on.
-        if (n > 1 && FCodigoEmpresa == empresaAnterior) FCabecalho->NumFolha = folha;
 
         if (Query->Fields(ixTipoLocalFisico).AsInteger() == kSintetico && pularLinha && Query->RecNo() > 1)
             RepPrintSection(kSecaoEspaco);

@@ -35,6 +35,9 @@ TnCabecalhoRelatorio::TnCabecalhoRelatorio(TnrwReport* report, bool f1, bool f2,
 TnCabecalhoRelatorio::~TnCabecalhoRelatorio() = default;
 
 void TnCabecalhoRelatorio::Executar(int companyCode) {
+    // The same company again (a report that calls this per establishment or per row) keeps
+    // its page and book count going; the company record is read once.
+    if (hasCompany_ && companyCode == companyCode_) return;
     std::shared_ptr<TConnection> conn = DefaultConnection();
     if (!conn) throw rtl::Exception("Nenhuma conexão com o banco de dados foi definida.");
     TBoundSql q = BindPlaceholders("select NOMEEMPRESA, INSCRFEDERAL from EMPRESA where CODIGOEMPRESA = :pCodigoEmpresa",
@@ -43,6 +46,8 @@ void TnCabecalhoRelatorio::Executar(int companyCode) {
     if (ds->IsEmpty()) throw rtl::Exception("Empresa " + rtl::IntToStr(companyCode) + " não encontrada.");
     companyName_ = ds->Fields(0).AsString();
     companyReg_ = ds->Fields(1).AsString();
+    companyCode_ = companyCode;
+    hasCompany_ = true;
     // Every company starts again at the first page and book number.
     NumFolha = firstPage_ > 0 ? firstPage_ : 1;
     NumLivro = book_ > 0 ? book_ : 1;

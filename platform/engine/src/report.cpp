@@ -322,7 +322,9 @@ bool TnrwReport::CanPrintSection(const std::vector<std::pair<int, int>>& section
 
 void TnrwReport::SetCSLIsPageEnd(bool v) { d_->pageEnd = v; }
 bool TnrwReport::CSLIsPageEnd() const { return d_->pageEnd; }
-bool TnrwReport::CSLIsPageStart() const { return d_->pageOpen && d_->pageStart && !d_->pageEnd; }
+// True when the next body section is the first of its page: before anything printed, while
+// only the page-header chain has printed, and once the page has been marked as ended.
+bool TnrwReport::CSLIsPageStart() const { return !d_->pageOpen || d_->pageStart || d_->pageEnd; }
 int TnrwReport::GetPageNo() const { return d_->pageNo; }
 
 void TnrwReport::SetProgressCallback(TProgressCallback cb) { d_->progress = std::move(cb); }

@@ -20,7 +20,8 @@ public:
     ~TnCabecalhoRelatorio();
 
     // Prepares the header for a company's pages: reads its name and registration number and
-    // restarts page and book numbering.
+    // restarts page and book numbering. Called again with the same company it changes nothing,
+    // so numbering runs on across that company's establishments and rows.
     void Executar(int companyCode);
     // Prints the header into the current section 1, then the title section.
     void ImpressaoCabecalho();
@@ -39,6 +40,8 @@ private:
     std::string estabText_, text_;
     bool flag_;
     std::string companyName_, companyReg_;
+    int companyCode_ = 0;
+    bool hasCompany_ = false;
 };
 
 // The standard after-section hook: section 1 prints the header.
