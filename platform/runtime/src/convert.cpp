@@ -30,7 +30,7 @@ namespace {
 }
 
 // Integer text: leading blanks, an optional sign, decimal digits and nothing after them.
-// Trailing blanks are not accepted ("5 " is no integer, " 5" is 5), as in the original runtime.
+// Trailing blanks are not accepted ("5 " is no integer, " 5" is 5), as in the class library we stand in for.
 bool ParseInt64(const std::string& s, std::int64_t& out) {
     std::size_t i = 0;
     while (i < s.size() && s[i] == ' ') ++i;
@@ -225,7 +225,7 @@ std::string IntToStr(std::int64_t v) { return std::to_string(v); }
 std::string FloatToStr(double v) {
     if (std::isnan(v)) return "NAN";
     if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
-    // Fifteen significant digits, as the original runtime's general float text.
+    // Fifteen significant digits, as the class library's general float text.
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15G", v);
     std::string s = buf;

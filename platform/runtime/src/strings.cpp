@@ -6,7 +6,7 @@ namespace rtl {
 
 namespace {
 
-// Blank = space or any control character, as the original runtime's Trim does.
+// Blank = space or any control character, as the class library's Trim does.
 bool IsBlank(unsigned char c) { return c <= 0x20; }
 
 // Decodes one UTF-8 sequence at s[i]; returns its length, or 0 when it is malformed.

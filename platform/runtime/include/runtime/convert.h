@@ -9,7 +9,8 @@
 
 namespace rtl {
 
-// Whole text must be an integer (optional sign, digits; surrounding blanks are tolerated).
+// Whole text must be an integer: optional leading blanks, optional sign, digits; a trailing
+// blank makes the text no integer (" 5" is 5, "5 " is not).
 int StrToInt(const std::string& s);
 int StrToIntDef(const std::string& s, int def);
 std::int64_t StrToInt64(const std::string& s);
