@@ -37,7 +37,7 @@ void CivilFromDays(std::int64_t z, int& y, int& m, int& d) {
 }
 
 // Splits a serial into whole days and milliseconds of the day. As in the class library
-// runtime, a negative serial counts its fraction forwards from the start of its day
+// we stand in for, a negative serial counts its fraction forwards from the start of its day
 // (-1.25 is 29/12/1899 06:00). Rounding to the millisecond may carry into the next day.
 void Split(TDateTime t, std::int64_t& day, std::int64_t& ms) {
     double whole = std::trunc(t.serial);
