@@ -4,6 +4,7 @@
 #include <cctype>
 #include <limits>
 
+#include "dataaccess/sqltext.h"
 #include "runtime/core.h"
 
 namespace korm {
@@ -15,22 +16,6 @@ namespace {
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-bool IsIdentifier(const std::string& s) {
-    if (s.empty()) return false;
-    bool atStart = true;
-    for (char c : s) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (c == '.') {
-            if (atStart) return false;
-            atStart = true;
-            continue;
-        }
-        if (atStart ? !(std::isalpha(u) || c == '_') : !(std::isalnum(u) || c == '_')) return false;
-        atStart = false;
-    }
-    return !atStart;
-}
 
 }  // namespace
 
@@ -75,7 +60,7 @@ std::string FilterInterval(const TColumnList& columns, const std::string& text,
     if (items.empty()) return "";
     if (columns.names.empty()) throw rtl::Exception("FilterInterval: nenhuma coluna informada");
     for (const auto& c : columns.names)
-        if (!IsIdentifier(c)) throw rtl::Exception("FilterInterval: nome de coluna inválido: '" + c + "'");
+        if (!IsSqlIdentifier(c)) throw rtl::Exception("FilterInterval: nome de coluna inválido: '" + c + "'");
     bool exclude = false;
     for (int k : kinds.kinds) {
         if (k == 2) exclude = true;

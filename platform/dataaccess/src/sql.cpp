@@ -3,6 +3,7 @@
 #include <cctype>
 #include <map>
 
+#include "dataaccess/sqltext.h"
 #include "runtime/convert.h"
 #include "runtime/datetime.h"
 #include "runtime/format.h"
@@ -30,22 +31,6 @@ TnClientDataSet* Run(const std::string& sql, const TBoundSql& bound, TConnection
     ds->SqlSource().sql = sql;
     ds->SqlSource().connection = c;
     return ds.release();
-}
-
-bool IsIdentifier(const std::string& s) {
-    if (s.empty()) return false;
-    bool atStart = true;
-    for (char c : s) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (c == '.') {
-            if (atStart) return false;
-            atStart = true;
-            continue;
-        }
-        if (atStart ? !(std::isalpha(u) || c == '_') : !(std::isalnum(u) || c == '_')) return false;
-        atStart = false;
-    }
-    return !atStart;
 }
 
 }  // namespace
@@ -86,7 +71,7 @@ TnClientDataSet* CloneCDS(TnClientDataSet* ds, bool) {
 
 rtl::Variant PegarValorCampo(const std::string& table, const std::string& field, const std::string& condition,
                              const rtl::VariantArray& values, TConnection* conn) {
-    if (!IsIdentifier(table) || !IsIdentifier(field))
+    if (!IsSqlIdentifier(table) || !IsSqlIdentifier(field))
         throw rtl::Exception("PegarValorCampo: nome de tabela ou campo inválido: '" + table + "', '" + field + "'");
     std::string sql = "select " + field + " from " + table;
     if (!rtl::Trim(condition).empty()) sql += " where " + condition;

@@ -177,4 +177,20 @@ std::string NumberMarkers(const std::string& sqlWithMarks) {
     return out;
 }
 
+bool IsSqlIdentifier(const std::string& s) {
+    if (s.empty()) return false;
+    bool atStart = true;
+    for (char c : s) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '.') {
+            if (atStart) return false;
+            atStart = true;
+            continue;
+        }
+        if (atStart ? !(std::isalpha(u) || c == '_') : !(std::isalnum(u) || c == '_')) return false;
+        atStart = false;
+    }
+    return !atStart;
+}
+
 }  // namespace korm

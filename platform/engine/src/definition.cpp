@@ -256,10 +256,7 @@ std::shared_ptr<const TReportDefinition> ParseReportDefinition(std::string_view 
             id.param = r.Text(*iv, "param", "", true);
             id.column = r.Text(*iv, "column", "", true);
             if (!known(id.param)) r.Fail(*iv->get("param"), "variável desconhecida '" + id.param + "'");
-            bool plain = !id.column.empty() && std::all_of(id.column.begin(), id.column.end(), [](unsigned char c) {
-                return std::isalnum(c) || c == '_' || c == '.';
-            });
-            if (!plain) r.Fail(*iv->get("column"), "coluna deve ser um identificador simples");
+            if (!IsSqlIdentifier(id.column)) r.Fail(*iv->get("column"), "coluna deve ser um identificador simples");
             def->intervals.push_back(std::move(id));
         }
         if (!def->intervals.empty() && def->sql.find(kIntervalMarker) == std::string::npos)

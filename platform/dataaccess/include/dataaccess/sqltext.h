@@ -45,4 +45,9 @@ TBoundSql BindPlaceholdersByName(const std::string& sql,
 // leaving literals and comments alone.
 std::string NumberMarkers(const std::string& sqlWithMarks);
 
+// A plain, optionally qualified SQL name ("CONTACTB", "A.CONTACTB"): letters, digits and "_",
+// not starting with a digit, parts joined by single dots. Names a caller hands us for a table
+// or column must pass this before they are written into a SQL text.
+bool IsSqlIdentifier(const std::string& s);
+
 }  // namespace korm
