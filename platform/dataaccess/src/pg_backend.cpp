@@ -109,7 +109,7 @@ private:
         case K::String: type = 0; return v.asString();
         case K::DateTime:
             type = rtl::HasTime(v.asDateTime()) ? kTimestamp : kDate;
-            return detail::IsoDateText(v.asDateTime());
+            return rtl::DateTimeToIso(v.asDateTime());
         case K::Array: break;
         }
         throw rtl::EDatabaseError("Um vetor não pode ser valor de parâmetro SQL");
@@ -175,7 +175,7 @@ private:
         case kDate: case kTimestamp: {
             rtl::TDateTime d;
             bool hasTime;
-            if (detail::ParseIsoDate(s, d, hasTime)) return d;
+            if (rtl::TryIsoToDateTime(s, d, &hasTime)) return d;
             break;
         }
         case kBpchar: return rtl::TrimRight(s);  // char(n) pads with blanks; SQLite does not

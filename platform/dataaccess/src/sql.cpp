@@ -89,7 +89,7 @@ std::string ValorParaSQL(const rtl::Variant& value) {
     case K::Boolean: return value.asBool() ? "1" : "0";
     case K::Integer: return std::to_string(value.asInt());
     case K::Float: return detail::DoubleText(value.asFloat());
-    case K::DateTime: return "'" + detail::IsoDateText(value.asDateTime()) + "'";
+    case K::DateTime: return "'" + rtl::DateTimeToIso(value.asDateTime()) + "'";
     case K::String:
         if (value.asString().find('\0') != std::string::npos)
             throw rtl::Exception("Texto com caractere nulo não pode ir ao SQL");

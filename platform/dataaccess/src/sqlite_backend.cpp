@@ -5,6 +5,7 @@
 
 #include "dataaccess/connection.h"
 #include "values.h"
+#include "runtime/datetime.h"
 
 namespace korm {
 
@@ -105,7 +106,7 @@ private:
             rc = sqlite3_bind_text(st, i, v.asString().c_str(), static_cast<int>(v.asString().size()), SQLITE_TRANSIENT);
             break;
         case K::DateTime: {
-            const std::string t = detail::IsoDateText(v.asDateTime());
+            const std::string t = rtl::DateTimeToIso(v.asDateTime());
             rc = sqlite3_bind_text(st, i, t.c_str(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
             break;
         }

@@ -10,72 +10,6 @@
 
 namespace korm::detail {
 
-namespace {
-constexpr double kMsPerDay = 86400000.0;
-
-bool Digits(const std::string& s, std::size_t at, std::size_t n, int& out) {
-    if (at + n > s.size()) return false;
-    out = 0;
-    for (std::size_t i = at; i < at + n; ++i) {
-        if (s[i] < '0' || s[i] > '9') return false;
-        out = out * 10 + (s[i] - '0');
-    }
-    return true;
-}
-}  // namespace
-
-std::string IsoDateText(rtl::TDateTime t) {
-    const long long ms = std::llround(t.serial * kMsPerDay);
-    long long days = ms / 86400000LL, rest = ms % 86400000LL;
-    if (rest < 0) { rest += 86400000LL; --days; }
-    int y, m, d;
-    rtl::DecodeDate(rtl::TDateTime(static_cast<double>(days)), y, m, d);
-    char buf[40];
-    if (rest == 0) {
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
-    } else {
-        const int h = static_cast<int>(rest / 3600000), n = static_cast<int>(rest / 60000 % 60),
-                  s = static_cast<int>(rest / 1000 % 60), z = static_cast<int>(rest % 1000);
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", y, m, d, h, n, s, z);
-    }
-    return buf;
-}
-
-bool ParseIsoDate(const std::string& s, rtl::TDateTime& out, bool& hasTime) {
-    int y, m, d;
-    if (s.size() < 10 || !Digits(s, 0, 4, y) || s[4] != '-' || !Digits(s, 5, 2, m) || s[7] != '-' ||
-        !Digits(s, 8, 2, d) || !rtl::IsValidDate(y, m, d))
-        return false;
-    double serial = rtl::EncodeDate(y, m, d).serial;
-    hasTime = false;
-    if (s.size() > 10) {
-        int h, n, sec = 0;
-        if ((s[10] != ' ' && s[10] != 'T') || !Digits(s, 11, 2, h) || s.size() < 16 || s[13] != ':' ||
-            !Digits(s, 14, 2, n) || h > 23 || n > 59)
-            return false;
-        std::size_t i = 16;
-        double frac = 0;
-        if (i < s.size()) {
-            if (s[i] != ':' || !Digits(s, i + 1, 2, sec) || sec > 59) return false;
-            i += 3;
-            if (i < s.size()) {
-                if (s[i] != '.' || i + 1 >= s.size()) return false;
-                double scale = 0.1;
-                for (++i; i < s.size(); ++i) {
-                    if (s[i] < '0' || s[i] > '9') return false;
-                    frac += (s[i] - '0') * scale;
-                    scale /= 10;
-                }
-            }
-        }
-        const double ms = std::round(((h * 60.0 + n) * 60.0 + sec + frac) * 1000.0);
-        serial += ms / kMsPerDay;
-        hasTime = ms != 0;
-    }
-    out = rtl::TDateTime(serial);
-    return true;
-}
-
 std::string DoubleText(double v) {
     if (!std::isfinite(v)) throw rtl::EDatabaseError("Valor numérico inválido para o SQL");
     char buf[64];
@@ -120,7 +54,7 @@ rtl::Variant Coerce(const rtl::Variant& raw, TFieldType t, const std::string& co
         case K::Integer: return std::to_string(raw.asInt());
         case K::Float: return DoubleText(raw.asFloat());
         case K::Boolean: return std::string(raw.asBool() ? "1" : "0");
-        case K::DateTime: return IsoDateText(raw.asDateTime());
+        case K::DateTime: return rtl::DateTimeToIso(raw.asDateTime());
         default: Lossy(raw, t, column);
         }
     }
@@ -162,7 +96,7 @@ rtl::Variant Coerce(const rtl::Variant& raw, TFieldType t, const std::string& co
         if (k == K::String) {
             rtl::TDateTime d;
             bool hasTime;
-            if (ParseIsoDate(raw.asString(), d, hasTime)) return d;
+            if (rtl::TryIsoToDateTime(raw.asString(), d, &hasTime)) return d;
         }
         Lossy(raw, t, column);
     }
@@ -222,7 +156,7 @@ TFieldType InferType(const std::vector<rtl::Variant>& cells, std::size_t column,
             anyText = true;
             rtl::TDateTime d;
             bool t;
-            if (allDates && ParseIsoDate(v.asString(), d, t)) anyTime = anyTime || v.asString().size() > 10;
+            if (allDates && rtl::TryIsoToDateTime(v.asString(), d, &t)) anyTime = anyTime || v.asString().size() > 10;
             else allDates = false;
             break;
         }

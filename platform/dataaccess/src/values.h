@@ -11,10 +11,6 @@
 
 namespace korm::detail {
 
-// 'YYYY-MM-DD' for a date without time, else 'YYYY-MM-DD HH:MM:SS.SSS' (no quotes).
-std::string IsoDateText(rtl::TDateTime t);
-// Reads 'YYYY-MM-DD', 'YYYY-MM-DD HH:MM[:SS[.f...]]' (blank or 'T' before the time).
-bool ParseIsoDate(const std::string& s, rtl::TDateTime& out, bool& hasTime);
 // Shortest text that reads back as the same double, '.' as decimal point ("12", "0.1").
 std::string DoubleText(double v);
 bool ParseDouble(const std::string& s, double& out);

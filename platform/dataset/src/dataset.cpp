@@ -1092,17 +1092,7 @@ std::string FilterLiteral(const Variant& v) {
         auto r = std::to_chars(buf, buf + sizeof buf, x);
         return std::string(buf, r.ptr);
     }
-    case K::DateTime: {
-        int y, m, dd, h, n, s, ms;
-        rtl::DecodeDate(v.asDateTime(), y, m, dd);
-        rtl::DecodeTime(v.asDateTime(), h, n, s, ms);
-        char buf[48];
-        if (h == 0 && n == 0 && s == 0 && ms == 0)
-            std::snprintf(buf, sizeof buf, "'%04d-%02d-%02d'", y, m, dd);
-        else
-            std::snprintf(buf, sizeof buf, "'%04d-%02d-%02d %02d:%02d:%02d.%03d'", y, m, dd, h, n, s, ms);
-        return buf;
-    }
+    case K::DateTime: return "'" + rtl::DateTimeToIso(v.asDateTime()) + "'";
     case K::String: {
         std::string out(1, '\'');
         for (char c : v.asString()) {

@@ -101,40 +101,8 @@ std::uint32_t Table::AddRow() {
 // ---------------------------------------------------------------------------------------------
 // Dates
 
-static bool Digits(const std::string& s, std::size_t at, std::size_t n, int& out) {
-    if (at + n > s.size()) return false;
-    out = 0;
-    for (std::size_t i = at; i < at + n; ++i) {
-        if (s[i] < '0' || s[i] > '9') return false;
-        out = out * 10 + (s[i] - '0');
-    }
-    return true;
-}
-
 bool ParseIsoDate(const std::string& text, rtl::TDateTime& out) {
-    std::string s = rtl::Trim(text);
-    int y, m, d, h = 0, n = 0, sec = 0, ms = 0;
-    if (!Digits(s, 0, 4, y) || s.size() < 10 || s[4] != '-' || !Digits(s, 5, 2, m) || s[7] != '-' ||
-        !Digits(s, 8, 2, d))
-        return false;
-    if (!rtl::IsValidDate(y, m, d)) return false;
-    std::size_t p = 10;
-    if (p < s.size()) {
-        if (s[p] != ' ' && s[p] != 'T') return false;
-        if (!Digits(s, p + 1, 2, h) || p + 3 >= s.size() || s[p + 3] != ':' || !Digits(s, p + 4, 2, n))
-            return false;
-        p += 6;
-        if (p < s.size()) {
-            if (s[p] != ':' || !Digits(s, p + 1, 2, sec)) return false;
-            p += 3;
-            if (p < s.size()) {
-                if (s[p] != '.' || !Digits(s, p + 1, 3, ms) || p + 4 != s.size()) return false;
-            }
-        }
-        if (h > 23 || n > 59 || sec > 59) return false;
-    }
-    out = rtl::EncodeDateTime(y, m, d, h, n, sec, ms);
-    return true;
+    return rtl::TryIsoToDateTime(rtl::Trim(text), out);
 }
 
 bool ParseAnyDate(const std::string& s, rtl::TDateTime& out) {

@@ -135,8 +135,9 @@ TEST(PageModel, FitTestsSingleAndCumulative) {
         auto r = MakeReport();
         for (int s : c.printed) r->RepPrintSection(s);
         EXPECT_EQ(r->CanPrintSection(c.pairs), c.expected) << "printed " << c.printed.size();
-        if (c.pairs.size() == 1 && c.pairs[0].second == 1)
+        if (c.pairs.size() == 1 && c.pairs[0].second == 1) {
             EXPECT_EQ(r->CanPrintSection(c.pairs[0].first), c.expected);
+        }
     }
 }
 

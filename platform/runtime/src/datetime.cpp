@@ -1,6 +1,7 @@
 #include "runtime/datetime.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -203,5 +204,67 @@ TDateTime NowDT() {
 }
 
 TDateTime Today() { return DateOf(NowDT()); }
+
+namespace {
+
+bool IsoDigits(const std::string& s, std::size_t at, std::size_t n, int& out) {
+    if (at + n > s.size()) return false;
+    out = 0;
+    for (std::size_t i = at; i < at + n; ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        out = out * 10 + (s[i] - '0');
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string DateTimeToIso(TDateTime t) {
+    int y, m, d, h, n, sec, ms;
+    DecodeDate(t, y, m, d);
+    DecodeTime(t, h, n, sec, ms);
+    char buf[40];
+    if (h == 0 && n == 0 && sec == 0 && ms == 0)
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+    else
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", y, m, d, h, n, sec, ms);
+    return buf;
+}
+
+bool TryIsoToDateTime(const std::string& s, TDateTime& out, bool* hasTime) {
+    int y, m, d;
+    if (s.size() < 10 || !IsoDigits(s, 0, 4, y) || s[4] != '-' || !IsoDigits(s, 5, 2, m) || s[7] != '-' ||
+        !IsoDigits(s, 8, 2, d) || !IsValidDate(y, m, d))
+        return false;
+    double serial = EncodeDate(y, m, d).serial;
+    bool timed = false;
+    if (s.size() > 10) {
+        int h, n, sec = 0;
+        if ((s[10] != ' ' && s[10] != 'T') || !IsoDigits(s, 11, 2, h) || s.size() < 16 || s[13] != ':' ||
+            !IsoDigits(s, 14, 2, n) || h > 23 || n > 59)
+            return false;
+        std::size_t i = 16;
+        double frac = 0;
+        if (i < s.size()) {
+            if (s[i] != ':' || !IsoDigits(s, i + 1, 2, sec) || sec > 59) return false;
+            i += 3;
+            if (i < s.size()) {
+                if (s[i] != '.' || i + 1 >= s.size()) return false;
+                double scale = 0.1;
+                for (++i; i < s.size(); ++i) {
+                    if (s[i] < '0' || s[i] > '9') return false;
+                    frac += (s[i] - '0') * scale;
+                    scale /= 10;
+                }
+            }
+        }
+        const double ms = std::round(((h * 60.0 + n) * 60.0 + sec + frac) * 1000.0);
+        serial += ms / 86400000.0;
+        timed = ms != 0;
+    }
+    out = TDateTime(serial);
+    if (hasTime) *hasTime = timed;
+    return true;
+}
 
 }  // namespace rtl

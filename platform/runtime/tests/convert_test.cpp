@@ -157,6 +157,34 @@ TEST(Dates, MonthEdgesAndArithmetic) {
     EXPECT_THROW(rtl::EncodeDate(2023, 13, 1), rtl::EConvertError);
 }
 
+TEST(Dates, IsoTexts) {
+    // Serial 45322 is 31/01/2024; 0.5 is noon; 23:59:59.999 is the last moment of a day.
+    const double lastMoment = (86400000.0 - 1) / 86400000.0;
+    struct Case { const char* text; bool ok; double serial; bool hasTime; const char* back; };
+    const Case cases[] = {
+        {"2024-01-31", true, 45322, false, "2024-01-31"},
+        {"2024-01-31 12:00", true, 45322.5, true, "2024-01-31 12:00:00.000"},
+        {"2024-01-31T12:00:00", true, 45322.5, true, "2024-01-31 12:00:00.000"},
+        {"2024-01-31 23:59:59.999", true, 45322 + lastMoment, true, "2024-01-31 23:59:59.999"},
+        {"2024-01-31 00:00:00.000", true, 45322, false, "2024-01-31"},
+        {"1899-12-30", true, 0, false, "1899-12-30"},
+        {"2024-02-30", false, 0, false, nullptr},
+        {" 2024-01-31", false, 0, false, nullptr},
+        {"2024-01-31 24:00", false, 0, false, nullptr},
+        {"31/01/2024", false, 0, false, nullptr},
+        {"", false, 0, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        rtl::TDateTime t;
+        bool hasTime = !c.hasTime;
+        ASSERT_EQ(rtl::TryIsoToDateTime(c.text, t, &hasTime), c.ok) << c.text;
+        if (!c.ok) continue;
+        EXPECT_NEAR(t.serial, c.serial, 1e-9) << c.text;
+        EXPECT_EQ(hasTime, c.hasTime) << c.text;
+        EXPECT_EQ(rtl::DateTimeToIso(t), c.back) << c.text;
+    }
+}
+
 TEST(Dates, TodayFollowsSourceDateEpoch) {
     ::setenv("SOURCE_DATE_EPOCH", "90000", 1);  // 02/01/1970 01:00 UTC
     EXPECT_EQ(rtl::Today().serial, 25570);

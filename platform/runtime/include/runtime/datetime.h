@@ -45,4 +45,12 @@ TDateTime IncYear(TDateTime t, int years);
 TDateTime Today();
 TDateTime NowDT();
 
+// ISO text of a date-time as databases and filters take it: "YYYY-MM-DD" when the value has
+// no time of day, otherwise "YYYY-MM-DD HH:MM:SS.SSS".
+std::string DateTimeToIso(TDateTime t);
+// Reads "YYYY-MM-DD", optionally followed by " " or "T", "HH:MM", ":SS" and a fraction of a
+// second of any length. Nothing else is accepted (no surrounding blanks). hasTime, when given,
+// tells whether the text held a time of day other than midnight.
+bool TryIsoToDateTime(const std::string& s, TDateTime& out, bool* hasTime = nullptr);
+
 }  // namespace rtl
