@@ -1472,6 +1472,7 @@ std::map<std::string, std::int64_t> CreateDemoDatabase(const std::string& target
   const bool pg = IsPostgresTarget(target);
   const SchemaStatements schema = SplitSchema(SchemaText(), pg ? Dialect::Postgres : Dialect::Sqlite);
   std::unique_ptr<Sink> sink = pg ? OpenPgSink(target, schema.tableNames) : OpenSqliteSink(target, overwrite);
+  sink->log = options.log;
   try {
     Generate(*sink, schema, options);
   } catch (...) {

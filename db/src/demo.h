@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -15,6 +16,7 @@ namespace demodb {
 struct Options {
   int scale = 1;                 // multiplies the assets and items of every establishment
   std::uint64_t seed = 1;        // seed of the pseudo-random choices
+  std::function<void(const std::string&)> log;  // progress lines, when set
 };
 
 // The period the demo covers: monthly charges run from January 2022 to December 2024; assets

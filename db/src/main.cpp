@@ -25,9 +25,16 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, 1000000));
   create->add_option("--seed", opt.seed, "semente das escolhas pseudoaleatórias (padrão 1)");
   create->add_flag("--force", force, "substitui um arquivo SQLite existente");
+  bool verbose = false;
+  create->add_flag("--verbose", verbose, "mostra o tempo de cada fase");
   CLI11_PARSE(app, argc, argv);
 
   const auto t0 = std::chrono::steady_clock::now();
+  if (verbose)
+    opt.log = [t0](const std::string& phase) {
+      const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      std::fprintf(stderr, "%8.1f s  %s\n", s, phase.c_str());
+    };
   try {
     const auto counts = demodb::CreateDemoDatabase(out, opt, force);
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -41,10 +41,41 @@ int MonthOfDay(int days) {
   return MonthIndex(y, m);
 }
 
-void FormatDate(int days, char* out) {
+namespace {
+
+void FormatDateSlow(int days, char* out) {
   int y, m, d;
   CivilFromDays(days, y, m, d);
   std::snprintf(out, 11, "%04d-%02d-%02d", y, m, d);
+}
+
+// The texts of the days the generator uses most (1990 to 2039), made once: formatting a date is
+// otherwise a visible share of a large load.
+struct DateTexts {
+  int first = 0, count = 0;
+  std::vector<char> text;
+  DateTexts() {
+    first = DaysFromCivil(1990, 1, 1);
+    count = DaysFromCivil(2040, 1, 1) - first;
+    text.resize(static_cast<std::size_t>(count) * 11);
+    for (int i = 0; i < count; ++i) FormatDateSlow(first + i, &text[static_cast<std::size_t>(i) * 11]);
+  }
+  const char* Find(int days) const {
+    const int i = days - first;
+    return i >= 0 && i < count ? &text[static_cast<std::size_t>(i) * 11] : nullptr;
+  }
+};
+
+const DateTexts& Dates() {
+  static const DateTexts t;
+  return t;
+}
+
+}  // namespace
+
+void FormatDate(int days, char* out) {
+  if (const char* t = Dates().Find(days)) std::memcpy(out, t, 11);
+  else FormatDateSlow(days, out);
 }
 
 std::string FormatFixed(std::int64_t v, int decimals) {
@@ -83,7 +114,7 @@ class SqliteSink final : public Sink {
       fs::remove(path_, ec);
       if (ec) throw Error("não foi possível remover '" + path_ + "': " + ec.message());
     }
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
       std::string msg = db_ ? sqlite3_errmsg(db_) : "sem memória";
       sqlite3_close(db_);
       db_ = nullptr;
@@ -96,7 +127,10 @@ class SqliteSink final : public Sink {
       Exec("PRAGMA journal_mode=OFF");
       Exec("PRAGMA synchronous=OFF");
       Exec("PRAGMA locking_mode=EXCLUSIVE");
-      Exec("PRAGMA cache_size=-262144");
+      Exec("PRAGMA cache_size=-131072");
+      // Index builds after the load sort with helper threads; statistics come from a sample.
+      Exec("PRAGMA threads=4");
+      Exec("PRAGMA analysis_limit=2000");
       Exec("BEGIN");
     } catch (...) {
       Abandon();
@@ -117,7 +151,8 @@ class SqliteSink final : public Sink {
     std::string sql = "INSERT INTO " + name + " (";
     std::string marks;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-      sql += (i ? "," : "") + columns[i];
+      if (i) sql += ',';
+      sql += columns[i];
       marks += i ? ",?" : "?";
     }
     sql += ") VALUES (" + marks + ")";
@@ -152,9 +187,13 @@ class SqliteSink final : public Sink {
           sqlite3_bind_text(st, c, v[i].s.data(), static_cast<int>(v[i].s.size()), SQLITE_STATIC);
           break;
         case Val::Day: {
-          char buf[11];
-          FormatDate(static_cast<int>(v[i].i), buf);
-          sqlite3_bind_text(st, c, buf, 10, SQLITE_TRANSIENT);
+          if (const char* t = Dates().Find(static_cast<int>(v[i].i))) {
+            sqlite3_bind_text(st, c, t, 10, SQLITE_STATIC);
+          } else {
+            char buf[11];
+            FormatDate(static_cast<int>(v[i].i), buf);
+            sqlite3_bind_text(st, c, buf, 10, SQLITE_TRANSIENT);
+          }
           break;
         }
       }
@@ -165,7 +204,7 @@ class SqliteSink final : public Sink {
       throw Error("SQLite: " + msg + " ao inserir em " + t.name);
     }
     sqlite3_reset(st);
-    ++counts_[t.name];
+    ++t.rows;
     // Commit in slices so that a very large load never keeps one huge transaction open.
     if (++pending_ >= 4000000) {
       Exec("COMMIT");
@@ -178,10 +217,16 @@ class SqliteSink final : public Sink {
     for (auto& t : tables_) {
       sqlite3_finalize(t.stmt);
       t.stmt = nullptr;
+      counts_[t.name] = t.rows;
     }
+    Exec("COMMIT");
+    Log("linhas gravadas");
+    Exec("BEGIN");
     for (const auto& s : indexStatements) Exec(s);
     Exec("COMMIT");
+    Log("índices criados");
     Exec("ANALYZE");
+    Log("estatísticas atualizadas");
     sqlite3_close(db_);
     db_ = nullptr;
     created_ = false;
@@ -206,6 +251,7 @@ class SqliteSink final : public Sink {
     std::string name;
     std::size_t columns = 0;
     sqlite3_stmt* stmt = nullptr;
+    std::int64_t rows = 0;
   };
 
   void Exec(const std::string& sql) {
@@ -253,7 +299,10 @@ class PgSink final : public Sink {
     Exec("SET client_encoding = 'UTF8'");
     // Refuse a database that already has one of our tables in the schema we would create into.
     std::string list = "{";
-    for (std::size_t i = 0; i < tableNames.size(); ++i) list += (i ? "," : "") + Lower(tableNames[i]);
+    for (std::size_t i = 0; i < tableNames.size(); ++i) {
+      if (i) list += ',';
+      list += Lower(tableNames[i]);
+    }
     list += "}";
     const char* params[1] = {list.c_str()};
     PGresult* r = PQexecParams(conn_,
@@ -267,7 +316,10 @@ class PgSink final : public Sink {
     }
     if (PQntuples(r) > 0) {
       std::string names;
-      for (int i = 0; i < PQntuples(r); ++i) names += (i ? ", " : "") + std::string(PQgetvalue(r, i, 0));
+      for (int i = 0; i < PQntuples(r); ++i) {
+        if (i) names += ", ";
+        names += PQgetvalue(r, i, 0);
+      }
       PQclear(r);
       throw Error("o banco de destino já contém tabelas da empresa (" + names +
                   "); use um banco ou esquema vazio");
@@ -289,7 +341,10 @@ class PgSink final : public Sink {
     t.name = name;
     t.columns = columns.size();
     t.copy = "COPY " + name + " (";
-    for (std::size_t i = 0; i < columns.size(); ++i) t.copy += (i ? "," : "") + columns[i];
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (i) t.copy += ',';
+      t.copy += columns[i];
+    }
     t.copy += ") FROM STDIN";
     tables_.push_back(std::move(t));
     counts_[name] = 0;
@@ -327,15 +382,21 @@ class PgSink final : public Sink {
       }
     }
     b += '\n';
-    ++counts_[t.name];
+    ++t.rows;
     if (b.size() >= (4u << 20)) Flush(t);
   }
 
   void Finish(const std::vector<std::string>& indexStatements) override {
-    for (auto& t : tables_) Flush(t);
+    for (auto& t : tables_) {
+      Flush(t);
+      counts_[t.name] = t.rows;
+    }
+    Log("linhas gravadas");
     for (const auto& s : indexStatements) Exec(s);
     Exec("COMMIT");
+    Log("índices criados");
     Exec("ANALYZE");
+    Log("estatísticas atualizadas");
     PQfinish(conn_);
     conn_ = nullptr;
   }
@@ -355,6 +416,7 @@ class PgSink final : public Sink {
     std::size_t columns = 0;
     std::string copy;
     std::string buffer;
+    std::int64_t rows = 0;
   };
 
   static std::string Lower(std::string s) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -67,8 +68,14 @@ class Sink {
   virtual void Abandon() noexcept = 0;
 
   const std::map<std::string, std::int64_t>& RowCounts() const { return counts_; }
+  // Receives a line per finished phase (rows written, indexes, statistics) when set.
+  std::function<void(const std::string&)> log;
 
  protected:
+  void Log(const std::string& phase) {
+    if (log) log(phase);
+  }
+
   std::map<std::string, std::int64_t> counts_;
 };
 
