@@ -12,4 +12,16 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVAEL_SANITIZE=ON -D
 cmake --build build-asan -j"$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cd build-asan && ctest --output-on-failure -j"$(nproc)" --timeout 600
+cd build-asan
+set +e
+ctest --output-on-failure -j"$(nproc)" --timeout 600 2>&1 | tee ctest.log
+status=${PIPESTATUS[0]}
+set -e
+# Tests that need a database carry the backend in their name: say how many ran on each.
+for backend in SQLite PostgreSQL; do
+  ran=$(grep -cE "Test +#[0-9]+: .*${backend}.* Passed" ctest.log || true)
+  skipped=$(grep -cE "Test +#[0-9]+: .*${backend}.*Skipped" ctest.log || true)
+  echo "${backend} tests: ${ran} passed, ${skipped} skipped"
+done
+grep -E "tests passed, [0-9]+ tests failed out of" ctest.log | tail -n 1
+exit "$status"
