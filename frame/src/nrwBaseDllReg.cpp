@@ -2,7 +2,6 @@
 #include "frame/nrwBaseDllReg.h"
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "runtime/core.h"
@@ -20,11 +19,6 @@ const bool registered = [] {
     FClassDll = DeliverableClass();
     return true;
 }();
-
-// Frees a report instance the way every path must: BeforeDestruction, then the destructor.
-struct InstanceDeleter {
-    void operator()(korm::TnrwBaseDll* p) const noexcept { korm::FreeReportInstance(p); }
-};
 
 // Removes whatever section hooks the run left on the report object, so that no hook outlives
 // the instance it points into.
@@ -63,10 +57,12 @@ extern "C" void Imprimir(std::int32_t report) {
     if (FClassDll == nullptr) throw rtl::Exception("FClassDll está nil.");
 
     auto* reportObject = static_cast<korm::TnrwReport*>(address);
-    // Declared before the instance so that it runs after the instance has been freed.
+    // Clears the hooks after the instance has been freed, whichever way the run ends.
     HookReset hooks(reportObject);
-    std::unique_ptr<korm::TnrwBaseDll, InstanceDeleter> instance(FClassDll->create(reportObject));
-    instance->ImprimirInterno();
+    // The instance is freed on every path (BeforeDestruction, then the destructor); whatever
+    // the run or the freeing raises reaches the caller as it is, the run's error first.
+    korm::WithReportInstance(FClassDll->create(reportObject),
+                             [](korm::TnrwBaseDll* instance) { instance->ImprimirInterno(); });
 }
 
 extern "C" korm::TnrwBaseDllClass ClassDll() { return FClassDll; }

@@ -129,27 +129,33 @@ TEST(Frame, ClassReferenceMakesInstancesOutsideARun) {
     EXPECT_EQ(Var(*report, "tVivas"), "0");
 }
 
-// Every path frees the one instance (BeforeDestruction first) and leaves no hook behind.
+// Every path frees the one instance (BeforeDestruction first) and leaves no hook behind. An
+// error raised while freeing reaches the caller too, unless the run itself failed: then the
+// run's error is the one that passes.
 TEST(Frame, InstanceLifeOnEveryPath) {
+    const char* full = "criar;imprimir;antes-destruir;destruir;";
     struct Case {
         const char* what;
         const char* acao;
         const char* ganchos;
-        const char* error;   // expected message, "" when the run succeeds
+        const char* erroLiberar;  // what BeforeDestruction raises, "" nothing
+        const char* error;        // expected message, "" when the run succeeds
         const char* trail;
     } cases[] = {
-        {"success", "", "0", "", "criar;imprimir;antes-destruir;destruir;"},
-        {"success, hooks left", "", "1", "", "criar;imprimir;antes-destruir;destruir;"},
-        {"raise", "erro", "0", "Falha proposital: ação não concluída", "criar;imprimir;antes-destruir;destruir;"},
-        {"raise, hooks left", "erro", "1", "Falha proposital: ação não concluída",
-         "criar;imprimir;antes-destruir;destruir;"},
-        {"constructor raises", "erro-criacao", "0", "Falha ao criar o relatório de teste.", ""},
+        {"success", "", "0", "", "", full},
+        {"success, hooks left", "", "1", "", "", full},
+        {"raise", "erro", "0", "", "Falha proposital: ação não concluída", full},
+        {"raise, hooks left", "erro", "1", "", "Falha proposital: ação não concluída", full},
+        {"constructor raises", "erro-criacao", "0", "", "Falha ao criar o relatório de teste.", ""},
+        {"freeing raises", "", "1", "Falha ao liberar", "Falha ao liberar", full},
+        {"run and freeing raise", "erro", "1", "Falha ao liberar", "Falha proposital: ação não concluída", full},
     };
     for (const auto& c : cases) {
         auto report = NewReport();
         auto& p = report->GetParams();
         p.SetValues("tAcao", c.acao);
         p.SetValues("tGanchos", c.ganchos);
+        p.SetValues("tErroLiberar", c.erroLiberar);
         p.SetValues("tMensagem", "Falha proposital: ação não concluída");
         p.SetValues("tSecoes", "2");
         EXPECT_EQ(MessageOf(TestPlugin().imprimir, AddressOf(report.get())), *c.error ? c.error : "(nada)") << c.what;

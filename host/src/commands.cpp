@@ -25,11 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct InstanceDeleter {
-    void operator()(korm::TnrwBaseDll* p) const noexcept { korm::FreeReportInstance(p); }
-};
-using TInstance = std::unique_ptr<korm::TnrwBaseDll, InstanceDeleter>;
-
 std::string LayoutPath(const TFolders& f, const std::string& name) { return (fs::path(f.layouts) / (name + ".toml")).string(); }
 std::string PluginPath(const TFolders& f, const std::string& name) { return (fs::path(f.plugins) / (name + ".so")).string(); }
 
@@ -42,8 +37,7 @@ void CheckName(const std::string& name) {
 // The version text of a registered class, from an instance made with the report object.
 std::string VersionOf(korm::TnrwBaseDllClass cls, korm::TnrwReport* report) {
     if (!cls) return "";
-    TInstance instance(cls->create(report));
-    return instance->Versao();
+    return korm::WithReportInstance(cls->create(report), [](korm::TnrwBaseDll* i) { return i->Versao(); });
 }
 
 // Closes the default connection however the run ends.
@@ -166,13 +160,18 @@ bool RunReport(const TFolders& folders, const TRunRequest& request) {
     // runs, on an instance made through ClassDll, so that fields get enabled, required or
     // cleared the way the report wants.
     {
+        auto enter = [&](korm::TnrwBaseDll* dialog) {
+            for (const auto& [name, value] : request.params) {
+                korm::TnpqParamItem* item = params.Find(name);
+                item->SetAsString(value);
+                if (dialog) dialog->DoParamChange(&params, item);
+            }
+        };
         korm::TnrwBaseDllClass cls = plugin.ClassDll();
-        TInstance dialog(cls ? cls->create(report.get()) : nullptr);
-        for (const auto& [name, value] : request.params) {
-            korm::TnpqParamItem* item = params.Find(name);
-            item->SetAsString(value);
-            if (dialog) dialog->DoParamChange(&params, item);
-        }
+        if (cls)
+            korm::WithReportInstance(cls->create(report.get()), enter);
+        else
+            enter(nullptr);
     }
     params.CheckRequired();
 

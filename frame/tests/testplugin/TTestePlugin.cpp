@@ -7,6 +7,7 @@
 //              "abortar"          raise SIGINT twice while showing progress
 //   tSecoes    how many times section 2 prints (its label shows tLinha = "Linha i")
 //   tGanchos   "1": install both section hooks and leave them installed
+//   tErroLiberar  when not empty, BeforeDestruction raises rtl::Exception with this text
 // It keeps a count of its live instances in the variable tVivas and a trail of its life in
 // tEventos ("criar;imprimir;antes-destruir;destruir;").
 #include <csignal>
@@ -56,7 +57,11 @@ class TTestePlugin : public korm::TnrwBaseDll {
 
     void DoParamChange(void* sender, korm::TnpqParamItem* item) override { korm::DoParamChangeLivro(Report, item); }
 
-    void BeforeDestruction() override { Trail(Report, "antes-destruir"); }
+    void BeforeDestruction() override {
+        Trail(Report, "antes-destruir");
+        const std::string erro = RepParamDef("tErroLiberar", "");
+        if (!erro.empty()) throw rtl::Exception(erro);
+    }
 
     void ImprimirInterno() override {
         Trail(Report, "imprimir");

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -346,8 +347,37 @@ public:
     TnrwReport* Report;      // the report object
 };
 
-// Frees a report instance, running BeforeDestruction first.
+// Frees a report instance, running BeforeDestruction first. The instance is deleted even when
+// BeforeDestruction raises; that exception then passes to the caller.
 void FreeReportInstance(TnrwBaseDll* instance);
+
+// Calls use(instance) and frees the instance on every path, without ever ending the program:
+// an exception from use passes unchanged (one raised while freeing is then dropped, the first
+// error wins); when use returns, an exception raised while freeing passes.
+template <class F>
+decltype(auto) WithReportInstance(TnrwBaseDll* instance, F&& use) {
+    struct Release {
+        TnrwBaseDll* p;
+        bool armed = true;
+        ~Release() {
+            if (!armed) return;
+            try {
+                FreeReportInstance(p);
+            } catch (...) {
+            }
+        }
+    } release{instance};
+    if constexpr (std::is_void_v<decltype(use(instance))>) {
+        use(instance);
+        release.armed = false;
+        FreeReportInstance(instance);
+    } else {
+        decltype(auto) result = use(instance);
+        release.armed = false;
+        FreeReportInstance(instance);
+        return result;
+    }
+}
 
 template <class T>
 TnrwBaseDllClass ClassOf() { return &T::ClassInfo(); }
