@@ -77,7 +77,6 @@ cairo_font_face_t* Face(int style) {
 struct TPdfRenderer::Impl {
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
-    TPdfOptions options;
     double pageWidth = 0, pageHeight = 0;
     int pages = 0;
     bool finished = false;
@@ -170,21 +169,17 @@ struct TPdfRenderer::Impl {
         cairo_text_cluster_free(clusters);
     }
 
-    void Band(const korm::TLoggedSection& sec) {
+    void Band(const korm::TPageLog& log, const korm::TLoggedSection& sec) {
         if ((sec.background & 0xFFFFFF) == 0xFFFFFF) return;
-        double left = options.bandLeft, right = options.bandRight;
-        if (right <= left) {
-            left = 0;
-            right = pageWidth;
-        }
+        const TBand band = SectionBand(log, sec);
         cairo_set_source_rgb(cr, ((sec.background >> 16) & 0xFF) / 255.0, ((sec.background >> 8) & 0xFF) / 255.0,
                              (sec.background & 0xFF) / 255.0);
-        cairo_rectangle(cr, left, sec.y, right - left, sec.height);
+        cairo_rectangle(cr, band.x, band.y, band.width, band.height);
         cairo_fill(cr);
     }
 
     // Bands first (they lie under the text), then the text, one call per font.
-    void DrawPage(const korm::TLoggedSection* first, const korm::TLoggedSection* last) {
+    void DrawPage(const korm::TPageLog& log, const korm::TLoggedSection* first, const korm::TLoggedSection* last) {
         for (Batch& b : batches) {
             b.utf8.clear();
             b.glyphs.clear();
@@ -192,7 +187,7 @@ struct TPdfRenderer::Impl {
         }
         storage.clear();
         for (auto* sec = first; sec != last; ++sec) {
-            Band(*sec);
+            Band(log, *sec);
             for (const auto& label : sec->labels) AddLabel(label);
         }
         cairo_set_source_rgb(cr, 0, 0, 0);
@@ -209,10 +204,8 @@ struct TPdfRenderer::Impl {
     }
 };
 
-TPdfRenderer::TPdfRenderer(const std::string& path, const std::string& title, double pageWidth, double pageHeight,
-                           TPdfOptions options)
+TPdfRenderer::TPdfRenderer(const std::string& path, const std::string& title, double pageWidth, double pageHeight)
     : d_(std::make_unique<Impl>()) {
-    d_->options = options;
     d_->pageWidth = pageWidth;
     d_->pageHeight = pageHeight;
     d_->surface = cairo_pdf_surface_create(path.c_str(), pageWidth, pageHeight);
@@ -239,7 +232,7 @@ void TPdfRenderer::AddPages(const korm::TPageLog& log) {
         const int page = sections[s].page;
         std::size_t e = s;
         while (e < sections.size() && sections[e].page == page) ++e;
-        d_->DrawPage(sections.data() + s, sections.data() + e);
+        d_->DrawPage(log, sections.data() + s, sections.data() + e);
         s = e;
     }
 }
@@ -256,8 +249,8 @@ void TPdfRenderer::Finish() {
 
 int TPdfRenderer::Pages() const { return d_->pages; }
 
-void RenderPdf(const korm::TPageLog& log, const std::string& path, TPdfOptions options) {
-    TPdfRenderer r(path, log.title, log.pageWidth, log.pageHeight, options);
+void RenderPdf(const korm::TPageLog& log, const std::string& path) {
+    TPdfRenderer r(path, log.title, log.pageWidth, log.pageHeight);
     r.AddPages(log);
     r.Finish();
 }

@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -107,6 +108,15 @@ long FittingChars(double width, double fontSize) {
     if (width <= 0 || fontSize <= 0) return -1;
     // A small tolerance so that a width of exactly n characters holds n of them.
     return static_cast<long>(std::floor(width / (kAdvanceEm * fontSize) + 1e-9));
+}
+
+TBand SectionBand(const korm::TPageLog& log, const korm::TLoggedSection& section) {
+    TBand b;
+    b.x = log.marginLeft;
+    b.width = std::max(0.0, log.pageWidth - log.marginLeft - log.marginRight);
+    b.y = section.y;
+    b.height = section.height;
+    return b;
 }
 
 TPlacedText PlaceLabel(const korm::TLoggedLabel& label, std::deque<std::string>& storage) {

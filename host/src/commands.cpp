@@ -194,10 +194,8 @@ bool RunReport(const TFolders& folders, const TRunRequest& request) {
     std::unique_ptr<render::TTextRenderer> text;
     std::unique_ptr<render::TPdfRenderer> pdf;
     if (request.format == "pdf") {
-        render::TPdfOptions opts;
-        opts.bandLeft = def->marginLeft;
-        opts.bandRight = def->pageWidth - def->marginRight;
-        pdf = std::make_unique<render::TPdfRenderer>(file->TempPath(), def->title, def->pageWidth, def->pageHeight, opts);
+        const korm::TPageLog& log = report->PageLog();
+        pdf = std::make_unique<render::TPdfRenderer>(file->TempPath(), log.title, log.pageWidth, log.pageHeight);
         report->SetPageSink([&](const korm::TPageLog& page) { pdf->AddPages(page); });
     } else {
         std::ostream* out = &textBuffer;

@@ -133,6 +133,31 @@ TEST(Placement, WidthsAreTheSameForBothRenderers) {
     for (const auto& c : cases) EXPECT_EQ(FittingChars(c.width, c.size), c.fit) << c.width << " at " << c.size;
 }
 
+// A stripe band runs across the page between the log's left and right margins, at the section's
+// own top and height (page width minus both margins).
+TEST(Placement, BandsSpanTheLogMargins) {
+    struct Case {
+        double pageWidth, left, right;
+        double x, width;
+    } cases[] = {
+        {595, 0, 0, 0, 595},    // no margins: the whole page
+        {595, 28, 28, 28, 539}, // 595 - 56
+        {842, 20, 40, 20, 782}, // 842 - 60
+        {100, 60, 60, 60, 0},   // margins wider than the page: no band
+    };
+    for (const auto& c : cases) {
+        TPageLog log = Log({Section(1, 100, {}, 0xDDDDDD)});
+        log.pageWidth = c.pageWidth;
+        log.marginLeft = c.left;
+        log.marginRight = c.right;
+        TBand b = SectionBand(log, log.sections[0]);
+        EXPECT_DOUBLE_EQ(b.x, c.x) << c.pageWidth << " " << c.left << " " << c.right;
+        EXPECT_DOUBLE_EQ(b.width, c.width) << c.pageWidth << " " << c.left << " " << c.right;
+        EXPECT_DOUBLE_EQ(b.y, 100);
+        EXPECT_DOUBLE_EQ(b.height, 12);
+    }
+}
+
 TEST(PdfRenderer, AccentedCaptionsAndTitleReachThePdf) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("vael_render_" + std::to_string(::getpid()));

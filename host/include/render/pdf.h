@@ -1,7 +1,8 @@
 // PDF rendering of printed pages with cairo: DejaVu Sans Mono at each label's size and style,
 // characters placed 0.6 em apart (the same widths as the text grid), sections with a background
-// other than white drawn as a band in that colour behind their labels, the report title in the
-// document's metadata.
+// other than white drawn as a band in that colour behind their labels (between the log's left
+// and right margins), the report title in the document's metadata. Everything drawn comes from
+// the page log.
 #pragma once
 
 #include <memory>
@@ -11,17 +12,13 @@
 
 namespace vael::render {
 
-struct TPdfOptions {
-    // Horizontal extent of background bands, in points; bandRight <= bandLeft means the whole
-    // page width.
-    double bandLeft = 0, bandRight = 0;
-};
-
 class TPdfRenderer {
 public:
     // Opens `path` for writing; failures raise rtl::Exception.
+    // The page size and title are needed before the first page arrives; pages may come one log
+    // at a time (a page sink), so they are given here rather than read from a log.
     TPdfRenderer(const std::string& path, const std::string& title, double pageWidth,
-                 double pageHeight, TPdfOptions options = {});
+                 double pageHeight);
     ~TPdfRenderer();
     TPdfRenderer(const TPdfRenderer&) = delete;
     TPdfRenderer& operator=(const TPdfRenderer&) = delete;
@@ -39,6 +36,6 @@ private:
 };
 
 // The whole log to one file, titled with the log's title.
-void RenderPdf(const korm::TPageLog& log, const std::string& path, TPdfOptions options = {});
+void RenderPdf(const korm::TPageLog& log, const std::string& path);
 
 }  // namespace vael::render

@@ -41,6 +41,13 @@ struct TPlacedText {
     double advance = 0;     // width of one character, in points
 };
 
+// The background band of a section: its own height, across the page between the log's left
+// and right margins.
+struct TBand {
+    double x = 0, y = 0, width = 0, height = 0;
+};
+TBand SectionBand(const korm::TPageLog& log, const korm::TLoggedSection& section);
+
 // `storage` receives the text when it had to be normalised; the result points either into the
 // label or into `storage`, which must outlive it.
 TPlacedText PlaceLabel(const korm::TLoggedLabel& label, std::deque<std::string>& storage);

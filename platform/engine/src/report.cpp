@@ -215,6 +215,10 @@ TnrwReport::TnrwReport(std::shared_ptr<const TReportDefinition> definition) : d_
     d_->log.title = def.title;
     d_->log.pageWidth = def.pageWidth;
     d_->log.pageHeight = def.pageHeight;
+    d_->log.marginTop = def.marginTop;
+    d_->log.marginBottom = def.marginBottom;
+    d_->log.marginLeft = def.marginLeft;
+    d_->log.marginRight = def.marginRight;
 
     auto& reg = Registry();
     std::lock_guard<std::mutex> lock(reg.mu);

@@ -551,6 +551,20 @@ TEST(Definition, ErrorsCarryFileLineAndColumn) {
     }
 }
 
+// The page log carries the page and its margins, so that a renderer needs nothing else:
+// top and bottom 10 from the layout, left and right the 28 pt default.
+TEST(Definition, PageLogCarriesPageAndMargins) {
+    auto r = MakeReport();
+    const TPageLog& log = r->PageLog();
+    EXPECT_EQ(log.title, "Relatório de Teste");
+    EXPECT_DOUBLE_EQ(log.pageWidth, 595);
+    EXPECT_DOUBLE_EQ(log.pageHeight, 200);
+    EXPECT_DOUBLE_EQ(log.marginTop, 10);
+    EXPECT_DOUBLE_EQ(log.marginBottom, 10);
+    EXPECT_DOUBLE_EQ(log.marginLeft, 28);
+    EXPECT_DOUBLE_EQ(log.marginRight, 28);
+}
+
 TEST(Definition, PageAndSections) {
     auto def = ParseReportDefinition(
         "[report]\ntitle = \"T\"\n[page]\nsize = \"A4\"\norientation = \"landscape\"\n"

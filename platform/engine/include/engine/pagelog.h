@@ -28,6 +28,9 @@ struct TLoggedSection {
 struct TPageLog {
     std::string title;
     double pageWidth = 595.0, pageHeight = 842.0;
+    // The printable area: sections lie between the top and bottom margins, and a section's
+    // background band spans from the left to the right margin. Zero margins: the whole page.
+    double marginTop = 0, marginBottom = 0, marginLeft = 0, marginRight = 0;
     int pageCount = 0;
     std::vector<TLoggedSection> sections;  // in print order
 };
