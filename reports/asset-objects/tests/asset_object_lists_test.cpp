@@ -491,6 +491,34 @@ TEST_F(AssetObjectLists, InclusionBlankLineOnlyWhenItFitsConferenceAlways) {
     }
 }
 
+// ---- progress ----------------------------------------------------------------------------------
+
+TEST_F(AssetObjectLists, StopAskedByTheProgressIndicatorIsIgnored) {
+    // Company 1's three establishments (Matriz, Filial Sul, Vazia); the indicator asks to stop at
+    // every row and is told 1 of 3, 2 of 3, 3 of 3 all the same, with every record listed.
+    struct Case {
+        const char* name;
+        Lines records;
+    };
+    const Case cases[] = {{"VaelORPatrimonioIncluido", {"11", "12", "13", "16"}},
+                          {"VaelORConferenciaPatrimonio", {"10", "11", "12", "13", "14", "16"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto report = Prepare(Layout(c.name), {});
+        std::vector<std::pair<int, int>> calls;
+        report->SetProgressCallback([&](int n, int total) {
+            calls.emplace_back(n, total);
+            return true;
+        });
+        if (std::string(c.name) == "VaelORPatrimonioIncluido")
+            Run<TVaelORPatrimonioIncluido>(*report);
+        else
+            Run<TVaelORConferenciaPatrimonio>(*report);
+        EXPECT_EQ(Records(*report), c.records);
+        EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+    }
+}
+
 // ---- failure half-way, and the plug-in ----------------------------------------------------------------
 
 TEST_F(AssetObjectLists, FailureHalfWayLeavesNoHookAndNoDataset) {
