@@ -136,7 +136,7 @@ void DescribeReport(const TFolders& folders, const std::string& name, std::ostre
     }
 }
 
-bool RunReport(const TFolders& folders, const TRunRequest& request) {
+TRunOutcome RunReport(const TFolders& folders, const TRunRequest& request) {
     CheckName(request.name);
     const std::string layout = LayoutPath(folders, request.name);
     const std::string pluginPath = PluginPath(folders, request.name);
@@ -235,7 +235,7 @@ bool RunReport(const TFolders& folders, const TRunRequest& request) {
     } else {
         file->Commit();
     }
-    return progress.StopRequested();
+    return TRunOutcome{progress.StopRequested(), pdf ? pdf->Pages() : text->Pages()};
 }
 
 }  // namespace vael::host

@@ -35,9 +35,13 @@ struct TRunRequest {
     std::string output;                                       // "" = standard output
 };
 
+struct TRunOutcome {
+    bool stopped = false;  // the run was asked to stop by Ctrl-C
+    int pages = 0;         // pages the report printed (0: nothing to print)
+};
+
 // Prints one report. Errors raise (rtl::Exception and friends → status 1, TUsageError → 2).
-// Returns true when the run was asked to stop by Ctrl-C.
-bool RunReport(const TFolders& folders, const TRunRequest& request);
+TRunOutcome RunReport(const TFolders& folders, const TRunRequest& request);
 
 // NAME=VALUE lines of a parameter file ('#' comments and blank lines skipped).
 std::vector<std::pair<std::string, std::string>> ReadParamsFile(const std::string& path);

@@ -86,7 +86,11 @@ int main(int argc, char** argv) {
         }
         if (!paramsFile.empty()) request.params = ReadParamsFile(paramsFile);
         for (const auto& t : paramTexts) request.params.push_back(SplitParam(t));
-        if (RunReport(folders, request)) std::fputs("Interrompido: o relatório parou a pedido do usuário.\n", stderr);
+        const TRunOutcome outcome = RunReport(folders, request);
+        if (outcome.stopped) std::fputs("Interrompido: o relatório parou a pedido do usuário.\n", stderr);
+        // A run with no data is no failure, but say so: the text output is empty and the PDF
+        // holds one blank page.
+        if (outcome.pages == 0) std::fputs("Nada a imprimir: nenhuma página foi gerada.\n", stderr);
         return 0;
     } catch (const TUsageError& e) {
         std::cout.flush();

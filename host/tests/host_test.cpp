@@ -143,10 +143,18 @@ TEST_F(HostTest, PrintsRowsAndLinesAsText) {
     }
 }
 
+// An empty main query and no lines: success with an empty text (a PDF of one blank page), and a
+// notice on standard error.
 TEST_F(HostTest, NothingPrintedGivesEmptyOutput) {
     Result r = Run(RunArgs({"--param", "pCodigoEmpresa=9"}));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Nada a imprimir: nenhuma página foi gerada.\n");
+    fs::path pdf = dir_ / "vazio.pdf";
+    Result p = Run(RunArgs({"--param", "pCodigoEmpresa=9", "--format", "pdf", "-o", pdf.string()}));
+    EXPECT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(p.err, "Nada a imprimir: nenhuma página foi gerada.\n");
+    EXPECT_EQ(Slurp(pdf).rfind("%PDF-", 0), 0u);
 }
 
 TEST_F(HostTest, ManyLinesBreakPages) {
