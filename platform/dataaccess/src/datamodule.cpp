@@ -5,6 +5,7 @@
 
 #include "dataaccess/sql.h"
 #include "runtime/strings.h"
+#include "values.h"
 
 namespace korm {
 
@@ -56,6 +57,7 @@ void TnDataModule::Preencher(TnClientDataSet& target, const std::string& sql, co
     if (!c) throw rtl::EDatabaseError("Nenhuma conexão com o banco de dados foi aberta");
     const auto bound = BindPlaceholders(sql, values);
     c->Query(bound.sql, bound.values, target, TLoadMode::Define);
+    detail::SetOrderKey(target, sql);
 }
 
 void TnDMPowerParam::PreencherComParams(TnClientDataSet& target, const std::string& sql) {
@@ -64,6 +66,7 @@ void TnDMPowerParam::PreencherComParams(TnClientDataSet& target, const std::stri
     const auto bound =
         BindPlaceholdersByName(sql, [&](const std::string& name) { return params_.ParamByName(name).Value(); });
     c->Query(bound.sql, bound.values, target, TLoadMode::Define);
+    detail::SetOrderKey(target, sql);
 }
 
 TnDMClientDataSet::TnDMClientDataSet() : ds_(&AddComponent("nClientDataSet")) {}

@@ -28,6 +28,7 @@ TnClientDataSet* Run(const std::string& sql, const TBoundSql& bound, TConnection
     auto c = Resolve(conn);
     auto ds = std::make_unique<TnClientDataSet>();
     c->Query(bound.sql, bound.values, *ds, TLoadMode::Define);
+    detail::SetOrderKey(*ds, sql);
     ds->SqlSource().sql = sql;
     ds->SqlSource().connection = c;
     return ds.release();

@@ -177,6 +177,76 @@ std::string NumberMarkers(const std::string& sqlWithMarks) {
     return out;
 }
 
+namespace {
+
+// Lower-case words and single characters of a SQL text at parenthesis depth 0, with literals,
+// quoted names and comments left out (a quoted piece becomes one "\"" token, so that a term
+// holding one is not taken for a plain name).
+std::vector<std::string> TopLevelTokens(const std::string& sql) {
+    std::vector<std::string> out;
+    int depth = 0;
+    std::size_t i = 0;
+    const std::size_t n = sql.size();
+    while (i < n) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"') {
+            i = SkipQuoted(sql, i, c);
+            if (depth == 0) out.push_back("\"");
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            const std::size_t e = sql.find('\n', i);
+            i = e == std::string::npos ? n : e;
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            i = SkipBlockComment(sql, i);
+        } else if (c == '(') {
+            if (depth++ == 0) out.push_back("(");  // marks a call or subquery at the top
+            ++i;
+        } else if (c == ')') {
+            if (depth > 0) --depth;
+            ++i;
+        } else if (IsNameChar(c)) {
+            std::size_t j = i;
+            while (j < n && (IsNameChar(sql[j]) || sql[j] == '.')) ++j;
+            if (depth == 0) out.push_back(rtl::LowerCase(sql.substr(i, j - i)));
+            i = j;
+        } else {
+            if (depth == 0 && !std::isspace(static_cast<unsigned char>(c))) out.push_back(std::string(1, c));
+            ++i;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> OrderByTerms(const std::string& sql) {
+    const auto toks = TopLevelTokens(sql);
+    std::size_t start = toks.size();
+    for (std::size_t k = 0; k + 1 < toks.size(); ++k)
+        if (toks[k] == "order" && toks[k + 1] == "by") start = k + 2;
+    std::vector<std::string> terms;
+    std::size_t k = start;
+    while (k < toks.size()) {
+        std::size_t e = k;
+        while (e < toks.size() && toks[e] != "," && toks[e] != ";" && toks[e] != "limit" && toks[e] != "offset" &&
+               toks[e] != "fetch" && toks[e] != "for")
+            ++e;
+        // A term is one name or position, optionally followed by asc/desc and nulls first/last.
+        std::size_t m = k + 1;
+        if (m < e && (toks[m] == "asc" || toks[m] == "desc")) ++m;
+        if (m + 1 < e && toks[m] == "nulls" && (toks[m + 1] == "first" || toks[m + 1] == "last")) m += 2;
+        if (k >= e || m != e) break;
+        const std::string& t = toks[k];
+        const bool digits = t.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits && !IsSqlIdentifier(t)) break;
+        const std::size_t dot = t.rfind('.');
+        // Lower case is enough: result columns are found ignoring case.
+        terms.push_back(digits || dot == std::string::npos ? t : t.substr(dot + 1));
+        if (e >= toks.size() || toks[e] != ",") break;
+        k = e + 1;
+    }
+    return terms;
+}
+
 bool IsSqlIdentifier(const std::string& s) {
     if (s.empty()) return false;
     bool atStart = true;

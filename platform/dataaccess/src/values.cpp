@@ -4,11 +4,30 @@
 #include <cmath>
 #include <cstdio>
 
+#include "dataaccess/sqltext.h"
 #include "runtime/convert.h"
 #include "runtime/datetime.h"
 #include "runtime/strings.h"
 
 namespace korm::detail {
+
+void SetOrderKey(TnClientDataSet& ds, const std::string& sql) {
+    std::string key;
+    for (const auto& term : OrderByTerms(sql)) {
+        std::string name;
+        if (term.find_first_not_of("0123456789") == std::string::npos) {
+            const long pos = term.size() <= 9 ? std::stol(term) : 0;
+            if (pos < 1 || pos > ds.FieldCount()) break;
+            name = ds.Fields(static_cast<int>(pos - 1)).FieldName();
+        } else if (TField* f = ds.FindField(term)) {
+            name = f->FieldName();
+        } else {
+            break;
+        }
+        key += (key.empty() ? "" : ";") + name;
+    }
+    ds.SetDefaultKeyFields(key);
+}
 
 std::string DoubleText(double v) {
     if (!std::isfinite(v)) throw rtl::EDatabaseError("Valor numérico inválido para o SQL");

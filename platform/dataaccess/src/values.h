@@ -32,6 +32,11 @@ TFieldDef TypeFromDeclared(const std::string& name, const std::string& declared)
 // no non-null value -> string.
 TFieldType InferType(const std::vector<rtl::Variant>& cells, std::size_t column, std::size_t width);
 
+// Gives a freshly loaded query result the key of its ORDER BY (see OrderByTerms), so that
+// FindKey and SetRange without an index search the columns the rows are sorted by. Terms
+// that name no result column end the key there.
+void SetOrderKey(TnClientDataSet& ds, const std::string& sql);
+
 // Pours rows into a dataset, converting each value to its field's type.
 class TRowLoader {
 public:

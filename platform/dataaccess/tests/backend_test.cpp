@@ -262,6 +262,23 @@ TEST_P(BothBackends, CloneAndLookup) {
     DestruirSQL(ds);
 }
 
+TEST_P(BothBackends, FindKeyBeforeAnyIndexSearchesTheOrderByColumns) {
+    // The first column is not part of the key; the rows are sorted by the second and third.
+    TnClientDataSet* ds =
+        ExecutarSQL("select I.nome, I.flag, I.codigo, I.valor from item I where I.flag is not null order by 2, I.codigo desc");
+    EXPECT_EQ(ds->DefaultKeyFields(), ds->Fields(1).FieldName() + ";" + ds->Fields(2).FieldName());
+    const struct { VariantArray key; bool found; const char* nome; } cases[] = {
+        {{1, 3.0}, true, "Gama"}, {{0.0, 2}, true, "Beta"}, {{1, 2}, false, "Beta"}, {{1}, true, "Gama"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ds->FindKey(c.key), c.found);
+        EXPECT_EQ(ds->FieldByName("NOME").AsString(), c.nome);
+    }
+    ds->SetRange({1}, {1});
+    EXPECT_EQ(ds->RecordCount(), 2);  // 3 Gama, 1 Alfa
+    DestruirSQL(ds);
+}
+
 TEST_P(BothBackends, ErrorsRaiseAndConnectionIsReadOnly) {
     EXPECT_THROW(ExecutarSQL("select nada from tabela_que_nao_existe"), rtl::EDatabaseError);
     EXPECT_THROW(ExecutarSQL("delete from item"), rtl::EDatabaseError);

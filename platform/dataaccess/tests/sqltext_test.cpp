@@ -69,6 +69,24 @@ TEST(Placeholders, NumberMarkersForPostgreSQL) {
     EXPECT_EQ(NumberMarkers("a = ? and b = '?' -- ?\n and c = ?"), "a = $1 and b = '?' -- ?\n and c = $2");
 }
 
+TEST(OrderBy, TermsOfTheFinalOrderBy) {
+    using T = std::vector<std::string>;
+    const struct { const char* sql; T terms; } cases[] = {
+        {"select a, b from t group by a, b order by 2, 3", {"2", "3"}},
+        {"select * from t order by A.CONTACTB desc, CodigoEstab", {"contactb", "codigoestab"}},
+        {"select * from t order by 1,2 ", {"1", "2"}},
+        {"select a from t order by a nulls last limit 5", {"a"}},
+        {"select x from (select x from t order by x) s", {}},                   // inner one only
+        {"select a from t union select b from u order by 1", {"1"}},
+        {"select a from t where c = 'order by z' -- order by y\n", {}},
+        {"select a, b from t order by upper(a), b", {}},                         // expression first
+        {"select a, b from t order by b, a || 'x'", {"b"}},                      // stops at it
+        {"select a from t order by :p", {}},
+        {"select a from t", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OrderByTerms(c.sql), c.terms) << c.sql;
+}
+
 TEST(Placeholders, ByName) {
     TnDMParams p;
     p.Add("pEmpresa").SetAsInteger(3);

@@ -352,11 +352,10 @@ struct TnClientDataSet::Impl {
 
     void RecomputeRange() {
         if (!self.rangeActive_ || !table) return;
-        rangeCols.clear();
-        std::size_t n = Indexed() ? indexCols.size() : table->cols.size();
+        rangeCols = Indexed() ? indexCols : PlainKeyCols();
+        std::size_t n = rangeCols.size();
         if (rangeStart.size() > n || rangeEnd.size() > n)
             throw rtl::EDatabaseError("A faixa tem mais valores do que campos na chave");
-        for (std::size_t i = 0; i < n; ++i) rangeCols.push_back(Indexed() ? indexCols[i] : static_cast<int>(i));
         rs.clear();
         re.clear();
         for (std::size_t i = 0; i < rangeStart.size(); ++i)
@@ -439,11 +438,27 @@ struct TnClientDataSet::Impl {
         if (pending) self.Post();
     }
 
-    std::vector<int> KeyCols(std::size_t k) const {
-        std::size_t n = Indexed() ? indexCols.size() : table->cols.size();
-        if (k > n) throw rtl::EDatabaseError("A chave tem mais valores do que campos no índice");
+    // Key columns while no index is set: the default key fields when there are some, else
+    // every column in field order.
+    std::vector<int> PlainKeyCols() const {
         std::vector<int> cols;
-        for (std::size_t i = 0; i < k; ++i) cols.push_back(Indexed() ? indexCols[i] : static_cast<int>(i));
+        auto names = SplitNames(self.defaultKeyNames_);
+        if (names.empty()) {
+            for (std::size_t i = 0; i < table->cols.size(); ++i) cols.push_back(static_cast<int>(i));
+            return cols;
+        }
+        for (const auto& n : names) {
+            int c = ColumnOf(*table, n);
+            if (c < 0) FieldNotFound(n);
+            cols.push_back(c);
+        }
+        return cols;
+    }
+
+    std::vector<int> KeyCols(std::size_t k) const {
+        std::vector<int> cols = Indexed() ? indexCols : PlainKeyCols();
+        if (k > cols.size()) throw rtl::EDatabaseError("A chave tem mais valores do que campos no índice");
+        cols.resize(k);
         return cols;
     }
 
@@ -551,6 +566,7 @@ void TnClientDataSet::CreateDataSet() {
         for (std::size_t j = 0; j < i; ++j)
             if (rtl::SameText(defs[i].Name, defs[j].Name))
                 throw rtl::EDatabaseError("Campo '" + defs[i].Name + "' definido mais de uma vez");
+    defaultKeyNames_.clear();
     d_->Attach(std::make_shared<Table>(defs));
     d_->Sync();
     d_->GoFirst();
@@ -850,6 +866,14 @@ void TnClientDataSet::SetIndexFieldNames(const std::string& names) {
     }
 }
 
+void TnClientDataSet::SetDefaultKeyFields(const std::string& names) {
+    if (d_->table)
+        for (const auto& n : SplitNames(names))
+            if (ColumnOf(*d_->table, n) < 0) FieldNotFound(n);
+    defaultKeyNames_ = names;
+    if (rangeActive_ && !d_->Indexed()) d_->RecomputeRange();
+}
+
 bool TnClientDataSet::FindKey(const rtl::VariantArray& key) {
     d_->CheckActive();
     d_->Browse();
@@ -991,6 +1015,7 @@ std::unique_ptr<TnClientDataSet> TnClientDataSet::Clone() {
     auto c = std::make_unique<TnClientDataSet>();
     c->fieldDefs_ = fieldDefs_;
     c->indexNames_ = indexNames_;
+    c->defaultKeyNames_ = defaultKeyNames_;
     if (!d_->table) return c;
     d_->Sync();
     Impl& cd = *c->d_;
@@ -1040,6 +1065,7 @@ void TnClientDataSet::SetMasterSource(TnClientDataSet* master, const std::string
 // Bulk loading
 
 void TnClientDataSet::LoadBegin(const std::vector<TFieldDef>& defs) {
+    defaultKeyNames_.clear();
     d_->Attach(std::make_shared<Table>(defs));
 }
 

@@ -321,6 +321,35 @@ TEST(Range, NoIndexUsesTheLeadingColumn) {
     EXPECT_EQ(Walk(*ds, "N"), (std::vector<int>{0}));
 }
 
+TEST(Keys, DefaultKeyFieldsServeFindKeyAndRangeWithoutIndex) {
+    // A result sorted by its second and third columns (account, establishment), the first
+    // column being a classification text; no index set.
+    auto ds = Make({{"CLASSIFCONTA", FT::ftString, 20}, {"CONTACTB", FT::ftFloat}, {"CODIGOESTAB", FT::ftInteger},
+                    {"N", FT::ftInteger}},
+                   {{"1.1", 1101.0, 1, 1}, {"1.1", 1101.0, 2, 2}, {"1.2", 1102.0, 1, 3}});
+    ds->SetDefaultKeyFields("contactb;CodigoEstab");
+    struct Case { std::vector<V> key; bool found; int n; };
+    const Case cases[] = {
+        {{V(1101.0), V(2)}, true, 2},
+        {{V(1102), V(1)}, true, 3},
+        {{V(1102.0), V(2)}, false, 3},  // not found: the cursor stays
+        {{V(1101)}, true, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ds->FindKey(c.key), c.found);
+        EXPECT_EQ(ds->FieldByName("N").AsInteger(), c.n);
+    }
+    ds->SetRange({V(1101.0)}, {V(1101.0)});
+    EXPECT_EQ(Walk(*ds, "N"), (std::vector<int>{1, 2}));
+    ds->CancelRange();
+    // A clone keeps them; an unknown name is refused; new field definitions clear them.
+    auto clone = ds->Clone();
+    EXPECT_TRUE(clone->FindKey({V(1102), V(1)}));
+    EXPECT_THROW(ds->SetDefaultKeyFields("NOPE"), rtl::EDatabaseError);
+    ds->LoadBegin({{"A", FT::ftInteger}});
+    EXPECT_EQ(ds->DefaultKeyFields(), "");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Clones
 

@@ -45,6 +45,12 @@ TBoundSql BindPlaceholdersByName(const std::string& sql,
 // leaving literals and comments alone.
 std::string NumberMarkers(const std::string& sqlWithMarks);
 
+// The terms of a SELECT's final ORDER BY (the one outside parentheses, literals and comments),
+// each reduced to what names a result column: a position ("2") or a column name without its
+// table prefix ("A.CONTACTB desc" gives "CONTACTB"). Reading stops before the first term that
+// is neither (an expression). Empty when the text has no such ORDER BY.
+std::vector<std::string> OrderByTerms(const std::string& sql);
+
 // A plain, optionally qualified SQL name ("CONTACTB", "A.CONTACTB"): letters, digits and "_",
 // not starting with a digit, parts joined by single dots. Names a caller hands us for a table
 // or column must pass this before they are written into a SQL text.

@@ -153,6 +153,12 @@ public:
     const std::string& IndexFieldNames() const { return indexNames_; }
     void SetIndexFieldNames(const std::string& names);
     bool FindKey(const rtl::VariantArray& key);
+    // Key fields that FindKey and SetRange use while no index is set (";"-joined, ignoring
+    // case); empty means the fields in their order. The data-access layer sets them to the
+    // columns of a query's ORDER BY, so a result is searched on the key it was sorted by.
+    // Defining the fields anew (LoadBegin, CreateDataSet) clears them; a refresh keeps them.
+    const std::string& DefaultKeyFields() const { return defaultKeyNames_; }
+    void SetDefaultKeyFields(const std::string& names);
     void SetRange(const rtl::VariantArray& start, const rtl::VariantArray& end);
     void CancelRange();
     bool RangeActive() const { return rangeActive_; }
@@ -199,6 +205,7 @@ private:
     TFieldDefs fieldDefs_;
     std::vector<std::unique_ptr<TField>> fields_;
     std::string indexNames_;
+    std::string defaultKeyNames_;
     std::string filterText_;
     bool filtered_ = false;
     bool rangeActive_ = false;
