@@ -158,7 +158,8 @@ TRunOutcome RunReport(const TFolders& folders, const TRunRequest& request) {
 
     // The dialog: each given value goes into its field and the report class's change event
     // runs, on an instance made through ClassDll, so that fields get enabled, required or
-    // cleared the way the report wants.
+    // cleared the way the report wants. The same instance announces the report's stripe
+    // lists, which the report object records (they paint nothing by themselves).
     {
         auto enter = [&](korm::TnrwBaseDll* dialog) {
             for (const auto& [name, value] : request.params) {
@@ -166,6 +167,7 @@ TRunOutcome RunReport(const TFolders& folders, const TRunRequest& request) {
                 item->SetAsString(value);
                 if (dialog) dialog->DoParamChange(&params, item);
             }
+            if (dialog) report->SetStripeLists(dialog->CriarListaSectionsParaZebrar(), dialog->CriarListaSectionsTrocaCor());
         };
         korm::TnrwBaseDllClass cls = plugin.ClassDll();
         if (cls)

@@ -133,6 +133,8 @@ TEST_F(HostTest, PrintsRowsAndLinesAsText) {
         {"other company", {"--param", "pCodigoEmpresa=2"}, kHeader + Row("1", "Outra Empresa")},
         {"company without branches: header only when a line prints", {"--param", "pCodigoEmpresa=9", "--param", "tSecoes=1"},
          kHeader + Line("Linha 1")},
+        {"stripe lists announced by the report class are recorded", {"--param", "tAcao=listas"},
+         kHeader + Line("Listas 2,3 / 3")},
         {"book fields given after the book option", {"--param", "pExibirLivro=1", "--param", "pNumFolha=3", "--param", "pNumLivro=1", "--param", "pCodigoEmpresa=2"},
          kHeader + Row("1", "Outra Empresa")},
     };

@@ -5,6 +5,7 @@
 //              "erro-criacao"     raise from the constructor
 //              "interromper"      raise SIGINT once while showing progress, then obey the answer
 //              "abortar"          raise SIGINT twice while showing progress
+//              "listas"           print the report object's recorded stripe lists as one line
 //   tSecoes    how many times section 2 prints (its label shows tLinha = "Linha i")
 //   tGanchos   "1": install both section hooks and leave them installed
 //   tErroLiberar  when not empty, BeforeDestruction raises rtl::Exception with this text
@@ -12,6 +13,7 @@
 // tEventos ("criar;imprimir;antes-destruir;destruir;").
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "frame/nrwBaseDllReg.h"
 #include "dataset/dataset.h"
@@ -57,6 +59,9 @@ class TTestePlugin : public korm::TnrwBaseDll {
 
     void DoParamChange(void* sender, korm::TnpqParamItem* item) override { korm::DoParamChangeLivro(Report, item); }
 
+    std::vector<int> CriarListaSectionsParaZebrar() override { return {2, 3}; }
+    std::vector<int> CriarListaSectionsTrocaCor() override { return {3}; }
+
     void BeforeDestruction() override {
         Trail(Report, "antes-destruir");
         const std::string erro = RepParamDef("tErroLiberar", "");
@@ -71,6 +76,16 @@ class TTestePlugin : public korm::TnrwBaseDll {
             Report->OnAfterSection = [this](void*, int) { ++after_; };
         }
         if (acao == "erro") throw rtl::Exception(RepParamDef("tMensagem", "erro de teste"));
+        if (acao == "listas") {
+            auto join = [](const std::vector<int>& v) {
+                std::string s;
+                for (int n : v) s += (s.empty() ? "" : ",") + std::to_string(n);
+                return s;
+            };
+            RepParam("tLinha", "Listas " + join(Report->StripeSections()) + " / " + join(Report->ColourChangeSections()));
+            RepPrintSection(2);
+            return;
+        }
 
         if (Query != nullptr) {
             const int total = Query->RecordCount();
