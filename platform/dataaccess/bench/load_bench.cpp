@@ -1,5 +1,7 @@
 // Loads 1,000,000 rows of 10 columns from a SQLite file (made here once) into a
 // TnClientDataSet through ExecutarSQL; reports the time and the peak resident memory per row.
+// Then, on that loaded result: an index on two fields, 100,000 FindKey calls, a range walk and
+// a filtered walk.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -76,6 +78,76 @@ void BM_LoadFromSQLite(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_LoadFromSQLite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The result of one load, kept for the steps below.
+korm::TnClientDataSet& Loaded() {
+    static korm::TnClientDataSet* ds = [] {
+        const std::string path = MakeFile();
+        auto conn = korm::OpenConnection(path);
+        korm::TnClientDataSet* d = korm::ExecutarSQL("select * from bem", {}, false, false, -1, "", conn.get());
+        std::filesystem::remove(path);
+        return d;
+    }();
+    return *ds;
+}
+
+void BM_IndexTwoFields(benchmark::State& state) {
+    korm::TnClientDataSet& ds = Loaded();
+    for (auto _ : state) {
+        ds.SetIndexFieldNames("CONTACTB;NUMEROBEM");
+        state.PauseTiming();
+        ds.SetIndexFieldNames("");
+        state.ResumeTiming();
+    }
+    state.counters["peak_rss_bytes_per_row"] = StatusKb("VmHWM:") * 1024.0 / kRows;
+}
+BENCHMARK(BM_IndexTwoFields)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FindKey100k(benchmark::State& state) {
+    korm::TnClientDataSet& ds = Loaded();
+    ds.SetIndexFieldNames("CONTACTB;NUMEROBEM");
+    long found = 0;
+    for (auto _ : state)
+        for (int k = 0; k < 100000; ++k) {
+            const int row = (k * 7919) % kRows;  // the row's own key, found
+            found += ds.FindKey({rtl::Variant(1100 + row % 250), rtl::Variant(static_cast<double>(row))});
+        }
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FindKey100k)->Unit(benchmark::kMillisecond);
+
+void BM_RangeWalk(benchmark::State& state) {
+    korm::TnClientDataSet& ds = Loaded();
+    ds.SetIndexFieldNames("CONTACTB;NUMEROBEM");
+    korm::TField& valor = ds.FieldByName("VALOR");
+    for (auto _ : state) {
+        double sum = 0;
+        long rows = 0;
+        ds.SetRange({rtl::Variant(1100)}, {rtl::Variant(1124)});  // 25 of 250 accounts: a tenth
+        for (; !ds.Eof(); ds.Next(), ++rows) sum += valor.AsFloat();
+        ds.CancelRange();
+        benchmark::DoNotOptimize(sum);
+        state.counters["rows"] = static_cast<double>(rows);
+    }
+}
+BENCHMARK(BM_RangeWalk)->Unit(benchmark::kMillisecond);
+
+void BM_FilteredWalk(benchmark::State& state) {
+    korm::TnClientDataSet& ds = Loaded();
+    ds.SetIndexFieldNames("");
+    korm::TField& valor = ds.FieldByName("VALOR");
+    for (auto _ : state) {
+        ds.SetFilter("(CODIGOEMPRESA = 2 and TIPO = 1) or DATAAQUISICAO = '2023-12-28'");
+        ds.SetFiltered(true);
+        double sum = 0;
+        long rows = 0;
+        for (ds.First(); !ds.Eof(); ds.Next(), ++rows) sum += valor.AsFloat();
+        ds.SetFiltered(false);
+        benchmark::DoNotOptimize(sum);
+        state.counters["rows"] = static_cast<double>(rows);
+    }
+}
+BENCHMARK(BM_FilteredWalk)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
