@@ -6,6 +6,7 @@
 #include "dataaccess/connection.h"
 #include "values.h"
 #include "runtime/datetime.h"
+#include "runtime/strings.h"
 
 namespace korm {
 
@@ -23,6 +24,10 @@ public:
             db_ = nullptr;
             throw rtl::EDatabaseError("Não foi possível abrir o banco SQLite '" + path + "': " + msg);
         }
+        // SQLite's own upper() and lower() change ASCII letters only; ours also change accented
+        // letters, as PostgreSQL does in a UTF-8 database ("upper(x) like '%AÇÃO%'").
+        for (auto [name, fn] : {std::pair{"upper", &Upper}, std::pair{"lower", &Lower}})
+            sqlite3_create_function(db_, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fn, nullptr, nullptr);
     }
     ~TSQLiteConnection() override { sqlite3_close(db_); }
 
@@ -76,6 +81,15 @@ public:
     }
 
 private:
+    static void CaseMap(sqlite3_context* ctx, sqlite3_value* arg, std::string (*map)(const std::string&)) {
+        if (sqlite3_value_type(arg) == SQLITE_NULL) return sqlite3_result_null(ctx);
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(arg));
+        const std::string out = map(std::string(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(arg))));
+        sqlite3_result_text(ctx, out.c_str(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+    }
+    static void Upper(sqlite3_context* ctx, int, sqlite3_value** argv) { CaseMap(ctx, argv[0], rtl::AnsiUpperCase); }
+    static void Lower(sqlite3_context* ctx, int, sqlite3_value** argv) { CaseMap(ctx, argv[0], rtl::AnsiLowerCase); }
+
     [[noreturn]] void Fail(const char* what) {
         throw rtl::EDatabaseError(std::string("Erro do SQLite ao ") + what + ": " + sqlite3_errmsg(db_));
     }

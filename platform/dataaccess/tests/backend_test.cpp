@@ -209,6 +209,8 @@ TEST_P(BothBackends, ComputedColumnTypes) {
         {"select coalesce(flag, 0) as total from item where codigo = 12", TFieldType::ftInteger, 0},
         {"select cast(codigo as varchar(10)) || ' - ' || nome as total from item where codigo = 1",
          TFieldType::ftString, "1 - Alfa"},
+        {"select upper(nome) || upper(' ação') || lower(' ÇÃ') as total from item where codigo = 1",
+         TFieldType::ftString, "ALFA AÇÃO çã"},
         {"select min(data) as total from item where codigo = 1 union select max(data) from item where codigo = 3 "
          "order by 1",
          TFieldType::ftDate, EncodeDate(2024, 1, 1)},
