@@ -214,6 +214,9 @@ Variant Canonical(const TFieldDef& def, const Variant& v) {
             case Kind::Integer: return Variant(v.asInt() != 0);
             case Kind::Float: return Variant(v.asFloat() != 0.0);
             case Kind::String: {
+                // A blank text is no value, as for number and date fields, so a null copied
+                // through its text stays null.
+                if (rtl::Trim(v.asString()).empty()) return Variant();
                 bool b;
                 if (TextToBool(v.asString(), b)) return Variant(b);
                 throw rtl::EConvertError("'" + v.asString() + "' não é um valor lógico válido");

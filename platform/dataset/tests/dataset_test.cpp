@@ -523,6 +523,13 @@ TEST(Fields, WritesConvertAndCutTextToSize) {
     t.Edit();
     EXPECT_THROW(t.FieldByName("DATA").SetAsString("31/02/2024"), rtl::EConvertError);
     t.Cancel();
+    // The text of a null value is empty; written back, every kind of field holds null again.
+    t.Append();
+    for (const char* name : {"VALOR", "DATA", "FLAG"}) {
+        t.FieldByName(name).SetAsString("");
+        EXPECT_TRUE(t.FieldByName(name).IsNull()) << name;
+    }
+    t.Cancel();
 }
 
 TEST(Fields, RedefinedWorkTable) {
