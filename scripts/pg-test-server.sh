@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts a throw-away PostgreSQL server on loopback for the backend tests and prints the
 # connection string to use as VAEL_TEST_PG. Usage: pg-test-server.sh start|stop [DIR]
-# The first free port from VAEL_PG_PORT (default 54329) on is taken; it is kept in DIR/vael-port.
+# The first free port from VAEL_PG_PORT (default 54329) on is taken.
 set -euo pipefail
 cmd=${1:-start}
 dir=${2:-/tmp/vael-pg}
@@ -14,8 +14,8 @@ case "$cmd" in
       mkdir -p "$dir"; [ "$(id -u)" -eq 0 ] && chown postgres "$dir"
       run "$bin/initdb -D $dir -U postgres -A trust -E UTF8 --locale=C.UTF-8" >/dev/null
     fi
-    if run "$bin/pg_ctl -D $dir status" >/dev/null 2>&1 && [ -f "$dir/vael-port" ]; then
-      port=$(cat "$dir/vael-port")
+    if run "$bin/pg_ctl -D $dir status" >/dev/null 2>&1; then
+      port=$(sed -n 4p "$dir/postmaster.pid")   # the running server's port
     else
       port=${VAEL_PG_PORT:-54329}
       started=""
@@ -26,7 +26,6 @@ case "$cmd" in
         port=$((port + 1))
       done
       [ -n "$started" ] || { echo "could not start PostgreSQL (see $dir/server.log)" >&2; exit 1; }
-      echo "$port" | run "tee $dir/vael-port" >/dev/null
     fi
     echo "postgresql://postgres@127.0.0.1:$port/postgres"
     ;;
