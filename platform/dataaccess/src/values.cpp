@@ -188,12 +188,35 @@ TFieldType InferType(const std::vector<rtl::Variant>& cells, std::size_t column,
     }
     if (anyReal) return TFieldType::ftFloat;
     if (anyInt) return wide ? TFieldType::ftLargeint : TFieldType::ftInteger;
-    return TFieldType::ftString;
+    return TFieldType::ftUnknown;
 }
+
+namespace {
+
+bool IsIntegerKind(TFieldType t) {
+    return t == TFieldType::ftSmallint || t == TFieldType::ftInteger || t == TFieldType::ftLargeint;
+}
+
+// Type a refreshed column takes: the type it has, unless the new result needs a wider one.
+// Only columns typed from their values can change: integers then fractions, 32 then 64 bits,
+// a date then a date-time, or a first result with no value at all (typed as text).
+TFieldType Widened(TFieldType have, TFieldType incoming) {
+    if (incoming == TFieldType::ftUnknown || incoming == have) return have;
+    if (IsIntegerKind(have) && incoming == TFieldType::ftFloat) return incoming;
+    if (IsIntegerKind(have) && IsIntegerKind(incoming))
+        return static_cast<int>(incoming) > static_cast<int>(have) ? incoming : have;
+    if (have == TFieldType::ftDate && incoming == TFieldType::ftDateTime) return incoming;
+    if (have == TFieldType::ftString) return incoming;
+    return have;
+}
+
+}  // namespace
 
 TRowLoader::TRowLoader(TnClientDataSet& ds, const std::vector<TFieldDef>& defs, TLoadMode mode) : ds_(ds) {
     if (mode == TLoadMode::Define) {
         targets_ = defs;
+        for (auto& t : targets_)
+            if (t.DataType == TFieldType::ftUnknown) t.DataType = TFieldType::ftString;  // no value to go by
         ds_.LoadBegin(targets_);
     } else {
         if (ds_.FieldCount() != static_cast<int>(defs.size()))
@@ -204,9 +227,11 @@ TRowLoader::TRowLoader(TnClientDataSet& ds, const std::vector<TFieldDef>& defs, 
             if (!rtl::SameText(f.FieldName(), defs[static_cast<std::size_t>(i)].Name))
                 throw rtl::EDatabaseError("A consulta reexecutada mudou a coluna '" + f.FieldName() + "' para '" +
                                           defs[static_cast<std::size_t>(i)].Name + "'");
-            targets_.push_back({f.FieldName(), f.DataType(), f.Size()});
+            const TFieldDef& in = defs[static_cast<std::size_t>(i)];
+            const TFieldType t = Widened(f.DataType(), in.DataType);
+            targets_.push_back({f.FieldName(), t, t == f.DataType() ? f.Size() : in.Size});
         }
-        ds_.LoadReset();
+        ds_.LoadReset(targets_);
     }
     row_.resize(targets_.size());
 }

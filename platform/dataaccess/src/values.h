@@ -29,7 +29,7 @@ TFieldDef TypeFromDeclared(const std::string& name, const std::string& declared)
 
 // Type of an untyped column from its values: all integers -> integer, any real -> float,
 // all ISO date texts -> date (date-time when one has a time), other texts -> string,
-// no non-null value -> string.
+// no non-null value -> ftUnknown (a new dataset types it as text; a refresh keeps its type).
 TFieldType InferType(const std::vector<rtl::Variant>& cells, std::size_t column, std::size_t width);
 
 // Gives a freshly loaded query result the key of its ORDER BY (see OrderByTerms), so that

@@ -248,6 +248,23 @@ TEST_P(BothBackends, RefreshKeepsFieldsAndIndexAndDropsTheFilter) {
     DestruirSQL(ds);
 }
 
+TEST_P(BothBackends, RefreshWidensColumnsTypedFromTheirValues) {
+    // No row first, then a whole sum, then a fraction: field objects stay and read every value.
+    TnClientDataSet* ds = ExecutarSQL("select sum(valor) as total, max(data) as ultima from item where codigo = :c", {99});
+    TField& total = ds->FieldByName("TOTAL");
+    TField& ultima = ds->FieldByName("ULTIMA");
+    const struct { int codigo; const char* total; const char* ultima; } runs[] = {
+        {2, "200", "31/01/2024"}, {1, "100,5", "01/01/2024"}, {99, "", ""}, {2, "200", "31/01/2024"}};
+    for (const auto& r : runs) {
+        RefreshSQL(ds, {r.codigo}, true);
+        EXPECT_EQ(total.AsString(), r.total) << r.codigo;
+        EXPECT_EQ(ultima.AsString(), r.ultima) << r.codigo;
+    }
+    EXPECT_EQ(total.DataType(), TFieldType::ftFloat);
+    EXPECT_EQ(ultima.DataType(), TFieldType::ftDate);
+    DestruirSQL(ds);
+}
+
 TEST_P(BothBackends, CloneAndLookup) {
     TnClientDataSet* ds = ExecutarSQL("select codigo, nome from item order by codigo");
     ds->SetIndexFieldNames("CODIGO");

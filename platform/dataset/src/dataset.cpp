@@ -76,12 +76,11 @@ int ColumnOf(const Table& t, const std::string& name) {
     return -1;
 }
 
-bool SameDefs(const std::vector<TFieldDef>& a, const std::vector<std::unique_ptr<TField>>& b) {
+// Same field names in the same order: the field objects can stay (taking any new type).
+bool SameNames(const std::vector<TFieldDef>& a, const std::vector<std::unique_ptr<TField>>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (!rtl::SameText(a[i].Name, b[i]->FieldName()) || a[i].DataType != b[i]->DataType() ||
-            a[i].Size != b[i]->Size())
-            return false;
+        if (!rtl::SameText(a[i].Name, b[i]->FieldName())) return false;
     return true;
 }
 
@@ -485,7 +484,7 @@ struct TnClientDataSet::Impl {
         std::vector<TFieldDef> defs;
         for (const auto& c : table->cols) defs.push_back(c.def);
         self.fieldDefs_.Assign(defs);
-        if (!SameDefs(defs, self.fields_)) {
+        if (!SameNames(defs, self.fields_)) {
             for (auto& f : self.fields_) {
                 f->index_ = -1;
                 retired.push_back(std::move(f));
@@ -494,7 +493,11 @@ struct TnClientDataSet::Impl {
             for (std::size_t i = 0; i < defs.size(); ++i)
                 self.fields_.push_back(std::unique_ptr<TField>(new TField(&self, static_cast<int>(i), defs[i])));
         } else {
-            for (std::size_t i = 0; i < defs.size(); ++i) self.fields_[i]->name_ = defs[i].Name;
+            for (std::size_t i = 0; i < defs.size(); ++i) {
+                self.fields_[i]->name_ = defs[i].Name;
+                self.fields_[i]->type_ = defs[i].DataType;
+                self.fields_[i]->size_ = defs[i].Size;
+            }
         }
         self.state_ = TDataSetState::dsBrowse;
         self.rangeActive_ = false;
@@ -1073,6 +1076,13 @@ void TnClientDataSet::LoadReset() {
     d_->CheckActive();
     std::vector<TFieldDef> defs;
     for (const auto& c : d_->table->cols) defs.push_back(c.def);
+    LoadReset(defs);
+}
+
+void TnClientDataSet::LoadReset(const std::vector<TFieldDef>& defs) {
+    d_->CheckActive();
+    if (!SameNames(defs, fields_))
+        throw rtl::EDatabaseError("Os campos recarregados devem ter os nomes e a ordem dos atuais");
     filterText_.clear();
     filtered_ = false;
     d_->filter.reset();

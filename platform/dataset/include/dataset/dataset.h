@@ -184,6 +184,9 @@ public:
     void LoadBegin(const std::vector<TFieldDef>& defs);  // define fields, new empty store
     void LoadReset();                                    // new empty store; drops the filter,
                                                          // keeps fields, positions and index
+    // The same with new field types (a computed column that now needs a wider type); the names
+    // and their order must be the current ones, and the field objects stay valid.
+    void LoadReset(const std::vector<TFieldDef>& defs);
     void LoadRow(const rtl::Variant* values);            // one value per field, field order
     void LoadEnd();                                      // builds the index, goes to row 1
     TSqlSource& SqlSource() { return sqlSource_; }
