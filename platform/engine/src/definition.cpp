@@ -273,8 +273,9 @@ std::shared_ptr<const TReportDefinition> ParseReportDefinition(std::string_view 
 
     // [[sections]]
     std::set<int> numbers;
+    std::vector<std::pair<int, const toml::node*>> keepWithNodes;
     for (const toml::table* s : r.Tables(root, "sections")) {
-        r.OnlyKeys(*s, {"number", "height", "background", "labels"}, "[[sections]]");
+        r.OnlyKeys(*s, {"number", "height", "background", "keep_with", "labels"}, "[[sections]]");
         TSectionDef sd;
         std::int64_t num = r.Integer(*s, "number", 0, true);
         if (num < 1 || num > 10000) r.Fail(*s->get("number"), "número de seção fora de 1..10000");
@@ -286,6 +287,18 @@ std::shared_ptr<const TReportDefinition> ParseReportDefinition(std::string_view 
         if (sd.height > def->pageHeight - def->marginTop - def->marginBottom)
             r.Fail(*s->get("height"), "seção " + std::to_string(sd.number) + " mais alta que a área útil da página");
         sd.background = ParseColour(r, *s, "background", 0xFFFFFF);
+        if (const toml::node* kw = s->get("keep_with")) {
+            auto add = [&](const toml::node& n) {
+                if (!n.is_integer()) r.Fail(n, "'keep_with' deve ser um número de seção ou uma lista deles");
+                sd.keepWith.push_back(static_cast<int>(**n.as_integer()));
+                keepWithNodes.emplace_back(sd.keepWith.back(), &n);
+            };
+            if (const toml::array* arr = kw->as_array()) {
+                for (const auto& e : *arr) add(e);
+            } else {
+                add(*kw);
+            }
+        }
         for (const toml::table* l : r.Tables(*s, "labels")) {
             r.OnlyKeys(*l, {"name", "caption", "variable", "field", "x", "y", "width", "height", "align",
                             "font_size", "bold", "italic", "format"},
@@ -321,6 +334,9 @@ std::shared_ptr<const TReportDefinition> ParseReportDefinition(std::string_view 
         }
         def->sections.push_back(std::move(sd));
     }
+
+    for (const auto& [number, node] : keepWithNodes)
+        if (!def->FindSection(number)) r.Fail(*node, "seção desconhecida " + std::to_string(number));
 
     if (headerSection < 0) {
         def->headerSection = def->FindSection(1) ? 1 : 0;

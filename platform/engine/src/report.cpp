@@ -109,6 +109,7 @@ struct SectionRt {
     int number = 0;
     double height = 0;
     std::uint32_t background = 0xFFFFFF;
+    double keepHeight = 0;  // height of the section kept with this one on its page
     std::vector<TnpqLabel*> labels;
 };
 
@@ -179,6 +180,7 @@ TnrwReport::TnrwReport(std::shared_ptr<const TReportDefinition> definition) : d_
         rt.number = sd.number;
         rt.height = sd.height;
         rt.background = sd.background;
+        for (int k : sd.keepWith) rt.keepHeight += def.FindSection(k)->height;
         for (const auto& ld : sd.labels) {
             auto lbl = std::make_unique<TnpqLabel>();
             lbl->name_ = ld.name;
@@ -273,7 +275,12 @@ void TnrwReport::RepPrintSection(int n) {
 
     // The section goes on the current page unless the page is ended, none is open, or it does
     // not fit; then it opens the next page, without a second before-event.
-    if (!d.pageOpen || d.pageEnd || d.cursor + s.height > d.bottom + kEps) {
+    // A section kept with the next one also asks room for it, unless the two would not fit
+    // even on a fresh page.
+    double need = s.height;
+    if (s.keepHeight > 0 && d.inHeader == 0 && s.height + s.keepHeight <= d.freshSpace() + kEps)
+        need += s.keepHeight;
+    if (!d.pageOpen || d.pageEnd || d.cursor + need > d.bottom + kEps) {
         if (d.inHeader > 0)
             throw rtl::Exception("A seção " + rtl::IntToStr(n) + " (altura " + FmtPt(s.height) +
                                  " pt) não cabe no cabeçalho da página (espaço livre " +

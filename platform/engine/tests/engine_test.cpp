@@ -196,6 +196,44 @@ TEST(PageModel, OverflowBreaksThePage) {
     EXPECT_EQ(r->PageLog().pageCount, 2);
 }
 
+TEST(PageModel, KeptSectionsStayTogether) {
+    // Section 2 (50 pt) asks to stay with section `keep`. Two of them fill the body to 130, so
+    // 60 pt are left: 50 alone would fit, 50 + 30 (section 3) does not, 50 + 170 (section 9)
+    // could not fit even a fresh page (160 pt) and is not asked for.
+    struct Case { int keep; int thirdPage; double thirdY; };
+    const Case cases[] = {{0, 1, 130}, {3, 2, 30}, {9, 1, 130}, {-1, 2, 30}};
+    for (const Case& c : cases) {
+        std::string layout = LayoutWithHeader(20);
+        if (c.keep) {
+            const std::string at = "number = 2\nheight = 50";
+            // -1: a list, sections 5 and 6 (10 pt each): 50 + 20 > 60 as well.
+            const std::string value = c.keep < 0 ? "[5, 6]" : std::to_string(c.keep);
+            layout.replace(layout.find(at), at.size(), at + "\nkeep_with = " + value);
+        }
+        TnrwReport r(ParseReportDefinition(layout, "t.toml"));
+        for (int i = 0; i < 3; ++i) r.RepPrintSection(2);
+        std::vector<TLoggedSection> body;
+        for (const auto& s : r.PageLog().sections)
+            if (s.section == 2) body.push_back(s);
+        ASSERT_EQ(body.size(), 3u);
+        EXPECT_EQ(body[2].page, c.thirdPage) << "keep_with " << c.keep;
+        EXPECT_DOUBLE_EQ(body[2].y, c.thirdY) << "keep_with " << c.keep;
+        // The fit test of the report itself still answers for the section alone.
+        EXPECT_EQ(r.CanPrintSection(3), c.thirdPage == 2) << "keep_with " << c.keep;
+    }
+    // An unknown section to keep with is a definition error at its place.
+    std::string bad = LayoutWithHeader(20);
+    const std::string at = "number = 2\nheight = 50";
+    bad.replace(bad.find(at), at.size(), at + "\nkeep_with = 77");
+    try {
+        ParseReportDefinition(bad, "t.toml");
+        FAIL() << "no error";
+    } catch (const rtl::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("seção desconhecida 77"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("t.toml:"), std::string::npos) << e.what();
+    }
+}
+
 TEST(PageModel, NoEmptyPageAndPageFlags) {
     auto r = MakeReport();
     EXPECT_EQ(r->GetPageNo(), 0);

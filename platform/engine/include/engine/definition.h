@@ -31,6 +31,10 @@ struct TSectionDef {
     int number = 0;
     double height = 0;
     std::uint32_t background = 0xFFFFFF;
+    // Sections that must follow on the same page (none: empty). When they do not fit together
+    // with this one in what is left of the page, this one moves to the next page, so a line is
+    // never parted from the lines that complete it (a record and its description).
+    std::vector<int> keepWith;
     std::vector<TLabelDef> labels;
 };
 
