@@ -1,14 +1,13 @@
 #include "demo_databases.h"
 
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
+#include <memory>
 
 #include "demo.h"
+#include "testing/pg.h"
 
 namespace demotest {
 
@@ -16,62 +15,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quote(const std::string& v) {
-  std::string out = "'";
-  for (char c : v) {
-    if (c == '\'' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "'";
-}
-
-// VAEL_TEST_PG with its database replaced, as a key=value text.
-std::string WithDatabase(const std::string& conninfo, const std::string& dbname) {
-  char* err = nullptr;
-  PQconninfoOption* opts = PQconninfoParse(conninfo.c_str(), &err);
-  if (!opts) {
-    std::string msg = err ? err : "conninfo inválido";
-    PQfreemem(err);
-    throw std::runtime_error(msg);
-  }
-  std::string out;
-  for (PQconninfoOption* o = opts; o->keyword; ++o) {
-    if (std::string(o->keyword) == "dbname") continue;
-    if (o->val && *o->val) out += std::string(o->keyword) + "=" + Quote(o->val) + " ";
-  }
-  PQconninfoFree(opts);
-  return out + "dbname=" + Quote(dbname);
-}
-
-void AdminExec(const std::string& sql) {
-  PGconn* c = PQconnectdb(std::getenv("VAEL_TEST_PG"));
-  if (PQstatus(c) != CONNECTION_OK) {
-    std::string msg = PQerrorMessage(c);
-    PQfinish(c);
-    throw std::runtime_error(msg);
-  }
-  PGresult* r = PQexec(c, sql.c_str());
-  const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-  std::string msg = PQresultErrorMessage(r);
-  PQclear(r);
-  PQfinish(c);
-  if (!ok) throw std::runtime_error(msg);
-}
-
 struct Databases {
-  std::string sqlitePath, pgConnInfo, pgName;
+  std::string sqlitePath, pgConnInfo;
   fs::path dir;
+  std::unique_ptr<vael::testing::TempPgDatabase> pg;
 
   Databases() {
     dir = fs::temp_directory_path() / ("vael-db-test-" + std::to_string(getpid()));
     fs::create_directories(dir);
     sqlitePath = (dir / "demo.db").string();
     demodb::CreateDemoDatabase(sqlitePath, demodb::Options{}, false);
-    if (const char* pg = std::getenv("VAEL_TEST_PG"); pg && *pg) {
-      pgName = "vael_db_test_" + std::to_string(getpid());
-      AdminExec("DROP DATABASE IF EXISTS " + pgName);
-      AdminExec("CREATE DATABASE " + pgName);
-      pgConnInfo = WithDatabase(pg, pgName);
+    if (const std::string server = vael::testing::TestServer(); !server.empty()) {
+      pg = std::make_unique<vael::testing::TempPgDatabase>(server, "vael_db_test_");
+      pgConnInfo = pg->ConnInfo();
       demodb::CreateDemoDatabase(pgConnInfo, demodb::Options{}, false);
     }
   }
@@ -79,12 +35,6 @@ struct Databases {
   ~Databases() {
     std::error_code ec;
     fs::remove_all(dir, ec);
-    if (!pgName.empty()) {
-      try {
-        AdminExec("DROP DATABASE IF EXISTS " + pgName + " WITH (FORCE)");
-      } catch (...) {
-      }
-    }
   }
 };
 

@@ -1,10 +1,8 @@
 // vael-report as a user runs it: a child process over the test plug-in and its definition, a
 // SQLite file made here (and a PostgreSQL table when VAEL_TEST_PG names a server).
-#include <fcntl.h>
 #include <libpq-fe.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -12,17 +10,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "testing/files.h"
+#include "testing/process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int status = -1;   // exit status, or -signal when killed
-    std::string out, err;
+struct Result : vael::testing::RunResult {
     std::string LastErrLine() const {
         std::string e = err;
         while (!e.empty() && e.back() == '\n') e.pop_back();
@@ -30,13 +29,6 @@ struct Result {
         return nl == std::string::npos ? e : e.substr(nl + 1);
     }
 };
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class HostTest : public testing::Test {
 protected:
@@ -59,26 +51,7 @@ protected:
         full.push_back(VAEL_TEST_PLUGIN_DIR);
         full.push_back("--layouts");
         full.push_back(std::string(VAEL_TEST_PLUGIN_DIR) + "/layouts");
-        fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-        pid_t pid = fork();
-        if (pid == 0) {
-            int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(o, 1);
-            dup2(e, 2);
-            std::vector<char*> argv;
-            for (auto& a : full) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        int ws = 0;
-        waitpid(pid, &ws, 0);
-        Result r;
-        r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -WTERMSIG(ws);
-        r.out = Slurp(out);
-        r.err = Slurp(err);
-        return r;
+        return {vael::testing::RunProgram(std::move(full), dir_)};
     }
 
     static std::vector<std::string> RunArgs(std::vector<std::string> extra) {
@@ -156,7 +129,7 @@ TEST_F(HostTest, NothingPrintedGivesEmptyOutput) {
     Result p = Run(RunArgs({"--param", "pCodigoEmpresa=9", "--format", "pdf", "-o", pdf.string()}));
     EXPECT_EQ(p.status, 0) << p.err;
     EXPECT_EQ(p.err, "Nada a imprimir: nenhuma página foi gerada.\n");
-    EXPECT_EQ(Slurp(pdf).rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(vael::testing::ReadFile(pdf).rfind("%PDF-", 0), 0u);
 }
 
 TEST_F(HostTest, ManyLinesBreakPages) {
@@ -178,7 +151,7 @@ TEST_F(HostTest, OutputFileAndParamsFile) {
     Result r = Run(RunArgs({"--params", params.string(), "--param", "tSecoes=2", "-o", out.string()}));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(Slurp(out), kHeader + Row("2", "Filial Curitiba") + Row("3", "Filial Recife") + Line("Linha 1") + Line("Linha 2"));
+    EXPECT_EQ(vael::testing::ReadFile(out), kHeader + Row("2", "Filial Curitiba") + Row("3", "Filial Recife") + Line("Linha 1") + Line("Linha 2"));
     EXPECT_EQ(FilesStartingWith(".saida.txt"), 0);
 }
 
@@ -239,7 +212,7 @@ TEST_F(HostTest, CtrlC) {
     fs::path out = dir_ / "parado.txt";
     Result first = Run(RunArgs({"--param", "tAcao=interromper", "-o", out.string()}));
     EXPECT_EQ(first.status, 0) << first.err;
-    EXPECT_EQ(Slurp(out), kHeader + Row("1", "Matriz São Paulo") + Line("Interrompido na linha 2"));
+    EXPECT_EQ(vael::testing::ReadFile(out), kHeader + Row("1", "Matriz São Paulo") + Line("Interrompido na linha 2"));
     EXPECT_EQ(first.LastErrLine(), "Interrompido: o relatório parou a pedido do usuário.");
 
     fs::path out2 = dir_ / "abortado.txt";

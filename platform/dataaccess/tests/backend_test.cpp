@@ -2,7 +2,6 @@
 // column types, refresh. The SQLite file and the PostgreSQL database are made by the test;
 // PostgreSQL cases run only when VAEL_TEST_PG holds a libpq connection string.
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -10,11 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "dataaccess/datamodule.h"
 #include "dataaccess/sql.h"
 #include "runtime/convert.h"
 #include "runtime/datetime.h"
+#include "testing/pg.h"
 
 using namespace korm;
 using rtl::EncodeDate;
@@ -59,56 +60,27 @@ std::string MakeSQLiteFile() {
     return path.string();
 }
 
-// VAEL_TEST_PG with dbname replaced, as key=value text.
-std::string PgConnInfo(const std::string& base, const std::string& dbname) {
-    PQconninfoOption* opts = PQconninfoParse(base.c_str(), nullptr);
-    std::string out;
-    for (auto* o = opts; o && o->keyword; ++o) {
-        std::string key = o->keyword, val = o->val ? o->val : "";
-        if (key == "dbname") val = dbname;
-        if (val.empty()) continue;
-        std::string q;
-        for (char c : val) q += (c == '\'' || c == '\\') ? std::string("\\") + c : std::string(1, c);
-        out += key + "='" + q + "' ";
-    }
-    PQconninfoFree(opts);
-    return out;
-}
-
-void PgExec(const std::string& conninfo, const char* sql) {
-    PGconn* c = PQconnectdb(conninfo.c_str());
-    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
-    PGresult* r = PQexec(c, sql);
-    if (PQresultStatus(r) != PGRES_COMMAND_OK) ADD_FAILURE() << PQerrorMessage(c);
-    PQclear(r);
-    PQfinish(c);
-}
-
 struct Backends {
     std::shared_ptr<TConnection> sqlite, pg;
-    std::string sqlitePath, pgAdmin, pgDb;
+    std::string sqlitePath;
+    std::unique_ptr<vael::testing::TempPgDatabase> pgDb;
 
     Backends() {
         sqlitePath = MakeSQLiteFile();
         sqlite = OpenConnection(sqlitePath);
-        const char* env = std::getenv("VAEL_TEST_PG");
-        if (!env || !*env) return;
-        pgDb = "vael_da_" + std::to_string(getpid());
-        pgAdmin = PgConnInfo(env, "postgres");
-        PgExec(pgAdmin, ("drop database if exists " + pgDb).c_str());
-        PgExec(pgAdmin, ("create database " + pgDb).c_str());
+        const std::string server = vael::testing::TestServer();
+        if (server.empty()) return;
+        pgDb = std::make_unique<vael::testing::TempPgDatabase>(server, "vael_da_");
         std::string all;
         for (const char* s : kSchema) all += std::string(s) + ";";
-        PgExec(PgConnInfo(env, pgDb), all.c_str());
-        pg = OpenConnection(PgConnInfo(env, pgDb));
+        vael::testing::ExecSql(pgDb->ConnInfo(), all);
+        pg = OpenConnection(pgDb->ConnInfo());
     }
     ~Backends() {
         sqlite.reset();
         std::filesystem::remove(sqlitePath);
-        if (pg) {
-            pg.reset();
-            PgExec(pgAdmin, ("drop database if exists " + pgDb + " with (force)").c_str());
-        }
+        pg.reset();
+        pgDb.reset();
     }
 };
 

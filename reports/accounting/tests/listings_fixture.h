@@ -7,10 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "dataset/dataset.h"
 #include "engine/definition.h"
 #include "engine/report.h"
+#include "testing/files.h"
 
 namespace listings_test {
 
@@ -92,10 +91,7 @@ public:
 private:
     // The schema text adapted to SQLite the way the demo loader does it.
     static std::string SqliteSchema() {
-        std::ifstream in(SourceDir() + "/db/schema.sql");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        std::string s = ss.str();
+        std::string s = vael::testing::ReadFile(SourceDir() + "/db/schema.sql");
         if (s.empty()) throw std::runtime_error("db/schema.sql não encontrado");
         for (std::size_t p; (p = s.find(" COLLATE \"C\"")) != std::string::npos;) s.erase(p, 12);
         return s;
