@@ -7,24 +7,15 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "dataaccess/sql.h"
+#include "testing/memory.h"
 
 namespace {
 
 constexpr int kRows = 1000000;
-
-long StatusKb(const char* key) {
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    while (std::getline(f, line))
-        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::strlen(key));
-    return 0;
-}
 
 std::string MakeFile() {
     const auto path = std::filesystem::temp_directory_path() / ("vael_da_bench_" + std::to_string(getpid()) + ".db");
@@ -63,15 +54,15 @@ std::string MakeFile() {
 void BM_LoadFromSQLite(benchmark::State& state) {
     static const std::string path = MakeFile();
     korm::SetDefaultConnection(korm::OpenConnection(path));
-    const long rssBefore = StatusKb("VmRSS:");
+    const double rssBefore = vael::testing::CurrentRssBytes();
     for (auto _ : state) {
         korm::TnClientDataSet* ds = korm::ExecutarSQL("select * from bem");
         if (ds->RecordCount() != kRows) state.SkipWithError("wrong row count");
         korm::DestruirSQL(ds);
     }
-    const long peak = StatusKb("VmHWM:");
+    const double peak = vael::testing::PeakRssBytes();
     state.counters["rows"] = kRows;
-    state.counters["peak_rss_bytes_per_row"] = (peak - rssBefore) * 1024.0 / kRows;
+    state.counters["peak_rss_bytes_per_row"] = (peak - rssBefore) / kRows;
     state.counters["ns_per_row"] = benchmark::Counter(kRows, benchmark::Counter::kIsIterationInvariantRate |
                                                                  benchmark::Counter::kInvert);
     korm::SetDefaultConnection(nullptr);
@@ -99,7 +90,7 @@ void BM_IndexTwoFields(benchmark::State& state) {
         ds.SetIndexFieldNames("");
         state.ResumeTiming();
     }
-    state.counters["peak_rss_bytes_per_row"] = StatusKb("VmHWM:") * 1024.0 / kRows;
+    state.counters["peak_rss_bytes_per_row"] = vael::testing::PeakRssBytes() / kRows;
 }
 BENCHMARK(BM_IndexTwoFields)->Unit(benchmark::kMillisecond)->Iterations(3);
 

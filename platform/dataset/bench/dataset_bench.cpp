@@ -2,13 +2,11 @@
 // Memory counters are bytes per row: peak resident size of the whole process, and the growth
 // of the resident size while the rows were loaded.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <memory>
 
 #include "dataset/dataset.h"
+#include "testing/memory.h"
 
 using namespace korm;
 using rtl::Variant;
@@ -16,21 +14,6 @@ using rtl::Variant;
 namespace {
 
 constexpr int kRows = 1'000'000;
-
-double PeakRssBytes() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) * 1024.0;
-}
-
-double CurrentRssBytes() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
-}
 
 // A: 100,000 distinct codes in scattered order; B: 10 values; C: 0..999; D..J: floats.
 std::vector<TFieldDef> Defs() {
@@ -62,13 +45,13 @@ TnClientDataSet& Shared() {
 }
 
 void BM_LoadRows(benchmark::State& state) {
-    double before = CurrentRssBytes();
+    double before = vael::testing::CurrentRssBytes();
     for (auto _ : state) {
         TnClientDataSet ds;
         Fill(ds);
         state.PauseTiming();
-        state.counters["rss_growth_bytes_per_row"] = (CurrentRssBytes() - before) / kRows;
-        state.counters["peak_rss_bytes_per_row"] = PeakRssBytes() / kRows;
+        state.counters["rss_growth_bytes_per_row"] = (vael::testing::CurrentRssBytes() - before) / kRows;
+        state.counters["peak_rss_bytes_per_row"] = vael::testing::PeakRssBytes() / kRows;
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kRows);
@@ -83,7 +66,7 @@ void BM_IndexTwoFields(benchmark::State& state) {
         ds.SetIndexFieldNames("");
         state.ResumeTiming();
     }
-    state.counters["peak_rss_bytes_per_row"] = PeakRssBytes() / kRows;
+    state.counters["peak_rss_bytes_per_row"] = vael::testing::PeakRssBytes() / kRows;
 }
 BENCHMARK(BM_IndexTwoFields)->Unit(benchmark::kMillisecond)->Iterations(3);
 
