@@ -7,74 +7,89 @@
 #include <cstring>
 #include <filesystem>
 
+#include "runtime/datetime.h"
+
 namespace demodb {
 
 // ---------------------------------------------------------------- calendar
 
-// Proleptic Gregorian conversions (the well-known days-from-civil algorithm).
+// Days are counted from 1970-01-01; the runtime's date serial counts from 1899-12-30.
+namespace {
+constexpr int kUnixEpochSerial = 25569;
+}  // namespace
+
 int DaysFromCivil(int y, int m, int d) {
-  y -= m <= 2;
-  const int era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<int>(doe) - 719468;
+  return static_cast<int>(rtl::EncodeDate(y, m, d).serial) - kUnixEpochSerial;
 }
 
-void CivilFromDays(int z, int& y, int& m, int& d) {
-  z += 719468;
-  const int era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  y = static_cast<int>(yoe) + era * 400 + (m <= 2);
-}
-
-int FirstDayOfMonth(int mi) { return DaysFromCivil(mi / 12, mi % 12 + 1, 1); }
-int LastDayOfMonth(int mi) { return FirstDayOfMonth(mi + 1) - 1; }
-int MonthOfDay(int days) {
-  int y, m, d;
-  CivilFromDays(days, y, m, d);
-  return MonthIndex(y, m);
+void CivilFromDays(int days, int& y, int& m, int& d) {
+  rtl::DecodeDate(rtl::TDateTime(days + kUnixEpochSerial), y, m, d);
 }
 
 namespace {
 
 void FormatDateSlow(int days, char* out) {
-  int y, m, d;
-  CivilFromDays(days, y, m, d);
-  std::snprintf(out, 11, "%04d-%02d-%02d", y, m, d);
+  const std::string iso = rtl::DateTimeToIso(rtl::TDateTime(days + kUnixEpochSerial));
+  std::snprintf(out, 11, "%s", iso.c_str());
 }
 
-// The texts of the days the generator uses most (1990 to 2039), made once: formatting a date is
-// otherwise a visible share of a large load.
-struct DateTexts {
+// The months and days the generator uses (1990 to 2039), worked out once through the runtime:
+// month starts, the month of each day and each day's text. The generator asks for these in its
+// innermost loops, where the runtime's checked serial arithmetic was a measurable cost.
+struct Calendar {
+  static constexpr int kFirstMonth = 1990 * 12, kMonths = 50 * 12;
   int first = 0, count = 0;
+  std::vector<int> monthStart;  // kMonths + 1 entries
+  std::vector<int> monthOfDay;
   std::vector<char> text;
-  DateTexts() {
-    first = DaysFromCivil(1990, 1, 1);
-    count = DaysFromCivil(2040, 1, 1) - first;
+  Calendar() {
+    monthStart.resize(kMonths + 1);
+    for (int k = 0; k <= kMonths; ++k) {
+      const int mi = kFirstMonth + k;
+      monthStart[static_cast<std::size_t>(k)] = DaysFromCivil(mi / 12, mi % 12 + 1, 1);
+    }
+    first = monthStart.front();
+    count = monthStart.back() - first;
+    monthOfDay.resize(static_cast<std::size_t>(count));
+    for (int k = 0; k < kMonths; ++k)
+      for (int day = monthStart[static_cast<std::size_t>(k)]; day < monthStart[static_cast<std::size_t>(k) + 1]; ++day)
+        monthOfDay[static_cast<std::size_t>(day - first)] = kFirstMonth + k;
     text.resize(static_cast<std::size_t>(count) * 11);
     for (int i = 0; i < count; ++i) FormatDateSlow(first + i, &text[static_cast<std::size_t>(i) * 11]);
   }
+  bool HasMonth(int mi) const { return mi >= kFirstMonth && mi <= kFirstMonth + kMonths; }
+  bool HasDay(int days) const { return days >= first && days < first + count; }
+  // "YYYY-MM-DD" and its terminating zero, or null outside the table.
   const char* Find(int days) const {
-    const int i = days - first;
-    return i >= 0 && i < count ? &text[static_cast<std::size_t>(i) * 11] : nullptr;
+    return HasDay(days) ? &text[static_cast<std::size_t>(days - first) * 11] : nullptr;
   }
 };
 
-const DateTexts& Dates() {
-  static const DateTexts t;
-  return t;
+const Calendar& Cal() {
+  static const Calendar c;
+  return c;
 }
 
 }  // namespace
 
+int FirstDayOfMonth(int mi) {
+  const Calendar& c = Cal();
+  if (c.HasMonth(mi)) return c.monthStart[static_cast<std::size_t>(mi - Calendar::kFirstMonth)];
+  return DaysFromCivil(mi / 12, mi % 12 + 1, 1);
+}
+
+int LastDayOfMonth(int mi) { return FirstDayOfMonth(mi + 1) - 1; }
+
+int MonthOfDay(int days) {
+  const Calendar& c = Cal();
+  if (c.HasDay(days)) return c.monthOfDay[static_cast<std::size_t>(days - c.first)];
+  int y, m, d;
+  CivilFromDays(days, y, m, d);
+  return MonthIndex(y, m);
+}
+
 void FormatDate(int days, char* out) {
-  if (const char* t = Dates().Find(days)) std::memcpy(out, t, 11);
+  if (const char* t = Cal().Find(days)) std::memcpy(out, t, 11);
   else FormatDateSlow(days, out);
 }
 
@@ -187,7 +202,7 @@ class SqliteSink final : public Sink {
           sqlite3_bind_text(st, c, v[i].s.data(), static_cast<int>(v[i].s.size()), SQLITE_STATIC);
           break;
         case Val::Day: {
-          if (const char* t = Dates().Find(static_cast<int>(v[i].i))) {
+          if (const char* t = Cal().Find(static_cast<int>(v[i].i))) {
             sqlite3_bind_text(st, c, t, 10, SQLITE_STATIC);
           } else {
             char buf[11];
