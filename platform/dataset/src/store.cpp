@@ -292,34 +292,26 @@ KeyValue KeyFor(const Column& c, const Variant& v, bool strict) {
     switch (c.storage) {
     case Storage::Int:
     case Storage::Real:
-        switch (v.kind()) {
-        case Kind::Integer: inum(v.asInt()); break;
-        case Kind::Float: num(v.asFloat()); break;
-        case Kind::Boolean: inum(v.asBool() ? 1 : 0); break;
-        case Kind::DateTime: num(v.asDateTime().serial); break;
-        case Kind::String: {
-            double d;
-            bool b;
-            if (rtl::TryStrToFloat(rtl::Trim(v.asString()), d)) num(d);
-            else if (IsBooleanType(c.def.DataType) && TextToBool(v.asString(), b)) inum(b ? 1 : 0);
-            else bad();
-            break;
-        }
-        default: text("");
-        }
-        break;
     case Storage::Date:
+        // Numbers and dates share every key but the one read from text.
         switch (v.kind()) {
         case Kind::Integer: inum(v.asInt()); break;
         case Kind::Float: num(v.asFloat()); break;
         case Kind::Boolean: inum(v.asBool() ? 1 : 0); break;
         case Kind::DateTime: num(v.asDateTime().serial); break;
-        case Kind::String: {
-            rtl::TDateTime t;
-            if (ParseAnyDate(v.asString(), t)) num(t.serial);
-            else bad();
+        case Kind::String:
+            if (c.storage == Storage::Date) {
+                rtl::TDateTime t;
+                if (ParseAnyDate(v.asString(), t)) num(t.serial);
+                else bad();
+            } else {
+                double d;
+                bool b;
+                if (rtl::TryStrToFloat(rtl::Trim(v.asString()), d)) num(d);
+                else if (IsBooleanType(c.def.DataType) && TextToBool(v.asString(), b)) inum(b ? 1 : 0);
+                else bad();
+            }
             break;
-        }
         default: text("");
         }
         break;
