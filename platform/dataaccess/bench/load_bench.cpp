@@ -12,6 +12,7 @@
 
 #include "dataaccess/sql.h"
 #include "testing/memory.h"
+#include "walks.h"
 
 namespace {
 
@@ -83,60 +84,28 @@ korm::TnClientDataSet& Loaded() {
 }
 
 void BM_IndexTwoFields(benchmark::State& state) {
-    korm::TnClientDataSet& ds = Loaded();
-    for (auto _ : state) {
-        ds.SetIndexFieldNames("CONTACTB;NUMEROBEM");
-        state.PauseTiming();
-        ds.SetIndexFieldNames("");
-        state.ResumeTiming();
-    }
-    state.counters["peak_rss_bytes_per_row"] = vael::testing::PeakRssBytes() / kRows;
+    vael::bench::TimeIndex(state, Loaded(), "CONTACTB;NUMEROBEM", kRows);
 }
 BENCHMARK(BM_IndexTwoFields)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FindKey100k(benchmark::State& state) {
-    korm::TnClientDataSet& ds = Loaded();
-    ds.SetIndexFieldNames("CONTACTB;NUMEROBEM");
-    long found = 0;
-    for (auto _ : state)
-        for (int k = 0; k < 100000; ++k) {
-            const int row = (k * 7919) % kRows;  // the row's own key, found
-            found += ds.FindKey({rtl::Variant(1100 + row % 250), rtl::Variant(static_cast<double>(row))});
-        }
-    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    vael::bench::TimeFindKeys(state, Loaded(), "CONTACTB;NUMEROBEM", [](int k) {
+        const int row = (k * 7919) % kRows;  // the row's own key, found
+        return rtl::VariantArray{rtl::Variant(1100 + row % 250), rtl::Variant(static_cast<double>(row))};
+    });
 }
 BENCHMARK(BM_FindKey100k)->Unit(benchmark::kMillisecond);
 
 void BM_RangeWalk(benchmark::State& state) {
-    korm::TnClientDataSet& ds = Loaded();
-    ds.SetIndexFieldNames("CONTACTB;NUMEROBEM");
-    korm::TField& valor = ds.FieldByName("VALOR");
-    for (auto _ : state) {
-        double sum = 0;
-        long rows = 0;
-        ds.SetRange({rtl::Variant(1100)}, {rtl::Variant(1124)});  // 25 of 250 accounts: a tenth
-        for (; !ds.Eof(); ds.Next(), ++rows) sum += valor.AsFloat();
-        ds.CancelRange();
-        benchmark::DoNotOptimize(sum);
-        state.counters["rows"] = static_cast<double>(rows);
-    }
+    // 25 of 250 accounts: a tenth.
+    vael::bench::TimeRangeWalk(state, Loaded(), "CONTACTB;NUMEROBEM", {rtl::Variant(1100)}, {rtl::Variant(1124)},
+                               "VALOR");
 }
 BENCHMARK(BM_RangeWalk)->Unit(benchmark::kMillisecond);
 
 void BM_FilteredWalk(benchmark::State& state) {
-    korm::TnClientDataSet& ds = Loaded();
-    ds.SetIndexFieldNames("");
-    korm::TField& valor = ds.FieldByName("VALOR");
-    for (auto _ : state) {
-        ds.SetFilter("(CODIGOEMPRESA = 2 and TIPO = 1) or DATAAQUISICAO = '2023-12-28'");
-        ds.SetFiltered(true);
-        double sum = 0;
-        long rows = 0;
-        for (ds.First(); !ds.Eof(); ds.Next(), ++rows) sum += valor.AsFloat();
-        ds.SetFiltered(false);
-        benchmark::DoNotOptimize(sum);
-        state.counters["rows"] = static_cast<double>(rows);
-    }
+    vael::bench::TimeFilteredWalk(state, Loaded(),
+                                  "(CODIGOEMPRESA = 2 and TIPO = 1) or DATAAQUISICAO = '2023-12-28'", "VALOR");
 }
 BENCHMARK(BM_FilteredWalk)->Unit(benchmark::kMillisecond);
 

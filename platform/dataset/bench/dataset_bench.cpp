@@ -7,6 +7,7 @@
 
 #include "dataset/dataset.h"
 #include "testing/memory.h"
+#include "walks.h"
 
 using namespace korm;
 using rtl::Variant;
@@ -58,67 +59,24 @@ void BM_LoadRows(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_IndexTwoFields(benchmark::State& state) {
-    TnClientDataSet& ds = Shared();
-    for (auto _ : state) {
-        ds.SetIndexFieldNames("A;B");
-        state.PauseTiming();
-        ds.SetIndexFieldNames("");
-        state.ResumeTiming();
-    }
-    state.counters["peak_rss_bytes_per_row"] = vael::testing::PeakRssBytes() / kRows;
-}
+void BM_IndexTwoFields(benchmark::State& state) { vael::bench::TimeIndex(state, Shared(), "A;B", kRows); }
 BENCHMARK(BM_IndexTwoFields)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FindKey100k(benchmark::State& state) {
-    TnClientDataSet& ds = Shared();
-    ds.SetIndexFieldNames("A;B");
-    long found = 0;
-    for (auto _ : state) {
-        for (int k = 0; k < 100'000; ++k)
-            found += ds.FindKey({Variant(static_cast<long long>((k * 37) % 100000)), Variant(static_cast<double>(k % 10))});
-    }
-    benchmark::DoNotOptimize(found);
-    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    vael::bench::TimeFindKeys(state, Shared(), "A;B", [](int k) {
+        return rtl::VariantArray{Variant(static_cast<long long>((k * 37) % 100000)), Variant(static_cast<double>(k % 10))};
+    });
 }
 BENCHMARK(BM_FindKey100k)->Unit(benchmark::kMillisecond);
 
 void BM_RangeWalk(benchmark::State& state) {
-    TnClientDataSet& ds = Shared();
-    ds.SetIndexFieldNames("A;B");
-    TField& d = ds.FieldByName("D");
-    for (auto _ : state) {
-        double sum = 0;
-        long rows = 0;
-        ds.SetRange({Variant(20000)}, {Variant(29999)});  // a tenth of the rows
-        for (; !ds.Eof(); ds.Next()) {
-            sum += d.AsFloat();
-            ++rows;
-        }
-        ds.CancelRange();
-        benchmark::DoNotOptimize(sum);
-        state.counters["rows"] = static_cast<double>(rows);
-    }
+    // A tenth of the rows.
+    vael::bench::TimeRangeWalk(state, Shared(), "A;B", {Variant(20000)}, {Variant(29999)}, "D");
 }
 BENCHMARK(BM_RangeWalk)->Unit(benchmark::kMillisecond);
 
 void BM_FilteredWalk(benchmark::State& state) {
-    TnClientDataSet& ds = Shared();
-    ds.SetIndexFieldNames("");
-    TField& d = ds.FieldByName("D");
-    for (auto _ : state) {
-        ds.SetFilter("(C < 100 and B = 3) or E > 4.99");
-        ds.SetFiltered(true);
-        double sum = 0;
-        long rows = 0;
-        for (ds.First(); !ds.Eof(); ds.Next()) {
-            sum += d.AsFloat();
-            ++rows;
-        }
-        ds.SetFiltered(false);
-        benchmark::DoNotOptimize(sum);
-        state.counters["rows"] = static_cast<double>(rows);
-    }
+    vael::bench::TimeFilteredWalk(state, Shared(), "(C < 100 and B = 3) or E > 4.99", "D");
 }
 BENCHMARK(BM_FilteredWalk)->Unit(benchmark::kMillisecond);
 
