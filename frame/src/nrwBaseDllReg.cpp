@@ -20,22 +20,6 @@ const bool registered = [] {
     return true;
 }();
 
-// Removes whatever section hooks the run left on the report object, so that no hook outlives
-// the instance it points into.
-class HookReset {
-public:
-    explicit HookReset(korm::TnrwReport* r) : report_(r) {}
-    ~HookReset() {
-        report_->OnBeforeSection = nullptr;
-        report_->OnAfterSection = nullptr;
-    }
-    HookReset(const HookReset&) = delete;
-    HookReset& operator=(const HookReset&) = delete;
-
-private:
-    korm::TnrwReport* report_;
-};
-
 std::string NotAReportMessage(std::int32_t value) {
     char digits[9];
     std::snprintf(digits, sizeof digits, "%08X", static_cast<unsigned>(static_cast<std::uint32_t>(value)));
@@ -57,10 +41,9 @@ extern "C" void Imprimir(std::int32_t report) {
     if (FClassDll == nullptr) throw rtl::Exception("FClassDll está nil.");
 
     auto* reportObject = static_cast<korm::TnrwReport*>(address);
-    // Clears the hooks after the instance has been freed, whichever way the run ends.
-    HookReset hooks(reportObject);
-    // The instance is freed on every path (BeforeDestruction, then the destructor); whatever
-    // the run or the freeing raises reaches the caller as it is, the run's error first.
+    // The instance is freed on every path (BeforeDestruction, then the destructor, then the
+    // report object's hooks are cleared); whatever the run or the freeing raises reaches the
+    // caller as it is, the run's error first.
     korm::WithReportInstance(FClassDll->create(reportObject),
                              [](korm::TnrwBaseDll* instance) { instance->ImprimirInterno(); });
 }

@@ -61,6 +61,21 @@ std::string Var(korm::TnrwReport& r, const char* name) { return r.GetParams().Ge
 
 }  // namespace
 
+// Two plug-ins whose classes bear one name, loaded side by side: each keeps its own class and
+// prints through it.
+TEST(Frame, SameNamedClassesStayApartInOneProcess) {
+    Plugin um(VAEL_PAIR_PLUGIN_1);
+    Plugin dois(VAEL_PAIR_PLUGIN_2);
+    ASSERT_NE(um.classDll(), dois.classDll());
+    EXPECT_STREQ(um.classDll()->name, "TTestePar");
+    EXPECT_STREQ(dois.classDll()->name, "TTestePar");
+    for (auto [plugin, versao] : {std::pair{&um, "[versao: 1.0.0.0]"}, std::pair{&dois, "[versao: 2.0.0.0]"}}) {
+        auto report = NewReport();
+        plugin->imprimir(AddressOf(report.get()));
+        EXPECT_EQ(Var(*report, "tImpresso"), versao);
+    }
+}
+
 TEST(Frame, OnlyTheTwoEntryPointsAreExported) {
     for (const char* hidden : {"_ZN13nrwBaseDllReg9FClassDllE", "_ZN13nrwBaseDllReg16DeliverableClassEv"})
         EXPECT_EQ(dlsym(TestPlugin().handle, hidden), nullptr) << hidden;

@@ -242,7 +242,10 @@ TEST_F(HostTest, PdfOutput) {
 TEST_F(HostTest, ListAndDescribe) {
     Result list = Run({"list"});
     EXPECT_EQ(list.status, 0) << list.err;
-    EXPECT_EQ(list.out, "TSemRegistro\t-\t\t\nTTestePlugin\tTTestePlugin\t[versao: 1.2.3.4]\tRelatório de Teste\n");
+    // The two plug-ins whose classes share a name each answer with their own class.
+    EXPECT_EQ(list.out,
+              "TSemRegistro\t-\t\t\nTTestePlugin\tTTestePlugin\t[versao: 1.2.3.4]\tRelatório de Teste\n"
+              "TestePar1\tTTestePar\t[versao: 1.0.0.0]\t\nTestePar2\tTTestePar\t[versao: 2.0.0.0]\t\n");
     Result d = Run({"describe", "TTestePlugin"});
     EXPECT_EQ(d.status, 0) << d.err;
     EXPECT_NE(d.out.find("classe: TTestePlugin  [versao: 1.2.3.4]\n"), std::string::npos) << d.out;

@@ -1,19 +1,24 @@
 // The finished reports printed by vael-report from the demo company: each parameter set gives a
-// text listing on SQLite, the very same text on PostgreSQL, and a PDF on both.
+// text listing on SQLite, the very same text on PostgreSQL, and a PDF on both. Every deliverable of
+// the build runs at least with its layout's defaults.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "demo.h"
+#include "engine/definition.h"
 #include "testing/files.h"
 #include "testing/pg.h"
 #include "testing/process.h"
+#include "vael/deliverables.h"
 
 namespace fs = std::filesystem;
 
@@ -52,29 +57,32 @@ protected:
     static inline std::unique_ptr<vael::testing::TempPgDatabase> pgDb_;
 };
 
-struct Case {
-    const char* report;
-    std::vector<std::string> params;  // "--param" arguments
-    const char* title;                // printed on every page
+// Further parameter sets per deliverable, beside the run with the layout's defaults that every
+// deliverable gets.
+const std::map<std::string, std::vector<std::vector<std::string>>> kMoreRuns = {
+    {"VaelORConferenciaPatrimonio", {{"pValidaAnteriores=1", "pCodigoEstab=1-2", "pContaCTB=1201-1204"}}},
+    {"VaelORPatrimonioIncluido",
+     {{"pDataInicial=01/01/2020", "pDataFinal=31/12/2024"},
+      {"pCodigoEmpresa=2", "pCodigoEstab=1", "pDataInicial=01/01/2010", "pDataFinal=31/12/2030"}}},
+    {"VaelORPlanoContasSemSaldo", {{"pCodigoEmpresa=2"}}},
+    {"VaelORLocalFisico", {{"pCodigoEmpresa=1-2", "pQuebraGrupo=1", "pClassif=0", "pImpSintetica=0"}}},
 };
 
 TEST_F(DemoReports, SameTextOnBothBackendsAndAPdf) {
-    const Case cases[] = {
-        {"VaelORConferenciaPatrimonio", {}, "Conferência de Patrimônio"},
-        {"VaelORConferenciaPatrimonio",
-         {"pValidaAnteriores=1", "pCodigoEstab=1-2", "pContaCTB=1201-1204"},
-         "Conferência de Patrimônio"},
-        {"VaelORPatrimonioIncluido", {"pDataInicial=01/01/2020", "pDataFinal=31/12/2024"},
-         "Relação de Patrimônios Incluídos"},
-        {"VaelORPatrimonioIncluido",
-         {"pCodigoEmpresa=2", "pCodigoEstab=1", "pDataInicial=01/01/2010", "pDataFinal=31/12/2030"},
-         "Relação de Patrimônios Incluídos"},
-        {"VaelORPlanoContasSemSaldo", {}, "Plano de Contas sem Saldo"},
-        {"VaelORPlanoContasSemSaldo", {"pCodigoEmpresa=2"}, "Plano de Contas sem Saldo"},
-        {"VaelORLocalFisico", {}, "Relação de Locais Físicos"},
-        {"VaelORLocalFisico", {"pCodigoEmpresa=1-2", "pQuebraGrupo=1", "pClassif=0", "pImpSintetica=0"},
-         "Relação de Locais Físicos"},
+    struct Case {
+        std::string report;
+        std::vector<std::string> params;  // "--param" arguments
     };
+    std::vector<Case> cases;
+    for (const auto& [name, runs] : kMoreRuns)
+        EXPECT_TRUE(std::any_of(std::begin(vael::kDeliverables), std::end(vael::kDeliverables),
+                                [&](const vael::TDeliverable& d) { return name == d.name; }))
+            << name << " is no deliverable of this build";
+    for (const vael::TDeliverable& d : vael::kDeliverables) {
+        cases.push_back({d.name, {}});
+        if (auto more = kMoreRuns.find(d.name); more != kMoreRuns.end())
+            for (const auto& params : more->second) cases.push_back({d.name, params});
+    }
     std::vector<std::string> dbs{sqlite_};
     if (!pg_.empty()) dbs.push_back(pg_);
     int n = 0;
@@ -86,11 +94,14 @@ TEST_F(DemoReports, SameTextOnBothBackendsAndAPdf) {
             label += " " + p;
         }
         SCOPED_TRACE(label);
+        // The title the standard header prints on every page.
+        const std::string title =
+            korm::LoadReportDefinition(std::string(VAEL_LAYOUT_DIR) + "/" + c.report + ".toml")->title;
         std::vector<std::string> texts;
         for (const std::string& db : dbs) {
             const vael::testing::RunResult text = Run(db, args);
             ASSERT_EQ(text.status, 0) << text.err;
-            EXPECT_NE(text.out.find(c.title), std::string::npos);
+            EXPECT_NE(text.out.find(title), std::string::npos);
             texts.push_back(text.out);
 
             const fs::path pdf = dir_ / ("report-" + std::to_string(++n) + ".pdf");

@@ -1,6 +1,7 @@
 // Base class of the report classes, its shared helpers, and the report-function registry.
 #include <mutex>
 
+#include "engine/header.h"
 #include "engine/report.h"
 #include "runtime/convert.h"
 #include "runtime/strings.h"
@@ -44,11 +45,22 @@ std::string TnrwBaseDll::RepParamDef(const std::string& name, const std::string&
 
 void TnrwBaseDll::RepPrintSection(int n) { Report->RepPrintSection(n); }
 
+void TnrwBaseDll::DoAfterSection(void*, int Section) {
+    if (Section == 1 && FCabecalho) FCabecalho->ImpressaoCabecalho();
+}
+
 void FreeReportInstance(TnrwBaseDll* instance) {
     if (!instance) return;
     struct Deleter {
         TnrwBaseDll* p;
-        ~Deleter() { delete p; }
+        ~Deleter() {
+            TnrwReport* report = p->Report;
+            delete p;
+            if (report) {
+                report->OnBeforeSection = nullptr;
+                report->OnAfterSection = nullptr;
+            }
+        }
     } del{instance};
     instance->BeforeDestruction();
 }

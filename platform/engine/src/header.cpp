@@ -32,6 +32,11 @@ TnCabecalhoRelatorio::TnCabecalhoRelatorio(TnrwReport* report, bool f1, bool f2,
     NumLivro = book_ > 0 ? book_ : 1;
 }
 
+TnCabecalhoRelatorio::TnCabecalhoRelatorio(TnrwReport* report, const TArgsCabecalho& a)
+    : TnCabecalhoRelatorio(report, a.HoraNaEmissao, a.ModoLivro, a.SemPeriodo, a.QuatroDigitos, a.LegendaFolha,
+                           a.Larguras, a.SecaoTitulos, a.PrimeiraFolha, a.NumeroLivro, a.TextoEstab, a.Texto,
+                           a.Flag) {}
+
 TnCabecalhoRelatorio::~TnCabecalhoRelatorio() = default;
 
 void TnCabecalhoRelatorio::Executar(int companyCode) {
@@ -118,10 +123,6 @@ void TnCabecalhoRelatorio::ImpressaoCabecalho() {
         ++NumFolha;
     }
     if (titleSection_ > 0) report_->RepPrintSection(titleSection_);
-}
-
-void DoAfterSectionPadrao(TnCabecalhoRelatorio* header, int section) {
-    if (section == 1 && header) header->ImpressaoCabecalho();
 }
 
 }  // namespace korm

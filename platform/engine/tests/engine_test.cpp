@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "dataaccess/connection.h"
+#include "dataaccess/datamodule.h"
+#include "dataaccess/sql.h"
 #include "dataset/dataset.h"
 #include "engine/definition.h"
 #include "engine/header.h"
@@ -657,11 +659,16 @@ std::string HeaderText(const TnrwReport& r, int page, const std::string& name) {
 
 TEST_F(EngineDb, HeaderNumbersRestartPerCompany) {
     auto r = MakeReport(50);
-    // Book mode (flag 2), four-digit numbers (flag 4), "Folha" (flag 5); title section 8.
-    TnCabecalhoRelatorio header(r.get(), false, true, false, true, true, rtl::VariantArray{8, 8}, 8, 5, 3, "1-3", "",
-                                false);
-    THookGuard hooks(r.get());
-    r->OnAfterSection = [&](void*, int s) { DoAfterSectionPadrao(&header, s); };
+    TBookReport dll(r.get());
+    TRunScope execucao(dll);
+    TnCabecalhoRelatorio& header = execucao.CriarCabecalho({.ModoLivro = true,
+                                                            .QuatroDigitos = true,
+                                                            .LegendaFolha = true,
+                                                            .Larguras = {8, 8},
+                                                            .SecaoTitulos = 8,
+                                                            .PrimeiraFolha = 5,
+                                                            .NumeroLivro = 3,
+                                                            .TextoEstab = "1-3"});
 
     header.Executar(1);
     r->RepPrintSection(4);
@@ -696,9 +703,12 @@ TEST_F(EngineDb, HeaderNumbersRestartPerCompany) {
 
 TEST_F(EngineDb, HeaderPrintsWithoutExecutar) {
     auto r = MakeReport(50);
+    // The positional form, as the report code of the suite writes it.
     TnCabecalhoRelatorio header(r.get(), false, false, true, false, false, rtl::VariantArray{11, 11}, -1, 1, 1, "",
                                 "", false);
-    r->OnAfterSection = [&](void*, int s) { DoAfterSectionPadrao(&header, s); };
+    r->OnAfterSection = [&](void*, int s) {
+        if (s == 1) header.ImpressaoCabecalho();
+    };
     r->RepPrintSection(4);
     r->OnAfterSection = nullptr;
     EXPECT_EQ(HeaderText(*r, 1, "cabFolha"), "Página: 1");
@@ -706,6 +716,43 @@ TEST_F(EngineDb, HeaderPrintsWithoutExecutar) {
     EXPECT_EQ(HeaderText(*r, 1, "cabPeriodo"), "<none>");  // flag 3: no period
     EXPECT_EQ(HeaderText(*r, 1, "cabLivro"), "<none>");
     EXPECT_EQ(SectionsOnPage(*r, 1), (std::vector<int>{1, 4}));
+}
+
+// Whatever way a run ends, what its scope owns is gone and the report object keeps no hook.
+TEST_F(EngineDb, RunScopeReleasesEverythingOnEveryPath) {
+    struct Modulo : TnDMClientDataSet {
+        bool* vivo;
+        explicit Modulo(bool* v) : vivo(v) { *vivo = true; }
+        ~Modulo() override { *vivo = false; }
+        void Carregar(TnClientDataSet&) override {}
+    };
+    for (const bool falha : {false, true}) {
+        auto r = MakeReport(50);
+        TBookReport dll(r.get());
+        TnClientDataSet* cds = nullptr;
+        bool moduloVivo = false;
+        int antesDa4 = 0;
+        try {
+            TRunScope execucao(dll);
+            execucao.CriarCabecalho({.SecaoTitulos = 8});
+            EXPECT_NE(dll.FCabecalho, nullptr);
+            EXPECT_THROW(execucao.CriarCabecalho({}), rtl::Exception);
+            execucao.InstalarAntesDaSecao([&](void*, int s) { antesDa4 += s == 4; });
+            cds = ExecutarSQL("select CODIGOEMPRESA from EMPRESA");
+            execucao.LiberarAoFim(cds);
+            execucao.Adotar(std::make_unique<Modulo>(&moduloVivo));
+            dll.RepPrintSection(4);  // after the page header, which the standard header fills
+            if (falha) throw rtl::Exception("falhou");
+        } catch (const rtl::Exception&) {
+        }
+        EXPECT_EQ(antesDa4, 1);
+        EXPECT_EQ(HeaderText(*r, 1, "cabFolha"), "Página: 1");
+        EXPECT_EQ(cds, nullptr) << falha;
+        EXPECT_FALSE(moduloVivo) << falha;
+        EXPECT_EQ(dll.FCabecalho, nullptr) << falha;
+        EXPECT_FALSE(r->OnAfterSection) << falha;
+        EXPECT_FALSE(r->OnBeforeSection) << falha;
+    }
 }
 
 TEST_F(EngineDb, MainQueryBindsParametersAndIntervals) {

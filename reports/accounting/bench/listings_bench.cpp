@@ -42,7 +42,7 @@ void BM_FiltrarContas(benchmark::State& state) {
         state.PauseTiming();
         auto report = listings_test::PrepareReport("VaelORPlanoContasSemSaldo", {{"pCodigoEmpresa", "1"}});
         state.ResumeTiming();
-        vael::TVaelORPlanoContasSemSaldo r(report.get());
+        vael::VaelORPlanoContasSemSaldo::TVaelORPlanoContasSemSaldo r(report.get());
         r.FiltrarContas();
         left = report->Query()->RecordCount();
     }
@@ -74,7 +74,7 @@ void BM_LocalFisico(benchmark::State& state) {
         auto report = listings_test::PrepareReport(
             "VaelORLocalFisico", {{"pCodigoEmpresa", "1"}, {"pPularLinha", "1"}, {"pQuebraGrupo", "1"}});
         state.ResumeTiming();
-        vael::TVaelORLocalFisico r(report.get());
+        vael::VaelORLocalFisico::TVaelORLocalFisico r(report.get());
         r.ImprimirInterno();
         pages = report->PageLog().pageCount;
     }

@@ -25,7 +25,7 @@ std::unique_ptr<korm::TnrwReport> RunList(Params params) {
     auto report = PrepareReport("VaelORLocalFisico", params);
     report->Query()->SetFilter("TipoLocalFisico = 99");
     report->Query()->SetFiltered(true);
-    vael::TVaelORLocalFisico r(report.get());
+    vael::VaelORLocalFisico::TVaelORLocalFisico r(report.get());
     r.ImprimirInterno();
     return report;
 }
@@ -34,7 +34,7 @@ std::string Body(const korm::TPageLog& log) { return Trace(log, {{9, "ClassifLoc
 
 TEST(LocalFisico, GrupoClassificacao) {
     korm::TnrwReport report;
-    vael::TVaelORLocalFisico r(&report);
+    vael::VaelORLocalFisico::TVaelORLocalFisico r(&report);
     struct {
         const char* classif;
         const char* grupo;
@@ -155,7 +155,7 @@ TEST(LocalFisico, StopAskedByProgressEndsAfterTheRowJustPrinted) {
         calls.emplace_back(n, total);
         return n == 2;
     });
-    vael::TVaelORLocalFisico r(report.get());
+    vael::VaelORLocalFisico::TVaelORLocalFisico r(report.get());
     r.ImprimirInterno();
     EXPECT_EQ(Body(report->PageLog()), "#1 1 8 9:01 9:01.001");
     EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{1, 4}, {2, 4}}));
@@ -178,7 +178,7 @@ TEST(LocalFisico, OptionThatIsNoIntegerRaisesTheConversionError) {
                                                           {"pPularLinha", c.pularLinha},
                                                           {"pQuebraGrupo", c.quebraGrupo},
                                                           {"pClassif", c.classif}});
-        vael::TVaelORLocalFisico r(report.get());
+        vael::VaelORLocalFisico::TVaelORLocalFisico r(report.get());
         if (c.raises) {
             EXPECT_THROW(r.ImprimirInterno(), rtl::EConvertError);
             EXPECT_EQ(report->PageLog().pageCount, 0);
@@ -193,7 +193,7 @@ TEST(LocalFisico, OptionThatIsNoIntegerRaisesTheConversionError) {
 TEST(LocalFisico, RunThatRaisesHalfWayClearsTheHook) {
     TempCompanyDb db({}, {{1, "01", S}, {1, "01.001", A}, {3, "01", S}});
     auto report = PrepareReport("VaelORLocalFisico", {{"pCodigoEmpresa", "1-3"}, {"pPularLinha", "0"}});
-    vael::TVaelORLocalFisico r(report.get());
+    vael::VaelORLocalFisico::TVaelORLocalFisico r(report.get());
     try {
         r.ImprimirInterno();
         ADD_FAILURE() << "no exception";
@@ -210,7 +210,7 @@ TEST(LocalFisico, MissingColumnRaisesBeforeAnythingIsMade) {
     auto report = std::make_unique<korm::TnrwReport>(def);
     report->AdoptQuery(korm::DefaultConnection()->Query(
         "select CODIGOEMPRESA as CodigoEmpresa, CLASSIFLOCALFISICO as ClassifLocalFisico from LOCALFISICO"));
-    vael::TVaelORLocalFisico r(report.get());
+    vael::VaelORLocalFisico::TVaelORLocalFisico r(report.get());
     EXPECT_THROW(r.ImprimirInterno(), rtl::EDatabaseError);
     EXPECT_EQ(report->PageLog().pageCount, 0);
     EXPECT_EQ(report->OnAfterSection, nullptr);

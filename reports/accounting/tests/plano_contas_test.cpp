@@ -26,7 +26,7 @@ TEST(ContaAbaixoDe, OnlyAtLevelBoundaries) {
         {"1.01", "", false},        {"1.01", "1.", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(vael::ContaAbaixoDe(c.conta, c.sintetica), c.abaixo) << c.conta << " / " << c.sintetica;
+        EXPECT_EQ(vael::VaelORPlanoContasSemSaldo::ContaAbaixoDe(c.conta, c.sintetica), c.abaixo) << c.conta << " / " << c.sintetica;
 }
 
 // Each case: the chart, and what is left of it, as "company:classification" in index order.
@@ -50,7 +50,7 @@ TEST_P(Poda, LeavesAssetAccountsAndTheSyntheticsAboveThem) {
     const std::string cond = ":pCodigoEmpresa";
     sql.replace(sql.find(cond), cond.size(), "P.CODIGOEMPRESA");
     report->AdoptQuery(korm::DefaultConnection()->Query(sql));
-    vael::TVaelORPlanoContasSemSaldo r(report.get());
+    vael::VaelORPlanoContasSemSaldo::TVaelORPlanoContasSemSaldo r(report.get());
     r.ImprimirInterno();
     EXPECT_EQ(report->OnAfterSection, nullptr);
 
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PlanoContas, SeparatorBeforeSyntheticAccounts) {
     TempCompanyDb db({{1, "0.01", A, 1}, {1, "1", S, 0}, {1, "1.1", S, 1}, {1, "1.1.01", A, 1}, {1, "1.2", A, 1}}, {});
     auto report = PrepareReport("VaelORPlanoContasSemSaldo", {{"pCodigoEmpresa", "1"}});
-    vael::TVaelORPlanoContasSemSaldo r(report.get());
+    vael::VaelORPlanoContasSemSaldo::TVaelORPlanoContasSemSaldo r(report.get());
     r.ImprimirInterno();
     EXPECT_EQ(listings_test::Trace(report->PageLog(), {{8, "CLASSIFCONTA"}}),
               "#1 1 8:0.01 9 8:1 9 8:1.1 8:1.1.01 8:1.2");
@@ -142,7 +142,7 @@ TEST(PlanoContas, SeparatorThatDoesNotFitIsLeftOut) {
         lastTotal = total;
         return true;  // this listing never stops
     });
-    vael::TVaelORPlanoContasSemSaldo r(report.get());
+    vael::VaelORPlanoContasSemSaldo::TVaelORPlanoContasSemSaldo r(report.get());
     r.ImprimirInterno();
     const auto& log = report->PageLog();
     ASSERT_EQ(log.pageCount, 2);

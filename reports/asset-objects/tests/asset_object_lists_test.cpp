@@ -21,8 +21,8 @@
 #include "frame/exports.h"
 
 using namespace korm;
-using vael::asset_objects::TVaelORConferenciaPatrimonio;
-using vael::asset_objects::TVaelORPatrimonioIncluido;
+using vael::VaelORConferenciaPatrimonio::TVaelORConferenciaPatrimonio;
+using vael::VaelORPatrimonioIncluido::TVaelORPatrimonioIncluido;
 using Lines = std::vector<std::string>;
 
 namespace {

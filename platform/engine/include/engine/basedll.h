@@ -14,6 +14,7 @@
 namespace korm {
 
 class TnClientDataSet;
+class TnCabecalhoRelatorio;
 
 class TnrwBaseDll;
 struct TnrwBaseDllClassInfo {
@@ -56,12 +57,20 @@ public:
 
     void RepPrintSection(int n);
 
+    // The standard after-section hook: when the page header (section 1) has printed, the run's
+    // standard header prints into it. TRunScope::CriarCabecalho installs it; without a header it
+    // does nothing.
+    void DoAfterSection(void* Sender, int Section);
+
     TnClientDataSet* Query;  // the engine's main query result
     TnrwReport* Report;      // the report object
+    // The run's standard header while a TRunScope holds one (owned by the scope), else null.
+    TnCabecalhoRelatorio* FCabecalho = nullptr;
 };
 
 // Frees a report instance, running BeforeDestruction first. The instance is deleted even when
-// BeforeDestruction raises; that exception then passes to the caller.
+// BeforeDestruction raises; that exception then passes to the caller. Both section hooks of the
+// instance's report object are cleared too, so that no hook can outlive the instance it calls.
 void FreeReportInstance(TnrwBaseDll* instance);
 
 // Calls use(instance) and frees the instance on every path, without ever ending the program:
@@ -95,37 +104,33 @@ decltype(auto) WithReportInstance(TnrwBaseDll* instance, F&& use) {
 template <class T>
 TnrwBaseDllClass ClassOf() { return &T::ClassInfo(); }
 
-// One line inside a report class body: inherits the base constructor and gives the class its
-// class reference (T::ClassInfo(), ClassOf<T>()).
-#define KORM_REPORT_CLASS(Cls)                                                              \
-public:                                                                                     \
-    using ::korm::TnrwBaseDll::TnrwBaseDll;                                                 \
-    static const ::korm::TnrwBaseDllClassInfo& ClassInfo() {                                \
-        static const ::korm::TnrwBaseDllClassInfo info{                                     \
-            #Cls, [](::korm::TnrwReport* r) -> ::korm::TnrwBaseDll* { return new Cls(r); }}; \
-        return info;                                                                        \
-    }
+// One line at the top of a report class body: inherits the base constructor (the frame creates
+// every instance through it) and gives the class its class reference (T::ClassInfo(),
+// ClassOf<T>()) under the class's own name. The base is korm::TnrwBaseDll unless a second
+// argument names a family base:
+//
+//     class TVaelORRazao : public korm::TnrwBaseDll { KORM_REPORT_CLASS(TVaelORRazao) ... };
+//     class TVaelORConferenciaPatrimonio : public TPatrimonioPorConta {
+//         KORM_REPORT_CLASS(TVaelORConferenciaPatrimonio, TPatrimonioPorConta) ... };
+//
+// `inherited` names the base inside the class, as a call to the base version needs it.
+#define KORM_REPORT_CLASS_FIRST_(first, ...) first
+#define KORM_REPORT_CLASS_FIRST(...) KORM_REPORT_CLASS_FIRST_(__VA_ARGS__)
+#define KORM_REPORT_CLASS(Cls, ...)                                                                \
+public:                                                                                           \
+    using inherited = KORM_REPORT_CLASS_FIRST(__VA_ARGS__ __VA_OPT__(, )::korm::TnrwBaseDll);      \
+    using inherited::inherited;                                                                   \
+    static const ::korm::TnrwBaseDllClassInfo& ClassInfo() {                                      \
+        static const ::korm::TnrwBaseDllClassInfo info{                                           \
+            #Cls, [](::korm::TnrwReport* r) -> ::korm::TnrwBaseDll* { return new Cls(r); }};       \
+        return info;                                                                              \
+    }                                                                                             \
+                                                                                                  \
+private:
 
 // The common DoParamChange rule of the reports with book numbering: when the item is
 // "pExibirLivro" (any case), value 1 enables and requires "pNumFolha" and "pNumLivro";
 // any other value disables, un-requires and clears both.
 void DoParamChangeLivro(TnrwReport* report, TnpqParamItem* item);
-
-// Clears both section hooks of a report when it goes out of scope (the release rule).
-class THookGuard {
-public:
-    explicit THookGuard(TnrwReport* report) : report_(report) {}
-    ~THookGuard() {
-        if (report_) {
-            report_->OnBeforeSection = nullptr;
-            report_->OnAfterSection = nullptr;
-        }
-    }
-    THookGuard(const THookGuard&) = delete;
-    THookGuard& operator=(const THookGuard&) = delete;
-
-private:
-    TnrwReport* report_;
-};
 
 }  // namespace korm

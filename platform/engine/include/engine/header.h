@@ -3,17 +3,37 @@
 
 #include <string>
 
-#include "engine/report.h"
+#include "engine/nrwreport.h"
 #include "runtime/core.h"
 
 namespace korm {
 
+// The header's twelve arguments after the report object, by name and in the order of the
+// positional constructor. Reports write only what differs from the defaults:
+//
+//     scope.CriarCabecalho({.LegendaFolha = true, .Larguras = {11, 11}, .SecaoTitulos = kSecaoTitulos});
+struct TArgsCabecalho {
+    bool HoraNaEmissao = false;  // the emission line shows the time (hh:nn) too
+    bool ModoLivro = false;      // book mode: "Livro: n" under the page number
+    bool SemPeriodo = false;     // no period line, even when pDataInicial/pDataFinal exist
+    bool QuatroDigitos = false;  // page and book numbers with four digits ("0005")
+    bool LegendaFolha = false;   // the page number is captioned "Folha" (else "Página")
+    rtl::VariantArray Larguras;  // width in characters of the right-hand block of rows 0, 1, 3
+    int SecaoTitulos = 0;        // section printed under the header on every page (<= 0: none)
+    int PrimeiraFolha = 1;       // number of each company's first page
+    int NumeroLivro = 1;         // book number
+    std::string TextoEstab;      // establishment filter, displayed only
+    std::string Texto;           // subtitle line
+    bool Flag = false;           // accepted and unused
+};
+
 // Arguments, in order: the report object; five flags; an array of small integers; the title
 // section printed under the header (values <= 0: none); the first page number; the book
-// number; the establishment filter text (displayed only); a subtitle text; a flag.
-// Meanings are given in platform/engine/README.md.
+// number; the establishment filter text (displayed only); a subtitle text; a flag. The same
+// arguments by name are TArgsCabecalho. Rows and meanings: platform/engine/README.md.
 class TnCabecalhoRelatorio {
 public:
+    TnCabecalhoRelatorio(TnrwReport* report, const TArgsCabecalho& args);
     TnCabecalhoRelatorio(TnrwReport* report, bool f1, bool f2, bool f3, bool f4, bool f5,
                          const rtl::VariantArray& ints, int titleSection, int firstPage,
                          int book, std::string estabText, std::string text, bool flag);
@@ -43,8 +63,5 @@ private:
     int companyCode_ = 0;
     bool hasCompany_ = false;
 };
-
-// The standard after-section hook: section 1 prints the header.
-void DoAfterSectionPadrao(TnCabecalhoRelatorio* header, int section);
 
 }  // namespace korm

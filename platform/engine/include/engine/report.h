@@ -3,6 +3,8 @@
 #pragma once
 
 #include "engine/basedll.h"
+#include "engine/header.h"
 #include "engine/label.h"
 #include "engine/nrwreport.h"
 #include "engine/params.h"
+#include "engine/runscope.h"

@@ -4,13 +4,15 @@
 
 #include "PatrimonioPorConta.h"
 
-namespace vael::asset_objects {
+namespace vael::VaelORConferenciaPatrimonio {
 
-class TVaelORConferenciaPatrimonio final : public TPatrimonioPorConta {
+constexpr int kSecaoTexto = 11;  // descriptions, headings and blank lines
+constexpr int kSecaoTotal = 12;  // totals under the value column
+
+class TVaelORConferenciaPatrimonio final : public asset_objects::TPatrimonioPorConta {
+    KORM_REPORT_CLASS(TVaelORConferenciaPatrimonio, asset_objects::TPatrimonioPorConta)
+
 public:
-    using TPatrimonioPorConta::TPatrimonioPorConta;
-    static const korm::TnrwBaseDllClassInfo& ClassInfo();
-
     std::string Versao() override;
 
 protected:
@@ -20,10 +22,10 @@ protected:
     void CachearCamposProprios() override;
     void PreencherVariaveisProprias() override;
     void ImprimirRegistro() override;
-    int SecaoTexto() const override { return 11; }
-    int SecaoTotal() const override { return 12; }
+    int SecaoTexto() const override { return kSecaoTexto; }
+    int SecaoTotal() const override { return kSecaoTotal; }
 
     int ixValorEncargoAcum = -1;
 };
 
-}  // namespace vael::asset_objects
+}  // namespace vael::VaelORConferenciaPatrimonio

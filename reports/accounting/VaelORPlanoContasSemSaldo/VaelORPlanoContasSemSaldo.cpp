@@ -4,7 +4,7 @@
 
 #include "dataset/dataset.h"
 
-namespace vael {
+namespace vael::VaelORPlanoContasSemSaldo {
 
 namespace {
 
@@ -90,4 +90,4 @@ void TVaelORPlanoContasSemSaldo::ImprimirInterno() {
     }
 }
 
-}  // namespace vael
+}  // namespace vael::VaelORPlanoContasSemSaldo

@@ -25,15 +25,9 @@ std::string TextoTipoEncargo(int tipo) {
     }
 }
 
-TPatrimonioPorConta::~TPatrimonioPorConta() { korm::DestruirSQL(curObjeto); }
-
 void TPatrimonioPorConta::DoParamChange(void*, korm::TnpqParamItem*) {}
 void TPatrimonioPorConta::DoParamEnter(void*, korm::TnpqParamItem*) {}
 void TPatrimonioPorConta::DoParamExit(void*, korm::TnpqParamItem*) {}
-
-void TPatrimonioPorConta::DoAfterSection(void*, int section) {
-    if (section == 1 && FCabecalho) FCabecalho->ImpressaoCabecalho();
-}
 
 void TPatrimonioPorConta::ImprimirInterno() {
     if (Query == nullptr || Query->IsEmpty()) return;
@@ -50,20 +44,12 @@ void TPatrimonioPorConta::ImprimirInterno() {
     ixApelidoEstab = Query->FieldByName("APELIDOESTAB").Index();
     curObjeto = nullptr;
 
-    // Whatever happens below, the header and the dataset go and the hook is cleared.
-    struct Finalizacao {
-        TPatrimonioPorConta& self;
-        ~Finalizacao() {
-            self.FCabecalho.reset();
-            korm::DestruirSQL(self.curObjeto);
-            self.Report->OnAfterSection = nullptr;
-        }
-    } finalizacao{*this};
-
-    FCabecalho = std::make_unique<korm::TnCabecalhoRelatorio>(
-        Report, false, false, false, false, FlagCabecalho(), rtl::VariantArray{13, 13}, 8, 1, 1,
-        rtl::Trim(textoEstab), std::string(), false);
-    Report->OnAfterSection = [this](void* sender, int section) { DoAfterSection(sender, section); };
+    korm::TRunScope execucao(*this);
+    execucao.LiberarAoFim(curObjeto);
+    execucao.CriarCabecalho({.LegendaFolha = FlagCabecalho(),
+                             .Larguras = {13, 13},
+                             .SecaoTitulos = kSecaoTitulos,
+                             .TextoEstab = rtl::Trim(textoEstab)});
 
     FTotalEmpresa = 0;
     const int total = Query->RecordCount();

@@ -3,14 +3,7 @@
 #include "runtime/format.h"
 #include "runtime/strings.h"
 
-namespace vael::asset_objects {
-
-const korm::TnrwBaseDllClassInfo& TVaelORConferenciaPatrimonio::ClassInfo() {
-    static const korm::TnrwBaseDllClassInfo info{
-        "TVaelORConferenciaPatrimonio",
-        [](korm::TnrwReport* r) -> korm::TnrwBaseDll* { return new TVaelORConferenciaPatrimonio(r); }};
-    return info;
-}
+namespace vael::VaelORConferenciaPatrimonio {
 
 std::string TVaelORConferenciaPatrimonio::Versao() { return "[versao: 1.1.25.0]"; }
 
@@ -42,10 +35,10 @@ void TVaelORConferenciaPatrimonio::PreencherVariaveisProprias() {
 }
 
 void TVaelORConferenciaPatrimonio::ImprimirRegistro() {
-    Report->RepPrintSection(9);
+    Report->RepPrintSection(asset_objects::kSecaoRegistro);
     LinhaEmBranco();
-    Report->RepPrintSection(10);
+    Report->RepPrintSection(asset_objects::kSecaoDescricao);
     LinhaEmBranco();
 }
 
-}  // namespace vael::asset_objects
+}  // namespace vael::VaelORConferenciaPatrimonio

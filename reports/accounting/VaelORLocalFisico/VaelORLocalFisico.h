@@ -9,7 +9,7 @@
 #include "engine/header.h"
 #include "engine/report.h"
 
-namespace vael {
+namespace vael::VaelORLocalFisico {
 
 class TVaelORLocalFisico : public korm::TnrwBaseDll {
     KORM_REPORT_CLASS(TVaelORLocalFisico)
@@ -21,15 +21,12 @@ public:
     void DoParamEnter(void* Sender, korm::TnpqParamItem* Item) override;
     void DoParamExit(void* Sender, korm::TnpqParamItem* Item) override;
 
-    // After-section hook of the run: the page header (section 1) gets the standard header.
-    void DoAfterSection(void* Sender, int Section);
     // The top-level group of a classification: the text before its first ".", or the whole
     // text when it has none.
     std::string GrupoClassificacao(const std::string& Classificacao) const;
 
 private:
-    korm::TnCabecalhoRelatorio* FCabecalho = nullptr;  // lives for one run
-    std::int32_t FCodigoEmpresa = 0;                   // company of the row being printed
+    std::int32_t FCodigoEmpresa = 0;  // company of the row being printed
 };
 
-}  // namespace vael
+}  // namespace vael::VaelORLocalFisico

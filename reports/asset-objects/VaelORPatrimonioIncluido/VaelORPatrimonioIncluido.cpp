@@ -2,14 +2,7 @@
 
 #include "runtime/convert.h"
 
-namespace vael::asset_objects {
-
-const korm::TnrwBaseDllClassInfo& TVaelORPatrimonioIncluido::ClassInfo() {
-    static const korm::TnrwBaseDllClassInfo info{
-        "TVaelORPatrimonioIncluido",
-        [](korm::TnrwReport* r) -> korm::TnrwBaseDll* { return new TVaelORPatrimonioIncluido(r); }};
-    return info;
-}
+namespace vael::VaelORPatrimonioIncluido {
 
 std::string TVaelORPatrimonioIncluido::Versao() { return "[versao: 1.1.25.0]"; }
 
@@ -37,8 +30,8 @@ rtl::VariantArray TVaelORPatrimonioIncluido::Valores() const {
 }
 
 void TVaelORPatrimonioIncluido::ImprimirRegistro() {
-    Report->RepPrintSection(9);
-    Report->RepPrintSection(10);
+    Report->RepPrintSection(asset_objects::kSecaoRegistro);
+    Report->RepPrintSection(asset_objects::kSecaoDescricao);
 }
 
 void TVaelORPatrimonioIncluido::LinhaEmBranco() {
@@ -46,4 +39,4 @@ void TVaelORPatrimonioIncluido::LinhaEmBranco() {
     if (Report->CanPrintSection(SecaoTexto())) Report->RepPrintSection(SecaoTexto());
 }
 
-}  // namespace vael::asset_objects
+}  // namespace vael::VaelORPatrimonioIncluido

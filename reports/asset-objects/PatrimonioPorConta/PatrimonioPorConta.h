@@ -5,28 +5,27 @@
 // everything else lives here once.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "dataset/dataset.h"
-#include "engine/header.h"
 #include "engine/report.h"
 #include "runtime/core.h"
 
 namespace vael::asset_objects {
 
+// Sections both members print the same way.
+constexpr int kSecaoTitulos = 8;    // column captions, printed by the header under it
+constexpr int kSecaoRegistro = 9;   // a record's figures
+constexpr int kSecaoDescricao = 10; // the description of its asset
+
 class TPatrimonioPorConta : public korm::TnrwBaseDll {
 public:
     using korm::TnrwBaseDll::TnrwBaseDll;
-    ~TPatrimonioPorConta() override;
 
     void ImprimirInterno() override;
     void DoParamChange(void* sender, korm::TnpqParamItem* item) override;
     void DoParamEnter(void* sender, korm::TnpqParamItem* item) override;
     void DoParamExit(void* sender, korm::TnpqParamItem* item) override;
-
-    // After-section handler: the page-header section prints the standard header.
-    void DoAfterSection(void* sender, int section);
 
 protected:
     // ---- what each member of the family supplies ------------------------------------------
@@ -57,7 +56,6 @@ protected:
     virtual void LinhaEmBranco();
     void ImprimirTotal(const std::string& texto, double valor);
 
-    std::unique_ptr<korm::TnCabecalhoRelatorio> FCabecalho;
     int FCodigoEstab = 0;
     int FCodigoEmpresa = 0;
     bool FMultiplaSelecaoFilial = false;

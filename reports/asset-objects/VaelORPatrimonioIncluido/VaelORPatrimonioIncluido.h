@@ -3,13 +3,15 @@
 
 #include "PatrimonioPorConta.h"
 
-namespace vael::asset_objects {
+namespace vael::VaelORPatrimonioIncluido {
 
-class TVaelORPatrimonioIncluido final : public TPatrimonioPorConta {
+constexpr int kSecaoTexto = 12;  // descriptions, headings and blank lines
+constexpr int kSecaoTotal = 11;  // totals under the value column
+
+class TVaelORPatrimonioIncluido final : public asset_objects::TPatrimonioPorConta {
+    KORM_REPORT_CLASS(TVaelORPatrimonioIncluido, asset_objects::TPatrimonioPorConta)
+
 public:
-    using TPatrimonioPorConta::TPatrimonioPorConta;
-    static const korm::TnrwBaseDllClassInfo& ClassInfo();
-
     std::string Versao() override;
 
 protected:
@@ -19,8 +21,8 @@ protected:
     std::string TextoSQL() override;
     rtl::VariantArray Valores() const override;
     void ImprimirRegistro() override;
-    int SecaoTexto() const override { return 12; }
-    int SecaoTotal() const override { return 11; }
+    int SecaoTexto() const override { return kSecaoTexto; }
+    int SecaoTotal() const override { return kSecaoTotal; }
     // The blank line prints only while it still fits on the page.
     void LinhaEmBranco() override;
 
@@ -28,4 +30,4 @@ protected:
     rtl::TDateTime FDataFinal;
 };
 
-}  // namespace vael::asset_objects
+}  // namespace vael::VaelORPatrimonioIncluido

@@ -6,7 +6,7 @@
 
 #include "engine/report.h"
 
-namespace vael {
+namespace vael::VaelORPlanoContasSemSaldo {
 
 class TVaelORPlanoContasSemSaldo : public korm::TnrwBaseDll {
     KORM_REPORT_CLASS(TVaelORPlanoContasSemSaldo)
@@ -30,4 +30,4 @@ public:
 // classification has nothing beneath it.
 bool ContaAbaixoDe(const std::string& conta, const std::string& sintetica);
 
-}  // namespace vael
+}  // namespace vael::VaelORPlanoContasSemSaldo

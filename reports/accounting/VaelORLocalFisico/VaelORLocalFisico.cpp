@@ -4,11 +4,10 @@
 #include "runtime/convert.h"
 #include "runtime/strings.h"
 
-namespace vael {
+namespace vael::VaelORLocalFisico {
 
 namespace {
 
-constexpr int kSecaoCabecalho = 1;  // page header, filled by the standard header
 constexpr int kSecaoTitulos = 8;    // column captions, printed by the header under it
 constexpr int kSecaoEspaco = 10;    // spacer before a synthetic location
 constexpr int kSecaoLocal = 9;      // one location
@@ -22,10 +21,6 @@ std::string TVaelORLocalFisico::Versao() { return "[versao: 1.1.25.0]"; }
 void TVaelORLocalFisico::DoParamChange(void*, korm::TnpqParamItem*) {}
 void TVaelORLocalFisico::DoParamEnter(void*, korm::TnpqParamItem*) {}
 void TVaelORLocalFisico::DoParamExit(void*, korm::TnpqParamItem*) {}
-
-void TVaelORLocalFisico::DoAfterSection(void*, int Section) {
-    if (Section == kSecaoCabecalho && FCabecalho) FCabecalho->ImpressaoCabecalho();
-}
 
 std::string TVaelORLocalFisico::GrupoClassificacao(const std::string& Classificacao) const {
     const std::size_t p = Classificacao.find('.');
@@ -58,20 +53,9 @@ void TVaelORLocalFisico::ImprimirInterno() {
     const bool pularLinha = rtl::StrToInt(RepParam("pPularLinha")) == 1;
     const bool quebraGrupo = rtl::StrToInt(RepParam("pQuebraGrupo")) == 1;
 
-    // Released on every way out of the walk, also when an exception passes.
-    struct Liberacao {
-        TVaelORLocalFisico& r;
-        ~Liberacao() {
-            delete r.FCabecalho;
-            r.FCabecalho = nullptr;
-            r.Report->OnAfterSection = nullptr;
-        }
-    } liberacao{*this};
-
-    FCabecalho = new korm::TnCabecalhoRelatorio(Report, false, false, true, false, true,
-                                                rtl::VariantArray{rtl::Variant(11), rtl::Variant(11)},
-                                                kSecaoTitulos, 1, 1, "", "", false);
-    Report->OnAfterSection = [this](void* sender, int section) { DoAfterSection(sender, section); };
+    korm::TRunScope execucao(*this);
+    execucao.CriarCabecalho(
+        {.SemPeriodo = true, .LegendaFolha = true, .Larguras = {11, 11}, .SecaoTitulos = kSecaoTitulos});
 
     const int total = Query->RecordCount();
     int n = 0;
@@ -98,4 +82,4 @@ void TVaelORLocalFisico::ImprimirInterno() {
     }
 }
 
-}  // namespace vael
+}  // namespace vael::VaelORLocalFisico

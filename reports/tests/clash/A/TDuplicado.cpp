@@ -1,0 +1,16 @@
+// One of two report modules that define the same class in the same namespace: linking both into
+// one program must fail.
+#include "engine/report.h"
+
+namespace vael::Duplicado {
+
+class TDuplicado : public korm::TnrwBaseDll {
+    KORM_REPORT_CLASS(TDuplicado)
+
+public:
+    std::string Versao() override;
+};
+
+std::string TDuplicado::Versao() { return "[versao: 1.0.0.0]"; }
+
+}  // namespace vael::Duplicado
