@@ -1,5 +1,5 @@
-// One of two report modules that define the same class in the same namespace: linking both into
-// one program must fail.
+// Built into two report modules that thus define the same class in the same namespace: linking
+// both into one program must fail.
 #include "engine/report.h"
 
 namespace vael::Duplicado {
@@ -11,6 +11,6 @@ public:
     std::string Versao() override;
 };
 
-std::string TDuplicado::Versao() { return "[versao: 1.0.0.0]"; }
+std::string TDuplicado::Versao() { return DUPLICADO_VERSAO; }
 
 }  // namespace vael::Duplicado
