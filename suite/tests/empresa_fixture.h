@@ -1,18 +1,19 @@
-// A tiny company database for the suite's tests: a SQLite file in a fresh temporary folder with
-// every table of db/schema.sql and the chart of accounts the test gives, opened as the process
-// default connection for as long as the object lives.
+// A tiny company database for the suite's tests, on SQLite or PostgreSQL: every table of
+// db/schema.sql and the chart of accounts the test gives.
 #pragma once
 
 #include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "dataaccess/connection.h"
 #include "testing/files.h"
+#include "testing/pg.h"
 
 namespace suite_test {
 
@@ -30,56 +31,50 @@ inline std::string SourceDir() {
     return v && *v ? v : VAEL_TEST_SOURCE_DIR;
 }
 
-class EmpresaDb {
+// The rows as SQL text. Only the test's own constants go into it (no quote in any of them).
+inline std::string Insercoes(const std::vector<Conta>& contas) {
+    std::string sql;
+    for (const Conta& c : contas)
+        sql += "insert into PLANOESPEC (CODIGOEMPRESA, CONTACTB, CLASSIFCONTA, DESCRCONTA, TIPOCONTA, CONTAIMOB) values (" +
+               std::to_string(c.empresa) + ", " + std::to_string(c.conta) + ", '" + c.classif + "', '" + c.descr +
+               "', " + std::to_string(c.tipo) + ", " + std::to_string(c.imob) + ");\n";
+    return sql;
+}
+
+inline std::string Schema() {
+    std::string s = vael::testing::ReadFile(SourceDir() + "/db/schema.sql");
+    if (s.empty()) throw std::runtime_error("db/schema.sql não encontrado");
+    return s;
+}
+
+// A SQLite file in a fresh temporary folder; the connection to it.
+class EmpresaSQLite {
 public:
-    explicit EmpresaDb(const std::vector<Conta>& contas) {
+    explicit EmpresaSQLite(const std::vector<Conta>& contas) {
         char tmpl[] = "/tmp/vael-suite-XXXXXX";
         if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp falhou");
         dir_ = tmpl;
         const std::string path = dir_ + "/empresa.db";
         sqlite3* db = nullptr;
         if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
-        Exec(db, "begin;");
-        Exec(db, Schema());
-        sqlite3_stmt* st = nullptr;
-        Check(db, sqlite3_prepare_v2(db,
-                                     "insert into PLANOESPEC (CODIGOEMPRESA, CONTACTB, CLASSIFCONTA, DESCRCONTA,"
-                                     " TIPOCONTA, CONTAIMOB) values (?, ?, ?, ?, ?, ?)",
-                                     -1, &st, nullptr));
-        for (const Conta& c : contas) {
-            sqlite3_bind_int(st, 1, c.empresa);
-            sqlite3_bind_int64(st, 2, c.conta);
-            sqlite3_bind_text(st, 3, c.classif, -1, SQLITE_STATIC);
-            sqlite3_bind_text(st, 4, c.descr, -1, SQLITE_STATIC);
-            sqlite3_bind_int(st, 5, c.tipo);
-            sqlite3_bind_int(st, 6, c.imob);
-            if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-        Exec(db, "commit;");
+        // The schema as the demo loader gives it to SQLite (no collation clause).
+        std::string schema = Schema();
+        for (std::size_t p; (p = schema.find(" COLLATE \"C\"")) != std::string::npos;) schema.erase(p, 12);
+        Exec(db, "begin;" + schema + Insercoes(contas) + "commit;");
         sqlite3_close(db);
-        korm::SetDefaultConnection(korm::OpenSQLite(path));
+        conexao_ = korm::OpenSQLite(path);
     }
-    ~EmpresaDb() {
-        korm::SetDefaultConnection(nullptr);
+    ~EmpresaSQLite() {
+        conexao_.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
-    EmpresaDb(const EmpresaDb&) = delete;
-    EmpresaDb& operator=(const EmpresaDb&) = delete;
+    EmpresaSQLite(const EmpresaSQLite&) = delete;
+    EmpresaSQLite& operator=(const EmpresaSQLite&) = delete;
+
+    const std::shared_ptr<korm::TConnection>& Conexao() const { return conexao_; }
 
 private:
-    // The schema as the demo loader gives it to SQLite (no collation clause).
-    static std::string Schema() {
-        std::string s = vael::testing::ReadFile(SourceDir() + "/db/schema.sql");
-        if (s.empty()) throw std::runtime_error("db/schema.sql não encontrado");
-        for (std::size_t p; (p = s.find(" COLLATE \"C\"")) != std::string::npos;) s.erase(p, 12);
-        return s;
-    }
-    static void Check(sqlite3* db, int rc) {
-        if (rc != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
-    }
     static void Exec(sqlite3* db, const std::string& sql) {
         char* err = nullptr;
         if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
@@ -89,6 +84,34 @@ private:
         }
     }
     std::string dir_;
+    std::shared_ptr<korm::TConnection> conexao_;
+};
+
+// A fresh database on the VAEL_TEST_PG server; the connection to it.
+class EmpresaPostgreSQL {
+public:
+    EmpresaPostgreSQL(const std::string& servidor, const std::vector<Conta>& contas)
+        : db_(servidor, "vael_suite_") {
+        vael::testing::ExecSql(db_.ConnInfo(), Schema() + Insercoes(contas));
+        conexao_ = korm::OpenConnection(db_.ConnInfo());
+    }
+    ~EmpresaPostgreSQL() { conexao_.reset(); }
+
+    const std::shared_ptr<korm::TConnection>& Conexao() const { return conexao_; }
+
+private:
+    vael::testing::TempPgDatabase db_;
+    std::shared_ptr<korm::TConnection> conexao_;
+};
+
+// The SQLite company as the process default connection while the object lives.
+class EmpresaDb {
+public:
+    explicit EmpresaDb(const std::vector<Conta>& contas) : db_(contas) { korm::SetDefaultConnection(db_.Conexao()); }
+    ~EmpresaDb() { korm::SetDefaultConnection(nullptr); }
+
+private:
+    EmpresaSQLite db_;
 };
 
 // Two companies whose charts share account 3 with different descriptions; company 2 has a

@@ -1,4 +1,4 @@
-// The suite's table modules on a tiny company database: what each holds, how it is searched,
+// The suite's table modules on a tiny company database, on SQLite and PostgreSQL: what each holds, how it is searched,
 // and that it agrees with the SQL texts the reports use for the same accounts.
 #include <gtest/gtest.h>
 
@@ -16,7 +16,35 @@
 namespace {
 
 using suite_test::ContasDeTeste;
-using suite_test::EmpresaDb;
+
+// One company database per backend for the whole program (the tests only read it).
+struct Bancos {
+    suite_test::EmpresaSQLite sqlite{ContasDeTeste()};
+    std::unique_ptr<suite_test::EmpresaPostgreSQL> pg;
+    Bancos() {
+        const std::string servidor = vael::testing::TestServer();
+        if (!servidor.empty()) pg = std::make_unique<suite_test::EmpresaPostgreSQL>(servidor, ContasDeTeste());
+    }
+};
+
+Bancos& Db() {
+    static Bancos b;
+    return b;
+}
+
+// Runs a test with the company of the parameter's backend as the default connection.
+class NosDoisBancos : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        std::shared_ptr<korm::TConnection> c =
+            GetParam() == "SQLite" ? Db().sqlite.Conexao() : (Db().pg ? Db().pg->Conexao() : nullptr);
+        if (!c) GTEST_SKIP() << "VAEL_TEST_PG is not set";
+        korm::SetDefaultConnection(c);
+    }
+    void TearDown() override { korm::SetDefaultConnection(nullptr); }
+};
+class TDrunDCPlanoEspec : public NosDoisBancos {};
+class TDrunDCPlanoEspecImob : public NosDoisBancos {};
 
 std::unique_ptr<korm::TnDataModule> Tabela(const char* classe) {
     auto dm = korm::CriarDM(classe, nullptr, "");
@@ -62,15 +90,13 @@ TEST(Registro, EveryModuleIsRegisteredWhenTheLibraryLoads) {
 }
 
 TEST(Registro, TableModulesAreNoQueryModules) {
-    EmpresaDb db(ContasDeTeste());
     for (const char* nome : {"TDrunDCPlanoEspec", "tdrundcplanoespecimob"}) {
         EXPECT_NO_THROW(korm::CriarDM(nome, nullptr, "")->AsClientDataSet()) << nome;
         EXPECT_THROW(korm::CriarDMNovo(nome), rtl::EInvalidCast) << nome;
     }
 }
 
-TEST(TDrunDCPlanoEspec, HoldsEveryCompanyKeyedByCompanyAndAccount) {
-    EmpresaDb db(ContasDeTeste());
+TEST_P(TDrunDCPlanoEspec, HoldsEveryCompanyKeyedByCompanyAndAccount) {
     auto dm = Tabela("TDrunDCPlanoEspec");
     korm::TnClientDataSet& ds = *dm->AsClientDataSet().ClientDataSet();
     EXPECT_EQ(ds.RecordCount(), 8);
@@ -97,8 +123,7 @@ TEST(TDrunDCPlanoEspec, HoldsEveryCompanyKeyedByCompanyAndAccount) {
     }
 }
 
-TEST(TDrunDCPlanoEspec, AbrirLoadsOnlyWhenClosed) {
-    EmpresaDb db(ContasDeTeste());
+TEST_P(TDrunDCPlanoEspec, AbrirLoadsOnlyWhenClosed) {
     auto dm = korm::CriarDM("TDrunDCPlanoEspec", nullptr, "");
     korm::TnDMClientDataSet& tabela = dm->AsClientDataSet();
     EXPECT_FALSE(tabela.ClientDataSet()->Active());
@@ -114,8 +139,7 @@ TEST(TDrunDCPlanoEspec, AbrirLoadsOnlyWhenClosed) {
 
 // The description the DACON statement takes from the module is the one the accounting table's
 // own chart query prints for the same company and account.
-TEST(TDrunDCPlanoEspec, AgreesWithTheChartQueryOfEachCompany) {
-    EmpresaDb db(ContasDeTeste());
+TEST_P(TDrunDCPlanoEspec, AgreesWithTheChartQueryOfEachCompany) {
     auto dm = Tabela("TDrunDCPlanoEspec");
     korm::TnClientDataSet& modulo = *dm->AsClientDataSet().ClientDataSet();
     for (int empresa : {1, 2}) {
@@ -133,8 +157,7 @@ TEST(TDrunDCPlanoEspec, AgreesWithTheChartQueryOfEachCompany) {
     }
 }
 
-TEST(TDrunDCPlanoEspecImob, HoldsTheAssetAccountsOfTheRunsCompanyInTreeOrder) {
-    EmpresaDb db(ContasDeTeste());
+TEST_P(TDrunDCPlanoEspecImob, HoldsTheAssetAccountsOfTheRunsCompanyInTreeOrder) {
     auto consulta = ConsultaPrincipal({1, 2});
     korm::TEscopoExecucao escopo(consulta.get());
 
@@ -151,8 +174,7 @@ TEST(TDrunDCPlanoEspecImob, HoldsTheAssetAccountsOfTheRunsCompanyInTreeOrder) {
     EXPECT_EQ(primeira->AsClientDataSet().ClientDataSet()->FieldByName("CODIGOEMPRESA").AsInteger(), 1);
 }
 
-TEST(TDrunDCPlanoEspecImob, WithoutARunThereIsNoCompanyToLoad) {
-    EmpresaDb db(ContasDeTeste());
+TEST_P(TDrunDCPlanoEspecImob, WithoutARunThereIsNoCompanyToLoad) {
     auto dm = korm::CriarDM("TDrunDCPlanoEspecImob", nullptr, "");
     try {
         dm->AsClientDataSet().Abrir();
@@ -179,8 +201,7 @@ TEST(TDrunDCPlanoEspecImob, WithoutARunThereIsNoCompanyToLoad) {
 
 // The balances report adds the module's analytic accounts to its plan; the charge listing adds
 // those of its zero-item query. Both must name the same accounts of a company.
-TEST(TDrunDCPlanoEspecImob, AgreesWithTheChargeListingsAssetAccountQuery) {
-    EmpresaDb db(ContasDeTeste());
+TEST_P(TDrunDCPlanoEspecImob, AgreesWithTheChargeListingsAssetAccountQuery) {
     for (int empresa : {1, 2}) {
         auto consulta = ConsultaPrincipal({empresa});
         korm::TEscopoExecucao escopo(consulta.get());
@@ -198,3 +219,8 @@ TEST(TDrunDCPlanoEspecImob, AgreesWithTheChargeListingsAssetAccountQuery) {
         EXPECT_EQ(modulo, listagem) << empresa;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, TDrunDCPlanoEspec, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Backends, TDrunDCPlanoEspecImob, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const auto& info) { return info.param; });
