@@ -35,8 +35,8 @@ inline std::string SourceDir() {
 inline std::string Insercoes(const std::vector<Conta>& contas) {
     std::string sql;
     for (const Conta& c : contas)
-        sql += "insert into PLANOESPEC (CODIGOEMPRESA, CONTACTB, CLASSIFCONTA, DESCRCONTA, TIPOCONTA, CONTAIMOB) values (" +
-               std::to_string(c.empresa) + ", " + std::to_string(c.conta) + ", '" + c.classif + "', '" + c.descr +
+        sql += "insert into PLANOESPEC (CODIGOEMPRESA, CONTACTB, CLASSIFCONTA, DESCRCONTA, TIPOCONTA, CONTAIMOB)"
+               " values (" + std::to_string(c.empresa) + ", " + std::to_string(c.conta) + ", '" + c.classif + "', '" + c.descr +
                "', " + std::to_string(c.tipo) + ", " + std::to_string(c.imob) + ");\n";
     return sql;
 }

@@ -181,7 +181,8 @@ TEST_P(TDrunDCPlanoEspecImob, WithoutARunThereIsNoCompanyToLoad) {
         FAIL() << "abriu sem execução";
     } catch (const rtl::Exception& e) {
         EXPECT_EQ(e.Message(),
-                  "Módulo de dados 'TDrunDCPlanoEspecImob': nenhuma execução de relatório em curso informa a empresa.");
+                  "Módulo de dados 'TDrunDCPlanoEspecImob': nenhuma execução de relatório em curso "
+                  "informa a empresa.");
     }
     EXPECT_FALSE(dm->AsClientDataSet().ClientDataSet()->Active());
 
@@ -206,7 +207,8 @@ TEST_P(TDrunDCPlanoEspecImob, AgreesWithTheChargeListingsAssetAccountQuery) {
         auto consulta = ConsultaPrincipal({empresa});
         korm::TEscopoExecucao escopo(consulta.get());
         auto dm = Tabela("TDrunDCPlanoEspecImob");
-        std::vector<Linha> modulo = Linhas(*dm->AsClientDataSet().ClientDataSet(), "CONTACTB", "CLASSIFCONTA", "TIPOCONTA");
+        std::vector<Linha> modulo =
+            Linhas(*dm->AsClientDataSet().ClientDataSet(), "CONTACTB", "CLASSIFCONTA", "TIPOCONTA");
 
         korm::TnClientDataSet* sql = korm::ExecutarSQL(
             "select CLASSIFCONTA CLASSIF , TIPOCONTA , CONTACTB CodigoAlocacao  from planoespec where codigoempresa = "
