@@ -1,0 +1,45 @@
+#include "suite/registro.h"
+
+#include <mutex>
+
+#include "suite/TDrunDCPlanoEspec.h"
+#include "suite/TDrunDCPlanoEspecImob.h"
+
+namespace vael::suite {
+
+namespace {
+
+// The one list of the suite's modules. A registration made by a static object in each module's
+// own file would be lost whenever the linker leaves that file out, so every module is named here.
+struct TModulo {
+    const char* nome;
+    void (*registrar)();
+};
+const TModulo kModulos[] = {
+    {"TDrunDCPlanoEspec", RegistrarTDrunDCPlanoEspec},
+    {"TDrunDCPlanoEspecImob", RegistrarTDrunDCPlanoEspecImob},
+};
+
+// Runs when the shared library is loaded: every object file of a shared library is linked in,
+// so this initialiser cannot be dropped the way an unreferenced archive member is.
+[[maybe_unused]] const bool registradoAoCarregar = (RegistrarModulos(), true);
+
+}  // namespace
+
+void RegistrarModulos() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const TModulo& m : kModulos) m.registrar();
+    });
+}
+
+const std::vector<std::string>& ModulosDaSuite() {
+    static const std::vector<std::string> nomes = [] {
+        std::vector<std::string> v;
+        for (const TModulo& m : kModulos) v.emplace_back(m.nome);
+        return v;
+    }();
+    return nomes;
+}
+
+}  // namespace vael::suite
