@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "dataaccess/execucao.h"
 #include "runtime/core.h"
 
 namespace nrwBaseDllReg {
@@ -41,6 +42,9 @@ extern "C" void Imprimir(std::int32_t report) {
     if (FClassDll == nullptr) throw rtl::Exception("FClassDll está nil.");
 
     auto* reportObject = static_cast<korm::TnrwReport*>(address);
+    // The suite's modules that take their company from the run (the fixed-asset chart) find
+    // the main query result here for as long as the run lasts.
+    korm::TEscopoExecucao execucao(reportObject->Query());
     // The instance is freed on every path (BeforeDestruction, then the destructor, then the
     // report object's hooks are cleared); whatever the run or the freeing raises reaches the
     // caller as it is, the run's error first.

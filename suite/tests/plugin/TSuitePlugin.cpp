@@ -5,7 +5,6 @@
 #include <string>
 
 #include "dataaccess/datamodule.h"
-#include "dataaccess/execucao.h"
 #include "frame/nrwBaseDllReg.h"
 
 class TSuitePlugin : public korm::TnrwBaseDll {
@@ -14,8 +13,7 @@ class TSuitePlugin : public korm::TnrwBaseDll {
     std::string Versao() override { return "[versao: 1.0.0.0]"; }
 
     void ImprimirInterno() override {
-        // Stands in for the engine, which publishes the main query result around every run.
-        korm::TEscopoExecucao escopo(Query);
+        // The frame's Imprimir publishes the main query result for the run: nothing to open here.
         auto plano = korm::CriarDM("TDrunDCPlanoEspec", nullptr, "");
         korm::TnDMClientDataSet& contas = plano->AsClientDataSet();
         for (Query->First(); !Query->Eof(); Query->Next()) {
