@@ -1,9 +1,11 @@
 // SQLite backend: the file is opened read-only; column types come from the declared type of a
-// table column and, for computed columns, from the values themselves (see InferType).
+// table column and, for computed columns, from their expression and their values (see
+// ExpressionTypes and InferType).
 #include <sqlite3.h>
 #include <sys/stat.h>
 
 #include "dataaccess/connection.h"
+#include "exprtype.h"
 #include "values.h"
 #include "runtime/datetime.h"
 #include "runtime/strings.h"
@@ -70,10 +72,16 @@ public:
             }
         }
         if (!loader) {
-            // Computed columns: type each untyped one from all its values, then load.
+            // Computed columns: the type their expression gives, widened by what their values show
+            // (an empty result has only the expression to go by).
             const std::size_t w = static_cast<std::size_t>(width);
+            const auto fromText = detail::ExpressionTypes(sql, w, [this](const std::string& s) { return DeclaredType(s); });
             for (std::size_t c = 0; c < w; ++c)
-                if (defs[c].DataType == TFieldType::ftUnknown) defs[c].DataType = detail::InferType(cells, c, w);
+                if (defs[c].DataType == TFieldType::ftUnknown) {
+                    const std::string name = defs[c].Name;
+                    defs[c] = detail::MergeComputedType(fromText[c], detail::InferType(cells, c, w));
+                    defs[c].Name = name;
+                }
             loader = std::make_unique<detail::TRowLoader>(out, defs, mode);
             for (std::size_t i = 0; w && i < cells.size(); i += w) loader->Row(&cells[i]);
         }
@@ -89,6 +97,17 @@ private:
     }
     static void Upper(sqlite3_context* ctx, int, sqlite3_value** argv) { CaseMap(ctx, argv[0], rtl::AnsiUpperCase); }
     static void Lower(sqlite3_context* ctx, int, sqlite3_value** argv) { CaseMap(ctx, argv[0], rtl::AnsiLowerCase); }
+
+    // Declared type of the one column of a SELECT, found by compiling it (it is never run).
+    std::string DeclaredType(const std::string& sql) {
+        sqlite3_stmt* st = nullptr;
+        std::string out;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) == SQLITE_OK && st &&
+            sqlite3_column_count(st) == 1)
+            if (const char* d = sqlite3_column_decltype(st, 0)) out = d;
+        sqlite3_finalize(st);
+        return out;
+    }
 
     [[noreturn]] void Fail(const char* what) {
         throw rtl::EDatabaseError(std::string("Erro do SQLite ao ") + what + ": " + sqlite3_errmsg(db_));
