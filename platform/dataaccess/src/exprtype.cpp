@@ -1,5 +1,6 @@
 #include "exprtype.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 
@@ -165,7 +166,7 @@ private:
         return (t_[k].kind == TToken::Kind::Punct && t_[k].low == ")") || (t_[k].kind == TToken::Kind::Word && t_[k].low == "end");
     }
     // Next index at bracket depth 0 after k.
-    std::size_t Step(std::size_t k, std::size_t e) const { return Opens(k) ? Close(k, e) + 1 : k + 1; }
+    std::size_t Step(std::size_t k, std::size_t e) const { return Opens(k) ? std::min(Close(k, e) + 1, e) : k + 1; }
 
     TCore Core(std::size_t b, std::size_t e) const {
         TCore c;

@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "dataaccess/datamodule.h"
+#include "dataaccess/interval.h"
+#include "dataaccess/literals.h"
 #include "dataaccess/sql.h"
 #include "runtime/convert.h"
 #include "runtime/datetime.h"

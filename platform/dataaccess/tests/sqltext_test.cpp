@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "dataaccess/datamodule.h"
+#include "dataaccess/interval.h"
+#include "dataaccess/literals.h"
 #include "dataaccess/sql.h"
+#include "dataaccess/sqltext.h"
+#include "dataaccess/valuehelpers.h"
 #include "runtime/datetime.h"
 
 using namespace korm;
