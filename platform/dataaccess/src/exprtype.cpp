@@ -98,8 +98,7 @@ struct TExprType {
     bool null = false;
 };
 
-bool IsInt(FT t) { return t == FT::ftSmallint || t == FT::ftInteger || t == FT::ftLargeint; }
-bool IsNumber(FT t) { return IsInt(t) || t == FT::ftFloat; }
+bool IsNumber(FT t) { return IsIntegerType(t) || t == FT::ftFloat; }
 
 // The common type of the branches of a case, the arguments of coalesce and the operands of
 // arithmetic: the wider number, a date-time over a date, else only one type agrees with itself.
@@ -386,7 +385,7 @@ TFieldDef MergeComputedType(const TFieldDef& fromExpression, TFieldType fromValu
     if (e == FT::ftUnknown) out.DataType = fromValues;
     else if (IsNumber(e) && IsNumber(fromValues)) {
         // values show only integer (32 or 64 bits) or float: a small integer stays small
-        if (fromValues == FT::ftFloat || (IsInt(e) && fromValues == FT::ftLargeint)) out.DataType = fromValues;
+        if (fromValues == FT::ftFloat || (IsIntegerType(e) && fromValues == FT::ftLargeint)) out.DataType = fromValues;
     }
     else if (e == FT::ftDate && fromValues == FT::ftDateTime) out.DataType = fromValues;
     else if (!(e == FT::ftDateTime && fromValues == FT::ftDate)) out.DataType = fromValues;
