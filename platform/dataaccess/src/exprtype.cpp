@@ -128,26 +128,46 @@ TExprType Combine(const std::vector<TExprType>& parts) {
 
 // Positions of one SELECT core inside a token range.
 struct TCore {
+    std::size_t begin = 0;                               // token index of the range (a "with" prefix starts it)
     std::size_t select = 0, listBegin = 0, listEnd = 0;  // token indices
-    std::size_t fromPos = 0, fromEnd = 0;                // text offsets of "from ..." ("" when none)
+    std::size_t fromBegin = 0, fromEnd = 0;              // token indices of "from ..." (equal when none)
     bool ok = false;
+};
+
+// A result column: its name as the query gives it ("" for an unnamed expression) and its type.
+struct TColumn {
+    std::string name;
+    TExprType type;
 };
 
 class TTyper {
 public:
     TTyper(const std::string& sql, const TDeclaredTypeProbe& probe) : sql_(sql), probe_(probe), t_(Tokenize(sql)) {}
 
-    std::vector<TExprType> Columns(std::size_t b, std::size_t e) {
+    std::vector<TColumn> Columns(std::size_t b, std::size_t e) {
         const TCore core = Core(b, e);
-        std::vector<TExprType> out;
+        std::vector<TColumn> out;
         if (!core.ok) return out;
-        for (auto [tb, te] : Split(core.listBegin, core.listEnd)) out.push_back(Expr(tb, StripAlias(tb, te), core, b));
+        for (auto [tb, te] : Split(core.listBegin, core.listEnd)) {
+            const std::size_t xe = StripAlias(tb, te);
+            std::string name;
+            if (xe < te) name = Unquoted(t_[te - 1].low);
+            else if (te - tb == 1 && t_[tb].kind == TToken::Kind::Word) name = Unquoted(LastPart(t_[tb].low));
+            out.push_back({name, Expr(tb, xe, core)});
+        }
         return out;
     }
     std::size_t Size() const { return t_.size(); }
 
 private:
     bool Is(std::size_t i, const char* low) const { return i < t_.size() && t_[i].low == low; }
+    static std::string LastPart(const std::string& name) {
+        const auto dot = name.rfind('.');
+        return dot == std::string::npos ? name : name.substr(dot + 1);
+    }
+    static std::string Unquoted(const std::string& name) {
+        return name.size() >= 2 && name.front() == '"' && name.back() == '"' ? name.substr(1, name.size() - 2) : name;
+    }
 
     // Index of the token that closes the bracket opened at i: "(" ... ")" or "case" ... "end".
     std::size_t Close(std::size_t i, std::size_t e) const {
@@ -169,6 +189,7 @@ private:
 
     TCore Core(std::size_t b, std::size_t e) const {
         TCore c;
+        c.begin = b;
         std::size_t k = b;
         while (k < e && !(t_[k].kind == TToken::Kind::Word && t_[k].low == "select")) k = Step(k, e);
         if (k >= e) return c;
@@ -178,10 +199,10 @@ private:
         c.listBegin = k;
         while (k < e && !Is(k, "from") && !EndsCore(k)) k = Step(k, e);
         c.listEnd = k;
+        c.fromBegin = c.fromEnd = k;
         if (k < e && Is(k, "from")) {
-            c.fromPos = t_[k].pos;
             while (k < e && !EndsFrom(k)) k = Step(k, e);
-            c.fromEnd = k < e ? t_[k].pos : (e < t_.size() ? t_[e].pos : sql_.size());
+            c.fromEnd = k;
         }
         c.ok = c.listBegin < c.listEnd;
         return c;
@@ -230,7 +251,7 @@ private:
 
     // Operands of arithmetic at depth 0; anything that compares or joins conditions says nothing
     // we rely on (SQLite answers 0/1, PostgreSQL a Boolean).
-    TExprType Expr(std::size_t b, std::size_t e, const TCore& core, std::size_t rangeBegin) {
+    TExprType Expr(std::size_t b, std::size_t e, const TCore& core) {
         if (b >= e) return {};
         std::vector<std::pair<std::size_t, std::size_t>> operands;
         std::size_t start = b;
@@ -254,21 +275,21 @@ private:
         }
         if (concat) return {FT::ftString, 0, false};
         operands.emplace_back(start, e);
-        if (operands.size() == 1) return Primary(b, e, core, rangeBegin);
+        if (operands.size() == 1) return Primary(b, e, core);
         std::vector<TExprType> types;
         for (auto [ob, oe] : operands) {
-            TExprType t = Primary(ob, oe, core, rangeBegin);
+            TExprType t = Primary(ob, oe, core);
             if (!IsNumber(t.type) && !t.null) return {};
             types.push_back(t);
         }
         return Combine(types);
     }
 
-    TExprType Primary(std::size_t b, std::size_t e, const TCore& core, std::size_t rangeBegin) {
+    TExprType Primary(std::size_t b, std::size_t e, const TCore& core) {
         if (b >= e) return {};
         const TToken& first = t_[b];
         if (first.kind == TToken::Kind::Punct && (first.low == "-" || first.low == "+")) {
-            TExprType t = Primary(b + 1, e, core, rangeBegin);
+            TExprType t = Primary(b + 1, e, core);
             return IsNumber(t.type) ? t : TExprType{};
         }
         if (e - b == 1) {
@@ -282,23 +303,23 @@ private:
             case TToken::Kind::Text: return {FT::ftString, 0, false};
             case TToken::Kind::Word:
                 if (first.low == "null") return {FT::ftUnknown, 0, true};
-                return Column(b, core, rangeBegin);
+                return Column(b, core);
             default: return {};
             }
         }
         if (first.kind == TToken::Kind::Word && Is(b + 1, "(") && Close(b + 1, e) == e - 1)
-            return Call(first.low, b + 2, e - 1, core, rangeBegin);
+            return Call(first.low, b + 2, e - 1, core);
         if (!Opens(b) || Close(b, e) != e - 1) return {};
-        if (first.low == "case") return Case(b + 1, e - 1, core, rangeBegin);
+        if (first.low == "case") return Case(b + 1, e - 1, core);
         if (Is(b + 1, "select") || Is(b + 1, "with")) {  // a scalar subquery
             auto cols = Columns(b + 1, e - 1);
-            return cols.size() == 1 ? cols[0] : TExprType{};
+            return cols.size() == 1 ? cols[0].type : TExprType{};
         }
-        return Expr(b + 1, e - 1, core, rangeBegin);
+        return Expr(b + 1, e - 1, core);
     }
 
     // case [x] when c then r ... [else r] end: the type of the results.
-    TExprType Case(std::size_t b, std::size_t e, const TCore& core, std::size_t rangeBegin) {
+    TExprType Case(std::size_t b, std::size_t e, const TCore& core) {
         std::vector<TExprType> results;
         std::size_t k = b;
         while (k < e && !Is(k, "then") && !Is(k, "else")) k = Step(k, e);
@@ -306,14 +327,14 @@ private:
             const std::size_t start = k + 1;
             k = start;
             while (k < e && !Is(k, "when") && !Is(k, "else")) k = Step(k, e);
-            results.push_back(Expr(start, k, core, rangeBegin));
+            results.push_back(Expr(start, k, core));
             if (k < e && Is(k, "when"))
                 while (k < e && !Is(k, "then")) k = Step(k, e);
         }
         return results.empty() ? TExprType{} : Combine(results);
     }
 
-    TExprType Call(const std::string& name, std::size_t b, std::size_t e, const TCore& core, std::size_t rangeBegin) {
+    TExprType Call(const std::string& name, std::size_t b, std::size_t e, const TCore& core) {
         if (name == "count") return {FT::ftInteger, 0, false};
         if (name == "cast") {
             std::size_t k = b;
@@ -324,7 +345,7 @@ private:
         }
         if (Is(b, "distinct") || Is(b, "all")) ++b;
         std::vector<TExprType> args;
-        for (auto [ab, ae] : Split(b, e)) args.push_back(Expr(ab, ae, core, rangeBegin));
+        for (auto [ab, ae] : Split(b, e)) args.push_back(Expr(ab, ae, core));
         const TExprType one = args.empty() ? TExprType{} : args[0];  // round(x, n) is typed by x
         if (name == "sum") {
             // PostgreSQL sums small integers into int8 and int8 into numeric
@@ -345,16 +366,41 @@ private:
         return {};
     }
 
-    // A column reference: its declared type, asked of the database with the query's FROM.
-    TExprType Column(std::size_t k, const TCore& core, std::size_t rangeBegin) {
-        if (core.fromEnd <= core.fromPos) return {};
-        const std::size_t prefixPos = rangeBegin < t_.size() ? t_[rangeBegin].pos : sql_.size();
-        const std::string probe = sql_.substr(prefixPos, t_[core.select].pos - prefixPos) + "select " +
-                                  sql_.substr(t_[k].pos, t_[k].end - t_[k].pos) + " " +
-                                  sql_.substr(core.fromPos, core.fromEnd - core.fromPos);
+    // Text from token b up to (not including) token e.
+    std::string Text(std::size_t b, std::size_t e) const {
+        const std::size_t from = b < t_.size() ? t_[b].pos : sql_.size();
+        const std::size_t to = e < t_.size() ? t_[e].pos : sql_.size();
+        return to > from ? sql_.substr(from, to - from) : std::string();
+    }
+
+    // A column reference: its declared type, asked of the database with the query's FROM; a
+    // column of a subquery in the FROM ("join (select ..., sum(VALOR) ValorANO ...) AN") has
+    // none there, so it is typed from that subquery's select list.
+    TExprType Column(std::size_t k, const TCore& core) {
+        if (core.fromEnd <= core.fromBegin) return {};
+        const std::string probe = Text(core.begin, core.select) + "select " + Text(k, k + 1) + " " +
+                                  Text(core.fromBegin, core.fromEnd);
         auto it = cache_.find(probe);
         if (it == cache_.end()) it = cache_.emplace(probe, TypeFromDeclared("", probe_(probe))).first;
-        return {it->second.DataType, it->second.Size, false};
+        if (it->second.DataType != FT::ftUnknown) return {it->second.DataType, it->second.Size, false};
+        return DerivedColumn(t_[k].low, core);
+    }
+
+    TExprType DerivedColumn(const std::string& ref, const TCore& core) {
+        const auto dot = ref.rfind('.');
+        const std::string qualifier = dot == std::string::npos ? "" : Unquoted(ref.substr(0, dot));
+        const std::string name = Unquoted(LastPart(ref));
+        for (std::size_t k = core.fromBegin; k < core.fromEnd; k = Step(k, core.fromEnd)) {
+            if (!(Is(k, "(") && (Is(k + 1, "select") || Is(k + 1, "with")))) continue;
+            const std::size_t close = Close(k, core.fromEnd);
+            std::size_t a = close + 1;
+            if (Is(a, "as")) ++a;
+            if (a >= core.fromEnd || t_[a].kind != TToken::Kind::Word) continue;
+            if (!qualifier.empty() && Unquoted(t_[a].low) != qualifier) continue;
+            for (const auto& col : Columns(k + 1, close))
+                if (col.name == name) return col.type;
+        }
+        return {};
     }
 
     const std::string& sql_;
@@ -371,8 +417,8 @@ std::vector<TFieldDef> ExpressionTypes(const std::string& sql, std::size_t width
     const auto cols = typer.Columns(0, typer.Size());
     if (cols.size() != width) return out;
     for (std::size_t i = 0; i < width; ++i) {
-        out[i].DataType = cols[i].type;
-        out[i].Size = cols[i].size;
+        out[i].DataType = cols[i].type.type;
+        out[i].Size = cols[i].type.size;
     }
     return out;
 }

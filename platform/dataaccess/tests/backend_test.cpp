@@ -239,6 +239,33 @@ TEST_P(BothBackends, ComputedColumnsOfAnEmptyResultAreTypedFromTheirExpression) 
     }
 }
 
+TEST_P(BothBackends, ComputedColumnsOfAnEmptyResultAreTypedThroughSubqueriesUnionsAndCommonTables) {
+    using FT = TFieldType;
+    const struct { const char* sql; FT type; } cases[] = {
+        {"select E.CODIGO, AN.Soma Valor from item E join (select codigo, sum(valor) Soma from item where flag = 1 "
+         "group by codigo) AN on AN.codigo = E.codigo where E.CODIGO = :c",
+         FT::ftFloat},
+        {"select Valor from (select codigo, max(data) as Valor from item group by codigo) X where X.codigo = :c",
+         FT::ftDate},
+        {"with T as (select codigo, valor from item) select sum(T.valor) Valor from T where T.codigo = :c "
+         "group by T.codigo",
+         FT::ftFloat},
+        {"select sum(valor) Valor from item where codigo = :c group by codigo union all "
+         "select sum(valor) from item where codigo = :c group by codigo order by 1",
+         FT::ftFloat},
+        {"select case E.FLAG when 1 then 'Sim' when 0 then 'Não' end Valor -- a comment, with a comma\n"
+         "from item E where E.CODIGO = :c",
+         FT::ftString},
+    };
+    for (const auto& c : cases)
+        for (int code : {99, 2}) {
+            SCOPED_TRACE(std::string(c.sql) + " with code " + std::to_string(code));
+            TnClientDataSet* ds = ExecutarSQL(c.sql, {code});
+            EXPECT_EQ(ds->FieldByName("VALOR").DataType(), c.type) << FieldTypeName(ds->FieldByName("VALOR").DataType());
+            DestruirSQL(ds);
+        }
+}
+
 TEST_P(BothBackends, RowsAppendedToAnEmptyResultSortByValue) {
     TnClientDataSet* ds =
         ExecutarSQL("select E.NOME, sum(E.VALOR) Valor from item E where E.CODIGO = :c group by E.NOME", {99});
