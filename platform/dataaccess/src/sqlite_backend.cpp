@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <unordered_map>
+
 #include "dataaccess/connection.h"
 #include "exprtype.h"
 #include "values.h"
@@ -75,7 +77,7 @@ public:
             // Computed columns: the type their expression gives, widened by what their values show
             // (an empty result has only the expression to go by).
             const std::size_t w = static_cast<std::size_t>(width);
-            const auto fromText = detail::ExpressionTypes(sql, w, [this](const std::string& s) { return DeclaredType(s); });
+            const auto& fromText = ExpressionTypes(sql, w);
             for (std::size_t c = 0; c < w; ++c)
                 if (defs[c].DataType == TFieldType::ftUnknown) {
                     const std::string name = defs[c].Name;
@@ -97,6 +99,20 @@ private:
     }
     static void Upper(sqlite3_context* ctx, int, sqlite3_value** argv) { CaseMap(ctx, argv[0], rtl::AnsiUpperCase); }
     static void Lower(sqlite3_context* ctx, int, sqlite3_value** argv) { CaseMap(ctx, argv[0], rtl::AnsiLowerCase); }
+
+    // Kept per text: a report that refreshes one query per row would otherwise compile the
+    // probes of its computed columns again every time.
+    const std::vector<TFieldDef>& ExpressionTypes(const std::string& sql, std::size_t width) {
+        auto it = expressionTypes_.find(sql);
+        if (it == expressionTypes_.end()) {
+            if (expressionTypes_.size() >= 256) expressionTypes_.clear();
+            it = expressionTypes_
+                     .emplace(sql, detail::ExpressionTypes(sql, width,
+                                                           [this](const std::string& s) { return DeclaredType(s); }))
+                     .first;
+        }
+        return it->second;
+    }
 
     // Declared type of the one column of a SELECT, found by compiling it (it is never run).
     std::string DeclaredType(const std::string& sql) {
@@ -149,6 +165,7 @@ private:
     }
 
     sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, std::vector<TFieldDef>> expressionTypes_;
 };
 
 }  // namespace
