@@ -25,8 +25,9 @@ using TDeclaredTypeProbe = std::function<std::string(const std::string& sql)>;
 // nothing we can rely on. Expressions typed: plain columns (declared type, found by compiling
 // "select <column> <the query's FROM>" through `probe`), number and text literals, count, sum,
 // total, avg, min, max, coalesce/ifnull, abs, round, cast(... as type), arithmetic (+ - * / %),
-// "||", case ... end, a scalar subquery, and a column of a subquery in the FROM. When the select list cannot be matched to the
-// columns (a "*", a count that differs) every column is ftUnknown.
+// "||", case ... end, a scalar subquery, and a column of a subquery in the FROM. When the
+// select list cannot be matched to the columns (a "*", a count that differs) every column is
+// ftUnknown.
 std::vector<TFieldDef> ExpressionTypes(const std::string& sql, std::size_t width, const TDeclaredTypeProbe& probe);
 
 // The type a computed column gets from its expression's type and the type its values show
