@@ -5,12 +5,8 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
-if [ -x build/bin/vael-demo-db ] && [ -x build/bin/vael-report ]; then
-  rm -f build/demo.db
-  build/bin/vael-demo-db create build/demo.db
-  build/bin/vael-report run VaelORConferenciaPatrimonio --db build/demo.db --format pdf -o build/demo.pdf
-  build/bin/vael-report run VaelORConferenciaPatrimonio --db build/demo.db
-  echo "PDF written to build/demo.pdf"
-else
-  echo "The report host is not built yet: only the platform libraries and their tests exist."
-fi
+rm -f build/demo.db
+build/bin/vael-demo-db create build/demo.db
+build/bin/vael-report run VaelORConferenciaPatrimonio --db build/demo.db --format pdf -o build/demo.pdf
+build/bin/vael-report run VaelORConferenciaPatrimonio --db build/demo.db
+echo "PDF written to build/demo.pdf"

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "dataaccess/sql.h"
+#include "dataaccess/sqltext.h"
 #include "demo_databases.h"
 #include "runtime/datetime.h"
 #include "runtime/strings.h"

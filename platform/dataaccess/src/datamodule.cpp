@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "dataaccess/sql.h"
+#include "dataaccess/sqltext.h"
 #include "runtime/strings.h"
 #include "values.h"
 

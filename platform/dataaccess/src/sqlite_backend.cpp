@@ -1,9 +1,13 @@
 // SQLite backend: the file is opened read-only; column types come from the declared type of a
-// table column and, for computed columns, from the values themselves (see InferType).
+// table column and, for computed columns, from their expression and their values (see
+// ExpressionTypes and InferType).
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <unordered_map>
+
 #include "dataaccess/connection.h"
+#include "exprtype.h"
 #include "values.h"
 #include "runtime/datetime.h"
 #include "runtime/strings.h"
@@ -70,10 +74,16 @@ public:
             }
         }
         if (!loader) {
-            // Computed columns: type each untyped one from all its values, then load.
+            // Computed columns: the type their expression gives, widened by what their values show
+            // (an empty result has only the expression to go by).
             const std::size_t w = static_cast<std::size_t>(width);
+            const auto& fromText = ExpressionTypes(sql, w);
             for (std::size_t c = 0; c < w; ++c)
-                if (defs[c].DataType == TFieldType::ftUnknown) defs[c].DataType = detail::InferType(cells, c, w);
+                if (defs[c].DataType == TFieldType::ftUnknown) {
+                    const std::string name = defs[c].Name;
+                    defs[c] = detail::MergeComputedType(fromText[c], detail::InferType(cells, c, w));
+                    defs[c].Name = name;
+                }
             loader = std::make_unique<detail::TRowLoader>(out, defs, mode);
             for (std::size_t i = 0; w && i < cells.size(); i += w) loader->Row(&cells[i]);
         }
@@ -89,6 +99,31 @@ private:
     }
     static void Upper(sqlite3_context* ctx, int, sqlite3_value** argv) { CaseMap(ctx, argv[0], rtl::AnsiUpperCase); }
     static void Lower(sqlite3_context* ctx, int, sqlite3_value** argv) { CaseMap(ctx, argv[0], rtl::AnsiLowerCase); }
+
+    // Kept per text: a report that refreshes one query per row would otherwise compile the
+    // probes of its computed columns again every time.
+    const std::vector<TFieldDef>& ExpressionTypes(const std::string& sql, std::size_t width) {
+        auto it = expressionTypes_.find(sql);
+        if (it == expressionTypes_.end()) {
+            if (expressionTypes_.size() >= 256) expressionTypes_.clear();
+            it = expressionTypes_
+                     .emplace(sql, detail::ExpressionTypes(sql, width,
+                                                           [this](const std::string& s) { return DeclaredType(s); }))
+                     .first;
+        }
+        return it->second;
+    }
+
+    // Declared type of the one column of a SELECT, found by compiling it (it is never run).
+    std::string DeclaredType(const std::string& sql) {
+        sqlite3_stmt* st = nullptr;
+        std::string out;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) == SQLITE_OK && st &&
+            sqlite3_column_count(st) == 1)
+            if (const char* d = sqlite3_column_decltype(st, 0)) out = d;
+        sqlite3_finalize(st);
+        return out;
+    }
 
     [[noreturn]] void Fail(const char* what) {
         throw rtl::EDatabaseError(std::string("Erro do SQLite ao ") + what + ": " + sqlite3_errmsg(db_));
@@ -130,6 +165,7 @@ private:
     }
 
     sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, std::vector<TFieldDef>> expressionTypes_;
 };
 
 }  // namespace

@@ -193,17 +193,13 @@ TFieldType InferType(const std::vector<rtl::Variant>& cells, std::size_t column,
 
 namespace {
 
-bool IsIntegerKind(TFieldType t) {
-    return t == TFieldType::ftSmallint || t == TFieldType::ftInteger || t == TFieldType::ftLargeint;
-}
-
 // Type a refreshed column takes: the type it has, unless the new result needs a wider one.
 // Only columns typed from their values can change: integers then fractions, 32 then 64 bits,
 // a date then a date-time, or a first result with no value at all (typed as text).
 TFieldType Widened(TFieldType have, TFieldType incoming) {
     if (incoming == TFieldType::ftUnknown || incoming == have) return have;
-    if (IsIntegerKind(have) && incoming == TFieldType::ftFloat) return incoming;
-    if (IsIntegerKind(have) && IsIntegerKind(incoming))
+    if (IsIntegerType(have) && incoming == TFieldType::ftFloat) return incoming;
+    if (IsIntegerType(have) && IsIntegerType(incoming))
         return static_cast<int>(incoming) > static_cast<int>(have) ? incoming : have;
     if (have == TFieldType::ftDate && incoming == TFieldType::ftDateTime) return incoming;
     if (have == TFieldType::ftString) return incoming;

@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "dataaccess/datamodule.h"
+#include "dataaccess/interval.h"
+#include "dataaccess/literals.h"
 #include "dataaccess/sql.h"
 #include "runtime/convert.h"
 #include "runtime/datetime.h"
@@ -195,6 +197,90 @@ TEST_P(BothBackends, ComputedColumnTypes) {
         EXPECT_EQ(f.AsString(), rtl::VarToStr(c.value));
         DestruirSQL(ds);
     }
+}
+
+TEST_P(BothBackends, ComputedColumnsOfAnEmptyResultAreTypedFromTheirExpression) {
+    // Each expression runs with no row (code 99), with, for an aggregate, one row of null (no
+    // group by), and with the row of code 2, whose values are whole (200.00, flag 0): the type
+    // must be the same every time and on both backends.
+    using FT = TFieldType;
+    const struct { const char* expr; bool aggregate; FT type; } cases[] = {
+        {"sum(E.VALOR) Valor", true, FT::ftFloat},
+        {"sum(E.CODIGO) Valor", true, FT::ftInteger},
+        {"avg(E.CODIGO) as Valor", true, FT::ftFloat},
+        {"max(E.DATA) Valor", true, FT::ftDate},
+        {"min(E.MOMENTO) Valor", true, FT::ftDateTime},
+        {"max(S.NOME) Valor", true, FT::ftString},
+        {"count(distinct E.NOME) Valor", true, FT::ftInteger},
+        {"min(E.FLAG) Valor", true, FT::ftSmallint},
+        {"coalesce(sum(E.VALOR), 0) Valor", true, FT::ftFloat},
+        {"sum(case when E.FLAG = 1 then E.VALOR else 0 end) Valor", true, FT::ftFloat},
+        {"cast(E.CODIGO as numeric(15,2)) Valor", false, FT::ftFloat},
+        {"cast(E.VALOR as integer) as Valor", false, FT::ftInteger},
+        {"E.VALOR * 2 Valor", false, FT::ftFloat},
+        {"E.CODIGO + 1 Valor", false, FT::ftInteger},
+        {"-E.VALOR Valor", false, FT::ftFloat},
+        {"round(E.VALOR / 3, 2) Valor", false, FT::ftFloat},
+        {"(select sum(I.VALOR) from item I where I.CODIGO = E.CODIGO) Valor", false, FT::ftFloat},
+        {"cast(E.CODIGO as varchar(10)) || ' - ' || E.NOME Valor", false, FT::ftString},
+        {"coalesce((select max(I.DATA) from item I where I.CODIGO > E.CODIGO), E.DATA) \"Valor\"", false, FT::ftDate},
+    };
+    for (const auto& c : cases) {
+        const std::string sql =
+            std::string("select ") + c.expr + " from item E join item S on S.CODIGO = E.CODIGO where E.CODIGO = :c";
+        std::vector<std::pair<std::string, int>> runs = {{sql, 99}, {sql, 2}};
+        if (c.aggregate) runs.push_back({sql + " group by E.CODIGO", 99});
+        for (const auto& [text, code] : runs) {
+            SCOPED_TRACE(text + " with code " + std::to_string(code));
+            TnClientDataSet* ds = ExecutarSQL(text, {code});
+            EXPECT_EQ(ds->FieldByName("VALOR").DataType(), c.type) << FieldTypeName(ds->FieldByName("VALOR").DataType());
+            DestruirSQL(ds);
+        }
+    }
+}
+
+TEST_P(BothBackends, ComputedColumnsOfAnEmptyResultAreTypedThroughSubqueriesUnionsAndCommonTables) {
+    using FT = TFieldType;
+    const struct { const char* sql; FT type; } cases[] = {
+        {"select E.CODIGO, AN.Soma Valor from item E join (select codigo, sum(valor) Soma from item where flag = 1 "
+         "group by codigo) AN on AN.codigo = E.codigo where E.CODIGO = :c",
+         FT::ftFloat},
+        {"select Valor from (select codigo, max(data) as Valor from item group by codigo) X where X.codigo = :c",
+         FT::ftDate},
+        {"with T as (select codigo, valor from item) select sum(T.valor) Valor from T where T.codigo = :c "
+         "group by T.codigo",
+         FT::ftFloat},
+        {"select sum(valor) Valor from item where codigo = :c group by codigo union all "
+         "select sum(valor) from item where codigo = :c group by codigo order by 1",
+         FT::ftFloat},
+        {"select case E.FLAG when 1 then 'Sim' when 0 then 'Não' end Valor -- a comment, with a comma\n"
+         "from item E where E.CODIGO = :c",
+         FT::ftString},
+    };
+    for (const auto& c : cases)
+        for (int code : {99, 2}) {
+            SCOPED_TRACE(std::string(c.sql) + " with code " + std::to_string(code));
+            TnClientDataSet* ds = ExecutarSQL(c.sql, {code});
+            EXPECT_EQ(ds->FieldByName("VALOR").DataType(), c.type) << FieldTypeName(ds->FieldByName("VALOR").DataType());
+            DestruirSQL(ds);
+        }
+}
+
+TEST_P(BothBackends, RowsAppendedToAnEmptyResultSortByValue) {
+    TnClientDataSet* ds =
+        ExecutarSQL("select E.NOME, sum(E.VALOR) Valor from item E where E.CODIGO = :c group by E.NOME", {99});
+    ASSERT_TRUE(ds->IsEmpty());
+    for (const auto& [nome, valor] : {std::pair{"A", 10.25}, {"B", 9.5}, {"C", 100.0}}) {
+        ds->Append();
+        ds->FieldByName("NOME").SetAsString(nome);
+        ds->FieldByName("VALOR").SetAsFloat(valor);
+        ds->Post();
+    }
+    ds->SetIndexFieldNames("VALOR");
+    std::vector<std::string> order;
+    for (ds->First(); !ds->Eof(); ds->Next()) order.push_back(ds->FieldByName("VALOR").AsString());
+    EXPECT_EQ(order, (std::vector<std::string>{"9,5", "10,25", "100"}));
+    DestruirSQL(ds);
 }
 
 TEST_P(BothBackends, RefreshKeepsFieldsAndIndexAndDropsTheFilter) {

@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "dataaccess/datamodule.h"
+#include "dataaccess/fieldmapper.h"
+#include "dataaccess/interval.h"
+#include "dataaccess/literals.h"
 #include "dataaccess/sql.h"
+#include "dataaccess/sqltext.h"
+#include "dataaccess/valuehelpers.h"
 #include "runtime/datetime.h"
 
 using namespace korm;
@@ -216,6 +221,33 @@ TEST(Helpers, ValorParaFiltroReadsBackInTheDatasetFilter) {
                     ValorParaFiltro(rtl::EncodeDate(2024, 1, 31)));
     EXPECT_EQ(items.RecordCount(), 1);
     EXPECT_THROW(ValorParaFiltro(totals.FieldByName("CONTACTB"), "or"), rtl::Exception);
+}
+
+TEST(FieldMaps, MembersBindByNameIgnoringCaseAndAMissingFieldIsNamed) {
+    TnClientDataSet ds;
+    ds.FieldDefs().Add("CONTACTB", TFieldType::ftInteger);
+    ds.FieldDefs().Add("Valor", TFieldType::ftFloat);
+    ds.CreateDataSet();
+    struct TMapa : TnFieldMap {
+        std::string extra;
+        TField* conta = nullptr;
+        TField* valor = nullptr;
+        void DeclararCampos(TFieldBinder& b) override {
+            b.Campo("ContaCtb", conta);
+            b.Campo("VALOR", valor);
+            if (!extra.empty()) b.Campo(extra, valor);
+        }
+    } mapa;
+    FieldMapper::MapearFields(mapa, ds);
+    EXPECT_EQ(mapa.conta, &ds.FieldByName("CONTACTB"));
+    EXPECT_EQ(mapa.valor, &ds.FieldByName("Valor"));
+    mapa.extra = "VALORBAIXA";
+    try {
+        FieldMapper::MapearFields(mapa, ds);
+        FAIL() << "no exception";
+    } catch (const rtl::EDatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("VALORBAIXA"), std::string::npos) << e.what();
+    }
 }
 
 TEST(Params, StrictTypedReads) {

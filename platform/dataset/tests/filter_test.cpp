@@ -2,6 +2,7 @@
 // datasets, plus the literal helpers and the error cases.
 #include <gtest/gtest.h>
 
+#include "dataset/filtertext.h"
 #include "helpers.h"
 
 using namespace korm;

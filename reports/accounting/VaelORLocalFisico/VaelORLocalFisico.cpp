@@ -1,6 +1,7 @@
 #include "VaelORLocalFisico.h"
 
 #include "dataset/dataset.h"
+#include "dataset/filtertext.h"
 #include "runtime/convert.h"
 #include "runtime/strings.h"
 

@@ -4,6 +4,7 @@
 // while it lives.
 #pragma once
 
+#include "dataaccess/fieldmapper.h"
 #include "dataaccess/sql.h"
 
 namespace vael::suite {

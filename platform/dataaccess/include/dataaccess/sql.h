@@ -1,16 +1,12 @@
 // SQL services of the data layer: run a SELECT into a new in-memory dataset, run it again,
-// free it, clone it, and the small value and text helpers the reports call.
+// free it, clone it, read one value.
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "dataaccess/connection.h"
-#include "dataaccess/interval.h"
 #include "dataaccess/params.h"
-#include "dataaccess/sqltext.h"
 #include "dataset/dataset.h"
-#include "runtime/containers.h"
 #include "runtime/core.h"
 
 namespace korm {
@@ -45,65 +41,5 @@ TnClientDataSet* CloneCDS(TnClientDataSet* ds, bool = false);
 // ":name" placeholders take `values`; user text goes in through values, never into it.
 rtl::Variant PegarValorCampo(const std::string& table, const std::string& field, const std::string& condition,
                              const rtl::VariantArray& values = {}, TConnection* conn = nullptr);
-
-// SQL literal of a value we hold: integers "12", doubles "12.5" (point, shortest form),
-// Booleans 1/0, dates 'YYYY-MM-DD' (with a time 'YYYY-MM-DD HH:MM:SS.SSS'), texts quoted with
-// ' doubled, Null NULL.
-std::string ValorParaSQL(const rtl::Variant& value);
-// The same after converting the value to the field type (integer type: 5.0 -> "5").
-std::string ValorParaSQL(const rtl::Variant& value, TFieldType type);
-
-// Literal in the dataset filter syntax (see FilterLiteral).
-std::string ValorParaFiltro(const rtl::Variant& value);
-// "<field name> <op> <literal of the field's current value>"; op is one of = <> < > <= >=.
-std::string ValorParaFiltro(TField& field, const std::string& op = "=", bool = true);
-
-// a / b; 0 when b is 0 (also for a nested Dividir whose inner result is 0).
-double Dividir(double a, double b);
-// Rounds halves away from zero on the decimal value (2.675 -> 2.68).
-double RoundValor(double x, int decimals = 2);
-// Removes every occurrence of c.
-std::string DeleteChar(const std::string& text, char c);
-// Pieces of text between separators, in order; "" gives no pieces, "a|" gives {"a", ""}.
-std::vector<std::string> StrToStrArray(const std::string& text, const std::string& sep);
-// Dictionary substitution of a history text: every occurrence of `de` becomes `para`; with an
-// empty `de` the text comes back unchanged (so "[DICTEXTO]" markers stay in place).
-std::string SubstituirDic(const std::string& text, const std::string& de, const std::string& para);
-// Calendar months from a's month to b's month counting both: same month 1, eleven months
-// later 12; times are ignored. Formula (y2*12+m2) - (y1*12+m1) + 1, so 0 or less when b's
-// month lies before a's.
-int MonthsBetween(rtl::TDateTime a, rtl::TDateTime b);
-
-// Definition object of a field; its value list holds "text=code" lines.
-class TnDefinicaoCampo {
-public:
-    rtl::TStringList Valores;
-};
-// The definition of a field, made empty on first request and kept with its dataset.
-TnDefinicaoCampo& PegarDefinicao(TField& field);
-
-// Field maps: a class lists its field members by name; MapearFields binds each to the dataset
-// field of that name (ignoring case; a missing field raises EDatabaseError naming it).
-class TFieldBinder {
-public:
-    explicit TFieldBinder(TnClientDataSet& ds) : ds_(ds) {}
-    void Campo(const std::string& name, TField*& member) { member = &ds_.FieldByName(name); }
-
-private:
-    TnClientDataSet& ds_;
-};
-
-class TnFieldMap {
-public:
-    virtual ~TnFieldMap() = default;
-    virtual void DeclararCampos(TFieldBinder& b) = 0;
-};
-
-struct FieldMapper {
-    static void MapearFields(TnFieldMap& map, TnClientDataSet& ds) {
-        TFieldBinder b(ds);
-        map.DeclararCampos(b);
-    }
-};
 
 }  // namespace korm

@@ -218,13 +218,4 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> attachments_;
 };
 
-// Filter literal helpers shared with the data-access layer, so filter texts it builds are the
-// ones this parser reads: integers "1101", floats with "." ("12.5"), dates '2024-01-31' (with a
-// time: '2024-01-31 13:45:00.000'), texts quoted with ' doubled, Booleans true/false, null.
-std::string FilterLiteral(const rtl::Variant& v);
-// Text for the inside of a quoted like pattern that matches `text` literally: ' doubled,
-// and \ % _ preceded by a backslash. "ClassifLocalFisico like '" + FilterLikeEscape(t) + "%'"
-// is a prefix match on t, whatever t holds.
-std::string FilterLikeEscape(const std::string& text);
-
 }  // namespace korm
