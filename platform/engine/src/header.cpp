@@ -7,6 +7,7 @@
 #include "dataset/dataset.h"
 #include "engine/definition.h"
 #include "engine/header.h"
+#include "engine/textwidth.h"
 #include "runtime/convert.h"
 #include "runtime/datetime.h"
 #include "runtime/format.h"
@@ -59,7 +60,6 @@ void TnCabecalhoRelatorio::ImpressaoCabecalho() {
     const TSectionDef* sd = def.FindSection(section);
     const double left = def.marginLeft;
     const double width = def.pageWidth - def.marginLeft - def.marginRight;
-    const double advance = 0.6 * kFontSize;
     const int rows = sd ? std::max(1, static_cast<int>(sd->height / kLine + 1e-9)) : 0;
 
     // Right-hand block width of a row, from the integer array (characters); never narrower
@@ -71,7 +71,7 @@ void TnCabecalhoRelatorio::ImpressaoCabecalho() {
             chars = static_cast<int>(rtl::VarToInt(v));
         }
         chars = std::max<int>(chars, static_cast<int>(rtl::Utf8Length(t)));
-        return chars * advance;
+        return TextWidth(static_cast<std::size_t>(chars), kFontSize);
     };
     auto put = [&](int row, const char* name, const std::string& t, int align, bool bold, double size,
                    double x, double w) {

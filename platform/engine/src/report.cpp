@@ -13,6 +13,7 @@
 #include "dataset/dataset.h"
 #include "engine/definition.h"
 #include "engine/report.h"
+#include "engine/textwidth.h"
 #include "runtime/containers.h"
 #include "runtime/convert.h"
 #include "runtime/format.h"
@@ -95,10 +96,8 @@ bool TnrwReport::IsLive(const void* p) {
 // ---- labels ---------------------------------------------------------------------------------
 
 int TnpqLabel::CharsPerLine() const {
-    double advance = 0.6 * Font.Size;
-    if (advance <= 0) return 1;
-    int n = static_cast<int>(std::floor(Width / advance + 1e-9));
-    return n < 1 ? 1 : n;
+    const long n = CharsThatFit(Width, Font.Size);
+    return n < 1 ? 1 : static_cast<int>(n);
 }
 
 // ---- report object --------------------------------------------------------------------------
@@ -374,7 +373,8 @@ static void EmitSection(TnrwReport::Impl& d, SectionRt& s) {
         if (!lbl->Visible) continue;
         TLoggedLabel& l = out.labels.emplace_back();
         l.name = lbl->Name();
-        l.text = LabelText(*lbl, d.query);
+        // The log holds what the page shows, so both renderers draw the same thing.
+        l.text = FitText(LabelText(*lbl, d.query), CharsThatFit(lbl->Width, lbl->Font.Size));
         l.x = lbl->Left;
         l.y = d.cursor + lbl->Top;
         l.width = lbl->Width;
@@ -393,6 +393,7 @@ void TnrwReport::AddSectionText(int section, TLoggedLabel label) {
     for (auto it = secs.rbegin(); it != secs.rend() && it->page == d_->pageNo; ++it) {
         if (it->section != section) continue;
         label.y += it->y;
+        label.text = FitText(label.text, CharsThatFit(label.width, label.fontSize));
         it->labels.push_back(std::move(label));
         return;
     }

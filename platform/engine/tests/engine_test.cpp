@@ -12,6 +12,7 @@
 #include "engine/definition.h"
 #include "engine/header.h"
 #include "engine/report.h"
+#include "engine/textwidth.h"
 #include "runtime/containers.h"
 #include "runtime/datetime.h"
 
@@ -348,9 +349,61 @@ TEST(Labels, StateIsRecordedPerPrintAndKeptForTheRun) {
 
     r->RepObjCaption("etiTexto", "Aquisição");
     l->Visible = true;
+    l->Font.Size = 8;  // 12 pt holds 8 characters in 60 pt, 8 pt holds 12
     r->RepPrintSection(2);
     EXPECT_EQ(r->PageLog().sections.back().labels[0].text, "Aquisição");
     EXPECT_THROW(r->LabelByName("semEtiqueta"), rtl::Exception);
+}
+
+// A text longer than its label is never cut silently: a figure becomes a fill of '#' (a cut
+// figure would read as another figure), any other text keeps a visible mark.
+TEST(Labels, TextLongerThanItsLabel) {
+    struct Case {
+        std::string text;
+        long chars;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"1234567890", 10, "1234567890"},
+        {"1234567890", 8, "########"},
+        {"-1.234,50", 5, "#####"},
+        {"31/12/2024", 8, "########"},
+        {"1.2.03.0001", 6, "######"},
+        {"12,5%", 4, "####"},
+        {"Depreciação", 5, "Depr\u2026"},
+        {"ab cd", 4, "ab\u2026"},          // the blank before the mark is dropped
+        {"Matriz   ", 6, "Matriz"},         // trailing blanks do not count
+        {"Matriz   ", 9, "Matriz   "},
+        {"5", 0, "#"},                      // too narrow for one character: still marked
+        {"x", 0, "\u2026"},
+        {"", 0, ""},
+        {"1-2", 2, "1\u2026"},             // a sign only in front: an interval is a text
+        {"qualquer texto", -1, "qualquer texto"},  // no width: no limit
+    };
+    for (const auto& c : cases) EXPECT_EQ(FitText(c.text, c.chars), c.shown) << c.text << " in " << c.chars;
+
+    // The width rule: floor(width / (0.6 × size)), a width of exactly n characters holding n.
+    EXPECT_EQ(CharsThatFit(48, 8), 10);
+    EXPECT_EQ(CharsThatFit(47.9, 8), 9);
+    EXPECT_EQ(CharsThatFit(60, 10), 10);
+    EXPECT_EQ(CharsThatFit(0, 8), -1);
+
+    // The engine logs the fitted text: section 4's field label is 30 pt wide, 6 characters at 8 pt;
+    // section 2's label 60 pt, 12 characters.
+    auto r = MakeReport();
+    TnClientDataSet q;
+    q.LoadBegin({{"CODIGO", TFieldType::ftInteger, 0}});
+    rtl::Variant v(1234567890);
+    q.LoadRow(&v);
+    q.LoadEnd();
+    r->SetQuery(&q);
+    r->RepPrintSection(4);
+    r->GetParams().SetValues("RTexto", "Relação de patrimônios");
+    r->RepPrintSection(2);
+    const auto& s = r->PageLog().sections;  // 1, 4, 2
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[1].labels.at(0).text, "######");
+    EXPECT_EQ(s[2].labels.at(0).text, "Relação de\u2026");
 }
 
 TEST(Labels, WrapTextGreedyAtBlanks) {
