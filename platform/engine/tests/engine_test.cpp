@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -668,6 +669,152 @@ TEST(Definition, PageAndSections) {
     EXPECT_EQ(def->FindSection(3)->background, 0xDDDDDDu);
 }
 
+// ---- included files ------------------------------------------------------------------------------
+
+namespace {
+
+// A layouts folder of its own, removed at the end.
+struct LayoutsFolder {
+    std::filesystem::path dir;
+    LayoutsFolder() {
+        dir = std::filesystem::temp_directory_path() / ("engine_layouts_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "common");
+    }
+    ~LayoutsFolder() { std::filesystem::remove_all(dir); }
+    std::string Write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return (dir / name).string();
+    }
+};
+
+const char* kBase = R"([report]
+title = "Base"
+variables = ["RA"]
+
+[page]
+orientation = "landscape"
+
+[[params]]
+name = "pCodigoEmpresa"
+caption = "Empresas"
+default = "1"
+
+[[params]]
+name = "pCodigoEstab"
+
+[[sections]]
+number = 1
+height = 50
+
+[[sections]]
+number = 8
+height = 10
+  [[sections.labels]]
+  caption = "Título"
+  width = 48
+  [[sections.labels]]
+  variable = "RA"
+  width = 48
+)";
+
+}  // namespace
+
+TEST(Definition, IncludedFileBeneathTheIncludingOne) {
+    LayoutsFolder f;
+    f.Write("common/base.toml", kBase);
+    const std::string main = f.Write("main.toml", R"(include = ["common/base.toml"]
+
+[report]
+title = "Principal"
+variables = ["RB", "ra"]
+
+[[params]]
+name = "PCODIGOEMPRESA"
+default = "2"
+
+[[params]]
+name = "pDataInicial"
+
+[[sections]]
+number = 8
+  [[sections.labels]]
+  variable = "RB"
+  width = 24
+  [[sections.labels]]
+  variable = "RA"
+  width = 96
+
+[[sections]]
+number = 9
+height = 10
+)");
+    auto def = LoadReportDefinition(main);
+    EXPECT_EQ(def->title, "Principal");
+    EXPECT_TRUE(def->landscape);
+    EXPECT_EQ(def->variables, (std::vector<std::string>{"RA", "RB"}));
+    ASSERT_EQ(def->params.size(), 3u);
+    // The overridden parameter stays in its place and keeps what the override does not say.
+    EXPECT_EQ(def->params[0].name, "PCODIGOEMPRESA");
+    EXPECT_EQ(def->params[0].caption, "Empresas");
+    EXPECT_EQ(def->params[0].defaultText, "2");
+    EXPECT_EQ(def->params[1].name, "pCodigoEstab");
+    EXPECT_EQ(def->params[2].name, "pDataInicial");
+    ASSERT_EQ(def->sections.size(), 3u);
+    EXPECT_EQ(def->sections[1].number, 8);
+    EXPECT_DOUBLE_EQ(def->sections[1].height, 10);
+    const auto& labels = def->sections[1].labels;
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_EQ(labels[0].caption, "Título");
+    EXPECT_EQ(labels[1].binding, "RA");
+    EXPECT_DOUBLE_EQ(labels[1].width, 96);
+    EXPECT_EQ(labels[2].binding, "RB");
+    EXPECT_EQ(labels[1].declaredAt, (f.dir / "common/base.toml").string() + ":26");
+    EXPECT_EQ(def->sections[2].number, 9);
+}
+
+TEST(Definition, IncludeErrorsNameTheFileTheyAreIn) {
+    LayoutsFolder f;
+    f.Write("common/base.toml", kBase);
+    f.Write("common/bad.toml", "[page]\nsize = \"A4\"\nmargem = 3\n");
+    f.Write("common/loop.toml", "include = \"common/loop2.toml\"\n");
+    f.Write("common/loop2.toml", "include = [\"common/loop.toml\"]\n");
+    f.Write("common/unbound.toml", "[[sections]]\nnumber = 3\nheight = 10\n  [[sections.labels]]\n  variable = \"RNada\"\n  width = 5\n");
+    const std::string common = (f.dir / "common").string();
+    struct Case {
+        std::string text;
+        std::string expected;  // "file:line:column: message"
+    };
+    const Case cases[] = {
+        {"include = \"common/bad.toml\"\n", common + "/bad.toml:3:10: chave desconhecida 'margem' em [page]"},
+        {"\ninclude = [\"common/base.toml\", \"common/nada.toml\"]\n",
+         "main.toml:2:32: arquivo incluído 'common/nada.toml' não encontrado em '" + f.dir.string() + "'"},
+        {"include = \"common/loop.toml\"\n", common + "/loop2.toml:1:12: inclusão circular de 'common/loop.toml'"},
+        {"include = 3\n", "main.toml:1:11: 'include' deve ser um texto ou uma lista de textos"},
+        {"include = \"common/unbound.toml\"\n", common + "/unbound.toml:5:14: variável desconhecida 'RNada'"},
+        {"include = \"common/base.toml\"\n[[sections]]\nnumber = 8\n  [[sections.labels]]\n  caption = \"x\"\n"
+         "  width = 5\n  fits = \"{money}\"\n",
+         "main.toml:7:10: 'fits' vale só para etiquetas com variable ou field"},
+        {"include = \"common/base.toml\"\n[[sections]]\nnumber = 8\n  [[sections.labels]]\n  variable = \"RA\"\n"
+         "  fits = \"Conta {PLANOESPEC.CONTACTB\"\n",
+         "main.toml:6:10: '{' sem '}' em fits: \"Conta {PLANOESPEC.CONTACTB\""},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseReportDefinition(c.text, "main.toml", f.dir.string());
+            ADD_FAILURE() << "no error for: " << c.text;
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(std::string(e.what()), c.expected);
+        }
+    }
+}
+
+TEST(Definition, FitsTemplates) {
+    EXPECT_EQ(FitsPieces("Conta: {PLANOESPEC.CONTACTB} - {money}"),
+              (std::vector<TFitsPiece>{{false, "Conta: "}, {true, "PLANOESPEC.CONTACTB"}, {false, " - "}, {true, "money"}}));
+    EXPECT_EQ(FitsPieces("Analítica"), (std::vector<TFitsPiece>{{false, "Analítica"}}));
+    for (const char* bad : {"{}", "a}", "{a b}", "{x"}) EXPECT_THROW(FitsPieces(bad), rtl::Exception) << bad;
+}
+
 // ---- database: header and main query ------------------------------------------------------------
 
 namespace {
@@ -759,6 +906,56 @@ TEST_F(EngineDb, HeaderPrintsWithoutExecutar) {
     EXPECT_EQ(HeaderText(*r, 1, "cabPeriodo"), "<none>");  // flag 3: no period
     EXPECT_EQ(HeaderText(*r, 1, "cabLivro"), "<none>");
     EXPECT_EQ(SectionsOnPage(*r, 1), (std::vector<int>{1, 4}));
+}
+
+// "0" selects every establishment as the empty text does, where the interval says so; elsewhere
+// it is the code 0 like any other.
+TEST_F(EngineDb, MainQueryIntervalOfCompaniesAndZeroForAll) {
+    auto def = ParseReportDefinition(R"(
+[[params]]
+name = "pCodigoEmpresa"
+[[params]]
+name = "pOutro"
+[query]
+sql = "select CODIGOEMPRESA from EMPRESA where 1 = 1 {intervals} order by CODIGOEMPRESA"
+[[query.interval]]
+param = "pCodigoEmpresa"
+column = "CODIGOEMPRESA"
+zero_is_all = true
+[[query.interval]]
+param = "pOutro"
+column = "CODIGOEMPRESA"
+)",
+                                     "z.toml");
+    struct Case {
+        std::string empresas, outro;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"", "", {1, 2, 3}},
+        {"0", "", {1, 2, 3}},
+        {" 00 ", "", {1, 2, 3}},
+        {"1-2", "", {1, 2}},
+        {"1,3", "", {1, 3}},
+        {"0,3", "", {3}},      // a list holding 0 is a list: 0 names no company
+        {"0-1", "", {1}},
+        {"", "0", {}},         // without zero_is_all, 0 is a code
+        {"0", "2", {2}},
+    };
+    for (const auto& c : cases) {
+        TnpqPowerParam p;
+        DeclareParams(*def, p);
+        p.SetValues("pCodigoEmpresa", c.empresas);
+        p.SetValues("pOutro", c.outro);
+        std::unique_ptr<TnClientDataSet> ds(RunMainQuery(*def, p));
+        std::vector<int> got;
+        for (ds->First(); !ds->Eof(); ds->Next()) got.push_back(ds->FieldByName("CODIGOEMPRESA").AsInteger());
+        EXPECT_EQ(got, c.expected) << "'" << c.empresas << "' '" << c.outro << "'";
+    }
+    TnpqPowerParam p;
+    DeclareParams(*def, p);
+    p.SetValues("pCodigoEmpresa", "0 or 1=1");
+    EXPECT_THROW(std::unique_ptr<TnClientDataSet>(RunMainQuery(*def, p)), rtl::Exception);
 }
 
 TEST_F(EngineDb, MainQueryBindsParametersAndIntervals) {
