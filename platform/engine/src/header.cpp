@@ -98,8 +98,12 @@ void TnCabecalhoRelatorio::ImpressaoCabecalho() {
         std::string emissao = "Emissão: " + rtl::DateToStr(rtl::Today());
         if (flags_[0]) emissao += " " + rtl::FormatDateTime("hh:nn", rtl::NowDT());
 
-        put(0, "cabEmpresa", companyName_, 0, true, kFontSize, left, width / 2);
-        putRight(0, "cabFolha", std::string(flags_[4] ? "Folha: " : "Página: ") + folha);
+        // The company name takes the row up to one blank before the page number, so that a name
+        // of the schema's 60 characters fits a portrait page.
+        const std::string pagina = std::string(flags_[4] ? "Folha: " : "Página: ") + folha;
+        put(0, "cabEmpresa", companyName_, 0, true, kFontSize, left,
+            std::max(width / 2, width - rightWidth(0, pagina) - CharAdvance(kFontSize)));
+        putRight(0, "cabFolha", pagina);
         if (!companyReg_.empty()) put(1, "cabInscricao", "CNPJ: " + companyReg_, 0, false, kFontSize, left, width / 2);
         if (flags_[1])
             putRight(1, "cabLivro", "Livro: " + (flags_[3] ? rtl::FormatFloat("0000", NumLivro) : rtl::IntToStr(NumLivro)));

@@ -16,6 +16,7 @@
 #include "engine/textwidth.h"
 #include "runtime/containers.h"
 #include "runtime/datetime.h"
+#include "runtime/strings.h"
 
 using namespace korm;
 
@@ -892,6 +893,27 @@ TEST_F(EngineDb, HeaderNumbersRestartPerCompany) {
     EXPECT_EQ(HeaderText(*r, 1, "cabPeriodo"), "Período: 01/01/2024 a 31/01/2024");
     EXPECT_EQ(HeaderText(*r, 1, "cabEmissao"), "Emissão: 01/01/2024");
     EXPECT_THROW(header.Executar(99), rtl::Exception);
+}
+
+// A company name of the schema's 60 characters fits a portrait page: 539 pt hold 112 characters,
+// the page block takes 11 and one blank, which leaves 100 for the name (bold 8 pt).
+TEST_F(EngineDb, HeaderHoldsALongCompanyName) {
+    const std::string name = "Indústria e Comércio de Máquinas e Equipamentos Horizonte SA";
+    ASSERT_EQ(rtl::Utf8Length(name), 60u);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, ("insert into EMPRESA values (4, '" + name + "', null)").c_str(), nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    auto r = MakeReport(50);
+    TnCabecalhoRelatorio header(r.get(), false, false, true, false, false, rtl::VariantArray{11, 11}, -1, 1, 1, "",
+                                "", false);
+    THookGuard hooks(r.get());
+    r->OnAfterSection = [&](void*, int s) { DoAfterSectionPadrao(&header, s); };
+    header.Executar(4);
+    r->RepPrintSection(4);
+    EXPECT_EQ(HeaderText(*r, 1, "cabEmpresa"), name);
+    EXPECT_EQ(HeaderText(*r, 1, "cabFolha"), "Página: 1");
 }
 
 TEST_F(EngineDb, HeaderPrintsWithoutExecutar) {
