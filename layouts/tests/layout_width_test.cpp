@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "dataset/dataset.h"
 #include "engine/definition.h"
+#include "engine/report.h"
 #include "engine/textwidth.h"
 #include "layout_check.h"
 #include "schema.h"
@@ -120,5 +123,82 @@ TEST(LayoutWidths, TheCheckNamesWhatDoesNotFit) {
         }
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_EQ(problems[0], c.expected + " [t.toml:6]");
+    }
+}
+
+// The real layouts at run time: the widest values of their columns print whole, as the engine
+// logs them (a value that did not fit would show as "###" or end in "…").
+TEST(LayoutWidths, TheListingsPrintTheWidestValuesWhole) {
+    const std::string code = "1234567890";
+    const std::string classif = "1.2.03.0001.0002.0003.0004.005";  // 30 characters
+    const std::string descr50(50, 'D');
+    const std::string name60(60, 'E');
+    struct Value {
+        std::string name;  // field, or variable when the field type is unknown
+        korm::TFieldType type;
+        std::string text;
+    };
+    struct Case {
+        const char* layout;
+        int section;
+        std::vector<Value> values;
+    };
+    const Case cases[] = {
+        {"VaelORPlanoContasSemSaldo", 8,
+         {{"CODIGOEMPRESA", korm::TFieldType::ftInteger, code},
+          {"NOMEEMPRESA", korm::TFieldType::ftString, name60},
+          {"CONTACTB", korm::TFieldType::ftInteger, code},
+          {"CLASSIFCONTA", korm::TFieldType::ftString, classif},
+          {"DESCRCONTA", korm::TFieldType::ftString, descr50},
+          {"DESCRTIPOCONTA", korm::TFieldType::ftString, "Analítica"},
+          {"DESCRCONTAIMOB", korm::TFieldType::ftString, "Não"}}},
+        {"VaelORLocalFisico", 9,
+         {{"CodigoLocalFisico", korm::TFieldType::ftInteger, code},
+          {"ClassifLocalFisico", korm::TFieldType::ftString, classif},
+          {"DescrLocalFisico", korm::TFieldType::ftString, descr50},
+          {"DescrTipoLocalFisico", korm::TFieldType::ftString, "Sintético"}}},
+        {"VaelORConferenciaPatrimonio", 9,
+         {{"RLcto", korm::TFieldType::ftUnknown, code},
+          {"RNrItem", korm::TFieldType::ftUnknown, code},
+          {"RAdicao", korm::TFieldType::ftUnknown, code},
+          {"RData", korm::TFieldType::ftUnknown, "31/12/2024"},
+          {"RChapeira", korm::TFieldType::ftUnknown, std::string(20, 'C')},
+          {"RNumeroNF", korm::TFieldType::ftUnknown, code},
+          {"RTaxaItem", korm::TFieldType::ftUnknown, "-100.000,00"},
+          {"RQtde", korm::TFieldType::ftUnknown, code},
+          {"RValor", korm::TFieldType::ftUnknown, "-999.999.999.999,99"},
+          {"REncargoAcum", korm::TFieldType::ftUnknown, "-999.999.999.999,99"}}},
+        {"VaelORPatrimonioIncluido", 10, {{"RDescricao", korm::TFieldType::ftUnknown, std::string(100, 'B')}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        auto def = korm::LoadReportDefinition(LayoutsDir() + "/" + c.layout + ".toml");
+        std::unique_ptr<korm::TnrwReport> report(new korm::TnrwReport(def));
+        korm::TnClientDataSet q;
+        std::vector<korm::TFieldDef> fields;
+        std::vector<rtl::Variant> row;
+        for (const Value& v : c.values) {
+            if (v.type == korm::TFieldType::ftUnknown) {
+                report->GetParams().SetValues(v.name, v.text);
+            } else {
+                fields.push_back({v.name, v.type, 0});
+                row.push_back(v.type == korm::TFieldType::ftInteger ? rtl::Variant(std::stoi(v.text)) : rtl::Variant(v.text));
+            }
+        }
+        q.LoadBegin(fields);
+        if (!row.empty()) q.LoadRow(row.data());
+        q.LoadEnd();
+        report->SetQuery(&q);
+        report->RepPrintSection(c.section);
+        std::size_t seen = 0;
+        for (const auto& s : report->PageLog().sections)
+            for (const auto& l : s.labels)
+                for (const Value& v : c.values)
+                    if (l.name == v.name || (v.name == "CODIGOEMPRESA" && l.name == "cabCodigoEmpresa") ||
+                        (v.name == "NOMEEMPRESA" && l.name == "cabNomeEmpresa")) {
+                        EXPECT_EQ(l.text, v.text) << l.name;
+                        ++seen;
+                    }
+        EXPECT_EQ(seen, c.values.size());
     }
 }
