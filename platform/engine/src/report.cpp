@@ -254,6 +254,13 @@ std::string LabelText(TnpqLabel& lbl, TnClientDataSet* query);
 
 }  // namespace
 
+// The log holds what the page shows, so both renderers draw the same thing; the text is only
+// copied when it does not fit.
+static void FitLoggedText(TLoggedLabel& l) {
+    const long fit = CharsThatFit(l.width, l.fontSize);
+    if (fit >= 0 && Utf8Chars(l.text) > static_cast<std::size_t>(fit)) l.text = FitText(l.text, fit);
+}
+
 // Emits one section at the cursor: a log entry with the state of its visible labels.
 static void EmitSection(TnrwReport::Impl& d, SectionRt& s);
 
@@ -373,8 +380,7 @@ static void EmitSection(TnrwReport::Impl& d, SectionRt& s) {
         if (!lbl->Visible) continue;
         TLoggedLabel& l = out.labels.emplace_back();
         l.name = lbl->Name();
-        // The log holds what the page shows, so both renderers draw the same thing.
-        l.text = FitText(LabelText(*lbl, d.query), CharsThatFit(lbl->Width, lbl->Font.Size));
+        l.text = LabelText(*lbl, d.query);
         l.x = lbl->Left;
         l.y = d.cursor + lbl->Top;
         l.width = lbl->Width;
@@ -383,6 +389,7 @@ static void EmitSection(TnrwReport::Impl& d, SectionRt& s) {
         l.fontSize = lbl->Font.Size;
         l.bold = (lbl->Font.Style & fsBold) != 0;
         l.italic = (lbl->Font.Style & fsItalic) != 0;
+        FitLoggedText(l);
     }
     d.log.sections.push_back(std::move(out));
     d.cursor += s.height;
@@ -393,7 +400,7 @@ void TnrwReport::AddSectionText(int section, TLoggedLabel label) {
     for (auto it = secs.rbegin(); it != secs.rend() && it->page == d_->pageNo; ++it) {
         if (it->section != section) continue;
         label.y += it->y;
-        label.text = FitText(label.text, CharsThatFit(label.width, label.fontSize));
+        FitLoggedText(label);
         it->labels.push_back(std::move(label));
         return;
     }
