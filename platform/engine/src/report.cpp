@@ -258,7 +258,9 @@ std::string LabelText(TnpqLabel& lbl, TnClientDataSet* query);
 // copied when it does not fit.
 static void FitLoggedText(TLoggedLabel& l) {
     const long fit = CharsThatFit(l.width, l.fontSize);
-    if (fit >= 0 && Utf8Chars(l.text) > static_cast<std::size_t>(fit)) l.text = FitText(l.text, fit);
+    // Never more characters than bytes: most texts are settled without counting.
+    if (fit < 0 || l.text.size() <= static_cast<std::size_t>(fit)) return;
+    if (Utf8Chars(l.text) > static_cast<std::size_t>(fit)) l.text = FitText(l.text, fit);
 }
 
 // Emits one section at the cursor: a log entry with the state of its visible labels.
