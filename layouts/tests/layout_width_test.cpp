@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,11 @@ TEST(LayoutWidths, WidestValuesFromTheSchema) {
         {"date", 10},
     };
     for (const auto& c : cases) EXPECT_EQ(layout_check::PlaceholderChars(c.placeholder, Columns()), c.chars) << c.placeholder;
+    // Every table of the schema is read, those marked for SQLite's WITHOUT ROWID too.
+    std::set<std::string> tables;
+    for (const auto& [column, type] : Columns()) tables.insert(column.substr(0, column.find('.')));
+    EXPECT_EQ(tables.size(), 37u);
+    EXPECT_EQ(Columns().at("PATRIMONIOENCLFISICO.VALORENCARGO"), "NUMERIC(15,2)");
     EXPECT_EQ(korm::Utf8Chars("-999.999.999.999,99"), layout_check::kMoneyChars);
     EXPECT_EQ(korm::Utf8Chars("-100.000,00"), 11u);
     for (const char* bad : {"nada", "PLANOESPEC.NADA", "NADA.CONTACTB"})
