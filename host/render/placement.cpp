@@ -104,11 +104,7 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-long FittingChars(double width, double fontSize) {
-    if (width <= 0 || fontSize <= 0) return -1;
-    // A small tolerance so that a width of exactly n characters holds n of them.
-    return static_cast<long>(std::floor(width / (kAdvanceEm * fontSize) + 1e-9));
-}
+long FittingChars(double width, double fontSize) { return korm::CharsThatFit(width, fontSize); }
 
 TBand SectionBand(const korm::TPageLog& log, const korm::TLoggedSection& section) {
     TBand b;
@@ -127,12 +123,15 @@ TPlacedText PlaceLabel(const korm::TLoggedLabel& label, std::deque<std::string>&
         p.text = storage.back();
     }
     p.chars = CountChars(p.text);
-    p.advance = kAdvanceEm * label.fontSize;
+    p.advance = korm::CharAdvance(label.fontSize);
     p.y = label.y;
-    long fit = FittingChars(label.width, label.fontSize);
+    // The engine logs texts already fitted to their labels; a log made elsewhere that does not
+    // fit gets the very same treatment, never a silent cut.
+    const long fit = FittingChars(label.width, label.fontSize);
     if (fit >= 0 && p.chars > static_cast<std::size_t>(fit)) {
-        p.chars = static_cast<std::size_t>(fit);
-        p.text = p.text.substr(0, PrefixBytes(p.text, p.chars));
+        storage.push_back(korm::FitText(p.text, fit));
+        p.text = storage.back();
+        p.chars = CountChars(p.text);
     }
     double textWidth = static_cast<double>(p.chars) * p.advance;
     switch (label.alignment) {

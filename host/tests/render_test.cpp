@@ -90,8 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"right", Log({Section(1, 10, {Label("12,50", 0, 10, 48, 1)})}), "     12,50\n"},
         // 2 characters centred in 48 pt: (48 - 9.6) / 2 = 19.2 → column 4.
         TextCase{"centre", Log({Section(1, 10, {Label("ab", 0, 10, 48, 2)})}), "    ab\n"},
-        // 14.4 pt hold 3 characters at 8 pt.
-        TextCase{"cut to width", Log({Section(1, 10, {Label("Depreciação", 0, 10, 14.4)})}), "Dep\n"},
+        // 14.4 pt hold 3 characters at 8 pt: a text is cut with a visible mark, a figure is
+        // never shown as another figure.
+        TextCase{"cut to width", Log({Section(1, 10, {Label("Depreciação", 0, 10, 14.4)})}), "De…\n"},
+        TextCase{"figure too wide", Log({Section(1, 10, {Label("1.234,50", 0, 10, 14.4, 1)})}), "###\n"},
         // Decomposed accents are composed first: 11 characters, all of them fit 52.8 pt.
         TextCase{"composed", Log({Section(1, 10, {Label("Depreciac\u0327a\u0303o", 0, 10, 52.8)})}),
                  "Depreciação\n"},

@@ -1,9 +1,10 @@
 // Where a logged label's text goes on the page. Both renderers place text through this one
 // function, so a label's text occupies the same width in the text grid and in the PDF.
 //
-// Text is set in a monospace face whose advance is 0.6 em: at font size s every character is
-// 0.6·s points wide. A label with a width keeps only the characters that fit it (the same count
-// the engine uses when it wraps text) and is aligned inside that width.
+// Text is set in a monospace face whose advance is 0.6 em (engine/textwidth.h, the one rule the
+// engine also wraps and fits text with). The engine logs every text already fitted to its label;
+// a label that still does not fit (a log made elsewhere) is fitted by the same FitText, so a
+// figure shows as "###" and a text is cut with "…", never silently.
 #pragma once
 
 #include <cstddef>
@@ -12,10 +13,11 @@
 #include <string_view>
 
 #include "engine/pagelog.h"
+#include "engine/textwidth.h"
 
 namespace vael::render {
 
-inline constexpr double kAdvanceEm = 0.6;
+using korm::kAdvanceEm;
 
 // Whether NormalizeText would change the text (decomposed or other non-composed characters,
 // invalid UTF-8, control characters).

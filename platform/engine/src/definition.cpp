@@ -2,6 +2,7 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "dataaccess/interval.h"
 #include "dataaccess/sqltext.h"
 #include "engine/definition.h"
+#include "layoutfiles.h"
 #include "runtime/convert.h"
 #include "runtime/strings.h"
 
@@ -23,8 +25,9 @@ class Reader {
 public:
     explicit Reader(std::string source) : source_(std::move(source)) {}
 
+    // A node read from an included file names that file.
     [[noreturn]] void Fail(const toml::source_region& where, const std::string& message) const {
-        throw rtl::Exception(source_ + ":" + std::to_string(where.begin.line) + ":" +
+        throw rtl::Exception((where.path ? *where.path : source_) + ":" + std::to_string(where.begin.line) + ":" +
                              std::to_string(where.begin.column) + ": " + message);
     }
     [[noreturn]] void Fail(const toml::node& where, const std::string& message) const {
@@ -141,7 +144,71 @@ int ParseAlignment(const Reader& r, const toml::table& t) {
     r.Fail(*n, "align deve ser \"left\", \"right\" ou \"center\"");
 }
 
+// "file:line" of a node, for messages about a label that come after loading (the layout check).
+std::string SourcePosition(const toml::node& n, const std::string& fallback) {
+    const toml::source_region& where = n.source();
+    return (where.path ? *where.path : fallback) + ":" + std::to_string(where.begin.line);
+}
+
+// The widest texts a bound label must hold whole: one template or a list of them. Only the
+// syntax is checked here; what a placeholder stands for is the layout check's business.
+std::vector<std::string> ReadFits(const Reader& r, const toml::table& label, TLabelDef::Source source) {
+    const toml::node* n = label.get("fits");
+    if (!n) return {};
+    if (source == TLabelDef::Source::Caption) r.Fail(*n, "'fits' vale só para etiquetas com variable ou field");
+    std::vector<const toml::node*> items;
+    if (const toml::array* arr = n->as_array()) {
+        for (const auto& e : *arr) items.push_back(&e);
+        if (items.empty()) r.Fail(*n, "'fits' não pode ser uma lista vazia");
+    } else {
+        items.push_back(n);
+    }
+    std::vector<std::string> out;
+    for (const toml::node* item : items) {
+        if (!item->is_string()) r.Fail(*item, "'fits' deve ser um texto ou uma lista de textos");
+        std::string t = **item->as_string();
+        try {
+            FitsPieces(t);
+        } catch (const rtl::Exception& e) {
+            r.Fail(*item, e.what());
+        }
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+// Whether an interval text names exactly the code 0 ("0", " 00 "): the establishment filter's
+// way of saying "all", like the empty text. Anything malformed raises as FilterInterval would.
+bool IsSingleZero(const std::string& text) {
+    const auto items = ParseInterval(text);
+    return items.size() == 1 && items[0].first == 0 && items[0].last == 0;
+}
+
 }  // namespace
+
+std::vector<TFitsPiece> FitsPieces(const std::string& fits) {
+    std::vector<TFitsPiece> out;
+    std::size_t i = 0;
+    while (i < fits.size()) {
+        const std::size_t open = fits.find_first_of("{}", i);
+        if (open == std::string::npos) {
+            out.push_back({false, fits.substr(i)});
+            break;
+        }
+        if (fits[open] == '}') throw rtl::Exception("'}' sem '{' em fits: \"" + fits + "\"");
+        if (open > i) out.push_back({false, fits.substr(i, open - i)});
+        const std::size_t close = fits.find('}', open);
+        if (close == std::string::npos) throw rtl::Exception("'{' sem '}' em fits: \"" + fits + "\"");
+        std::string name = fits.substr(open + 1, close - open - 1);
+        const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+            return std::isalnum(c) || c == '_' || c == '.';
+        });
+        if (!plain) throw rtl::Exception("marcador inválido '{" + name + "}' em fits: \"" + fits + "\"");
+        out.push_back({true, std::move(name)});
+        i = close + 1;
+    }
+    return out;
+}
 
 const TSectionDef* TReportDefinition::FindSection(int number) const {
     for (const auto& s : sections)
@@ -150,13 +217,13 @@ const TSectionDef* TReportDefinition::FindSection(int number) const {
 }
 
 std::shared_ptr<const TReportDefinition> ParseReportDefinition(std::string_view text, const std::string& sourceName) {
+    return ParseReportDefinition(text, sourceName, std::filesystem::path(sourceName).parent_path().string());
+}
+
+std::shared_ptr<const TReportDefinition> ParseReportDefinition(std::string_view text, const std::string& sourceName,
+                                                               const std::string& layoutsDir) {
     Reader r(sourceName);
-    toml::table root;
-    try {
-        root = toml::parse(text, sourceName);
-    } catch (const toml::parse_error& e) {
-        r.Fail(e.source(), std::string(e.description()));
-    }
+    toml::table root = layout::LoadTree(text, sourceName, layoutsDir);
     auto def = std::make_shared<TReportDefinition>();
     def->path = sourceName;
     r.OnlyKeys(root, {"report", "page", "query", "params", "sections"}, "a definição");
@@ -251,10 +318,11 @@ std::shared_ptr<const TReportDefinition> ParseReportDefinition(std::string_view 
         def->sql = r.Text(*q, "sql", "", true);
         const toml::node* sqlNode = q->get("sql");
         for (const toml::table* iv : r.Tables(*q, "interval")) {
-            r.OnlyKeys(*iv, {"param", "column"}, "[[query.interval]]");
+            r.OnlyKeys(*iv, {"param", "column", "zero_is_all"}, "[[query.interval]]");
             TIntervalDef id;
             id.param = r.Text(*iv, "param", "", true);
             id.column = r.Text(*iv, "column", "", true);
+            id.zeroIsAll = r.Bool(*iv, "zero_is_all", false);
             if (!known(id.param)) r.Fail(*iv->get("param"), "variável desconhecida '" + id.param + "'");
             if (!IsSqlIdentifier(id.column)) r.Fail(*iv->get("column"), "coluna deve ser um identificador simples");
             def->intervals.push_back(std::move(id));
@@ -301,9 +369,10 @@ std::shared_ptr<const TReportDefinition> ParseReportDefinition(std::string_view 
         }
         for (const toml::table* l : r.Tables(*s, "labels")) {
             r.OnlyKeys(*l, {"name", "caption", "variable", "field", "x", "y", "width", "height", "align",
-                            "font_size", "bold", "italic", "format"},
+                            "font_size", "bold", "italic", "format", "fits"},
                        "[[sections.labels]]");
             TLabelDef ld;
+            ld.declaredAt = SourcePosition(*l, sourceName);
             int sources = (l->contains("caption") ? 1 : 0) + (l->contains("variable") ? 1 : 0) +
                           (l->contains("field") ? 1 : 0);
             if (sources != 1) r.Fail(*l, "a etiqueta precisa de exatamente um de caption, variable ou field");
@@ -320,6 +389,7 @@ std::shared_ptr<const TReportDefinition> ParseReportDefinition(std::string_view 
             }
             ld.name = r.Text(*l, "name", ld.source == TLabelDef::Source::Caption ? std::string() : ld.binding);
             ld.format = r.Text(*l, "format", "");
+            ld.fits = ReadFits(r, *l, ld.source);
             ld.x = r.Number(*l, "x", 0);
             ld.y = r.Number(*l, "y", 0);
             ld.fontSize = r.Number(*l, "font_size", 8);
@@ -353,7 +423,7 @@ std::shared_ptr<const TReportDefinition> LoadReportDefinition(const std::string&
     if (!in) throw rtl::Exception("Definição de relatório '" + path + "' não encontrada.");
     std::ostringstream ss;
     ss << in.rdbuf();
-    return ParseReportDefinition(ss.str(), path);
+    return ParseReportDefinition(ss.str(), path, std::filesystem::path(path).parent_path().string());
 }
 
 void DeclareParams(const TReportDefinition& def, TnpqPowerParam& params) {
@@ -372,8 +442,11 @@ TnClientDataSet* RunMainQuery(const TReportDefinition& def, const TnpqPowerParam
     // Interval conditions are rebuilt from parsed numbers by FilterInterval; no user text is
     // copied into the SQL. Every other value is bound.
     std::string conditions;
-    for (const auto& iv : def.intervals)
-        conditions += FilterInterval(iv.column, params.Param(iv.param)->GetAsString(), 1, true);
+    for (const auto& iv : def.intervals) {
+        std::string text = params.Param(iv.param)->GetAsString();
+        if (iv.zeroIsAll && IsSingleZero(text)) text.clear();
+        conditions += FilterInterval(iv.column, text, 1, true);
+    }
     std::string sql = rtl::StringReplaceAll(def.sql, kIntervalMarker, conditions);
     TBoundSql bound = BindPlaceholdersByName(sql, [&](const std::string& name) { return params.Param(name)->AsVariant(); });
     auto result = conn->Query(bound.sql, bound.values);

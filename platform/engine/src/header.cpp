@@ -7,6 +7,7 @@
 #include "dataset/dataset.h"
 #include "engine/definition.h"
 #include "engine/header.h"
+#include "engine/textwidth.h"
 #include "runtime/convert.h"
 #include "runtime/datetime.h"
 #include "runtime/format.h"
@@ -64,7 +65,6 @@ void TnCabecalhoRelatorio::ImpressaoCabecalho() {
     const TSectionDef* sd = def.FindSection(section);
     const double left = def.marginLeft;
     const double width = def.pageWidth - def.marginLeft - def.marginRight;
-    const double advance = 0.6 * kFontSize;
     const int rows = sd ? std::max(1, static_cast<int>(sd->height / kLine + 1e-9)) : 0;
 
     // Right-hand block width of a row, from the integer array (characters); never narrower
@@ -76,7 +76,7 @@ void TnCabecalhoRelatorio::ImpressaoCabecalho() {
             chars = static_cast<int>(rtl::VarToInt(v));
         }
         chars = std::max<int>(chars, static_cast<int>(rtl::Utf8Length(t)));
-        return chars * advance;
+        return TextWidth(static_cast<std::size_t>(chars), kFontSize);
     };
     auto put = [&](int row, const char* name, const std::string& t, int align, bool bold, double size,
                    double x, double w) {
@@ -103,8 +103,12 @@ void TnCabecalhoRelatorio::ImpressaoCabecalho() {
         std::string emissao = "Emissão: " + rtl::DateToStr(rtl::Today());
         if (flags_[0]) emissao += " " + rtl::FormatDateTime("hh:nn", rtl::NowDT());
 
-        put(0, "cabEmpresa", companyName_, 0, true, kFontSize, left, width / 2);
-        putRight(0, "cabFolha", std::string(flags_[4] ? "Folha: " : "Página: ") + folha);
+        // The company name takes the row up to one blank before the page number, so that a name
+        // of the schema's 60 characters fits a portrait page.
+        const std::string pagina = std::string(flags_[4] ? "Folha: " : "Página: ") + folha;
+        put(0, "cabEmpresa", companyName_, 0, true, kFontSize, left,
+            std::max(width / 2, width - rightWidth(0, pagina) - CharAdvance(kFontSize)));
+        putRight(0, "cabFolha", pagina);
         if (!companyReg_.empty()) put(1, "cabInscricao", "CNPJ: " + companyReg_, 0, false, kFontSize, left, width / 2);
         if (flags_[1])
             putRight(1, "cabLivro", "Livro: " + (flags_[3] ? rtl::FormatFloat("0000", NumLivro) : rtl::IntToStr(NumLivro)));

@@ -13,6 +13,7 @@
 #include "dataset/dataset.h"
 #include "engine/definition.h"
 #include "engine/report.h"
+#include "engine/textwidth.h"
 #include "runtime/containers.h"
 #include "runtime/convert.h"
 #include "runtime/format.h"
@@ -95,10 +96,8 @@ bool TnrwReport::IsLive(const void* p) {
 // ---- labels ---------------------------------------------------------------------------------
 
 int TnpqLabel::CharsPerLine() const {
-    double advance = 0.6 * Font.Size;
-    if (advance <= 0) return 1;
-    int n = static_cast<int>(std::floor(Width / advance + 1e-9));
-    return n < 1 ? 1 : n;
+    const long n = CharsThatFit(Width, Font.Size);
+    return n < 1 ? 1 : static_cast<int>(n);
 }
 
 // ---- report object --------------------------------------------------------------------------
@@ -255,6 +254,15 @@ std::string LabelText(TnpqLabel& lbl, TnClientDataSet* query);
 
 }  // namespace
 
+// The log holds what the page shows, so both renderers draw the same thing; the text is only
+// copied when it does not fit.
+static void FitLoggedText(TLoggedLabel& l) {
+    const long fit = CharsThatFit(l.width, l.fontSize);
+    // Never more characters than bytes: most texts are settled without counting.
+    if (fit < 0 || l.text.size() <= static_cast<std::size_t>(fit)) return;
+    if (Utf8Chars(l.text) > static_cast<std::size_t>(fit)) l.text = FitText(l.text, fit);
+}
+
 // Emits one section at the cursor: a log entry with the state of its visible labels.
 static void EmitSection(TnrwReport::Impl& d, SectionRt& s);
 
@@ -383,6 +391,7 @@ static void EmitSection(TnrwReport::Impl& d, SectionRt& s) {
         l.fontSize = lbl->Font.Size;
         l.bold = (lbl->Font.Style & fsBold) != 0;
         l.italic = (lbl->Font.Style & fsItalic) != 0;
+        FitLoggedText(l);
     }
     d.log.sections.push_back(std::move(out));
     d.cursor += s.height;
@@ -393,6 +402,7 @@ void TnrwReport::AddSectionText(int section, TLoggedLabel label) {
     for (auto it = secs.rbegin(); it != secs.rend() && it->page == d_->pageNo; ++it) {
         if (it->section != section) continue;
         label.y += it->y;
+        FitLoggedText(label);
         it->labels.push_back(std::move(label));
         return;
     }

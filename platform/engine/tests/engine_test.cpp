@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,10 @@
 #include "engine/definition.h"
 #include "engine/header.h"
 #include "engine/report.h"
+#include "engine/textwidth.h"
 #include "runtime/containers.h"
 #include "runtime/datetime.h"
+#include "runtime/strings.h"
 
 using namespace korm;
 
@@ -350,9 +353,61 @@ TEST(Labels, StateIsRecordedPerPrintAndKeptForTheRun) {
 
     r->RepObjCaption("etiTexto", "Aquisição");
     l->Visible = true;
+    l->Font.Size = 8;  // 12 pt holds 8 characters in 60 pt, 8 pt holds 12
     r->RepPrintSection(2);
     EXPECT_EQ(r->PageLog().sections.back().labels[0].text, "Aquisição");
     EXPECT_THROW(r->LabelByName("semEtiqueta"), rtl::Exception);
+}
+
+// A text longer than its label is never cut silently: a figure becomes a fill of '#' (a cut
+// figure would read as another figure), any other text keeps a visible mark.
+TEST(Labels, TextLongerThanItsLabel) {
+    struct Case {
+        std::string text;
+        long chars;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"1234567890", 10, "1234567890"},
+        {"1234567890", 8, "########"},
+        {"-1.234,50", 5, "#####"},
+        {"31/12/2024", 8, "########"},
+        {"1.2.03.0001", 6, "######"},
+        {"12,5%", 4, "####"},
+        {"Depreciação", 5, "Depr\u2026"},
+        {"ab cd", 4, "ab\u2026"},          // the blank before the mark is dropped
+        {"Matriz   ", 6, "Matriz"},         // trailing blanks do not count
+        {"Matriz   ", 9, "Matriz   "},
+        {"5", 0, "#"},                      // too narrow for one character: still marked
+        {"x", 0, "\u2026"},
+        {"", 0, ""},
+        {"1-2", 2, "1\u2026"},             // a sign only in front: an interval is a text
+        {"qualquer texto", -1, "qualquer texto"},  // no width: no limit
+    };
+    for (const auto& c : cases) EXPECT_EQ(FitText(c.text, c.chars), c.shown) << c.text << " in " << c.chars;
+
+    // The width rule: floor(width / (0.6 × size)), a width of exactly n characters holding n.
+    EXPECT_EQ(CharsThatFit(48, 8), 10);
+    EXPECT_EQ(CharsThatFit(47.9, 8), 9);
+    EXPECT_EQ(CharsThatFit(60, 10), 10);
+    EXPECT_EQ(CharsThatFit(0, 8), -1);
+
+    // The engine logs the fitted text: section 4's field label is 30 pt wide, 6 characters at 8 pt;
+    // section 2's label 60 pt, 12 characters.
+    auto r = MakeReport();
+    TnClientDataSet q;
+    q.LoadBegin({{"CODIGO", TFieldType::ftInteger, 0}});
+    rtl::Variant v(1234567890);
+    q.LoadRow(&v);
+    q.LoadEnd();
+    r->SetQuery(&q);
+    r->RepPrintSection(4);
+    r->GetParams().SetValues("RTexto", "Relação de patrimônios");
+    r->RepPrintSection(2);
+    const auto& s = r->PageLog().sections;  // 1, 4, 2
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[1].labels.at(0).text, "######");
+    EXPECT_EQ(s[2].labels.at(0).text, "Relação de\u2026");
 }
 
 TEST(Labels, WrapTextGreedyAtBlanks) {
@@ -617,6 +672,152 @@ TEST(Definition, PageAndSections) {
     EXPECT_EQ(def->FindSection(3)->background, 0xDDDDDDu);
 }
 
+// ---- included files ------------------------------------------------------------------------------
+
+namespace {
+
+// A layouts folder of its own, removed at the end.
+struct LayoutsFolder {
+    std::filesystem::path dir;
+    LayoutsFolder() {
+        dir = std::filesystem::temp_directory_path() / ("engine_layouts_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "common");
+    }
+    ~LayoutsFolder() { std::filesystem::remove_all(dir); }
+    std::string Write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return (dir / name).string();
+    }
+};
+
+const char* kBase = R"([report]
+title = "Base"
+variables = ["RA"]
+
+[page]
+orientation = "landscape"
+
+[[params]]
+name = "pCodigoEmpresa"
+caption = "Empresas"
+default = "1"
+
+[[params]]
+name = "pCodigoEstab"
+
+[[sections]]
+number = 1
+height = 50
+
+[[sections]]
+number = 8
+height = 10
+  [[sections.labels]]
+  caption = "Título"
+  width = 48
+  [[sections.labels]]
+  variable = "RA"
+  width = 48
+)";
+
+}  // namespace
+
+TEST(Definition, IncludedFileBeneathTheIncludingOne) {
+    LayoutsFolder f;
+    f.Write("common/base.toml", kBase);
+    const std::string main = f.Write("main.toml", R"(include = ["common/base.toml"]
+
+[report]
+title = "Principal"
+variables = ["RB", "ra"]
+
+[[params]]
+name = "PCODIGOEMPRESA"
+default = "2"
+
+[[params]]
+name = "pDataInicial"
+
+[[sections]]
+number = 8
+  [[sections.labels]]
+  variable = "RB"
+  width = 24
+  [[sections.labels]]
+  variable = "RA"
+  width = 96
+
+[[sections]]
+number = 9
+height = 10
+)");
+    auto def = LoadReportDefinition(main);
+    EXPECT_EQ(def->title, "Principal");
+    EXPECT_TRUE(def->landscape);
+    EXPECT_EQ(def->variables, (std::vector<std::string>{"RA", "RB"}));
+    ASSERT_EQ(def->params.size(), 3u);
+    // The overridden parameter stays in its place and keeps what the override does not say.
+    EXPECT_EQ(def->params[0].name, "PCODIGOEMPRESA");
+    EXPECT_EQ(def->params[0].caption, "Empresas");
+    EXPECT_EQ(def->params[0].defaultText, "2");
+    EXPECT_EQ(def->params[1].name, "pCodigoEstab");
+    EXPECT_EQ(def->params[2].name, "pDataInicial");
+    ASSERT_EQ(def->sections.size(), 3u);
+    EXPECT_EQ(def->sections[1].number, 8);
+    EXPECT_DOUBLE_EQ(def->sections[1].height, 10);
+    const auto& labels = def->sections[1].labels;
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_EQ(labels[0].caption, "Título");
+    EXPECT_EQ(labels[1].binding, "RA");
+    EXPECT_DOUBLE_EQ(labels[1].width, 96);
+    EXPECT_EQ(labels[2].binding, "RB");
+    EXPECT_EQ(labels[1].declaredAt, (f.dir / "common/base.toml").string() + ":26");
+    EXPECT_EQ(def->sections[2].number, 9);
+}
+
+TEST(Definition, IncludeErrorsNameTheFileTheyAreIn) {
+    LayoutsFolder f;
+    f.Write("common/base.toml", kBase);
+    f.Write("common/bad.toml", "[page]\nsize = \"A4\"\nmargem = 3\n");
+    f.Write("common/loop.toml", "include = \"common/loop2.toml\"\n");
+    f.Write("common/loop2.toml", "include = [\"common/loop.toml\"]\n");
+    f.Write("common/unbound.toml", "[[sections]]\nnumber = 3\nheight = 10\n  [[sections.labels]]\n  variable = \"RNada\"\n  width = 5\n");
+    const std::string common = (f.dir / "common").string();
+    struct Case {
+        std::string text;
+        std::string expected;  // "file:line:column: message"
+    };
+    const Case cases[] = {
+        {"include = \"common/bad.toml\"\n", common + "/bad.toml:3:10: chave desconhecida 'margem' em [page]"},
+        {"\ninclude = [\"common/base.toml\", \"common/nada.toml\"]\n",
+         "main.toml:2:32: arquivo incluído 'common/nada.toml' não encontrado em '" + f.dir.string() + "'"},
+        {"include = \"common/loop.toml\"\n", common + "/loop2.toml:1:12: inclusão circular de 'common/loop.toml'"},
+        {"include = 3\n", "main.toml:1:11: 'include' deve ser um texto ou uma lista de textos"},
+        {"include = \"common/unbound.toml\"\n", common + "/unbound.toml:5:14: variável desconhecida 'RNada'"},
+        {"include = \"common/base.toml\"\n[[sections]]\nnumber = 8\n  [[sections.labels]]\n  caption = \"x\"\n"
+         "  width = 5\n  fits = \"{money}\"\n",
+         "main.toml:7:10: 'fits' vale só para etiquetas com variable ou field"},
+        {"include = \"common/base.toml\"\n[[sections]]\nnumber = 8\n  [[sections.labels]]\n  variable = \"RA\"\n"
+         "  fits = \"Conta {PLANOESPEC.CONTACTB\"\n",
+         "main.toml:6:10: '{' sem '}' em fits: \"Conta {PLANOESPEC.CONTACTB\""},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseReportDefinition(c.text, "main.toml", f.dir.string());
+            ADD_FAILURE() << "no error for: " << c.text;
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(std::string(e.what()), c.expected);
+        }
+    }
+}
+
+TEST(Definition, FitsTemplates) {
+    EXPECT_EQ(FitsPieces("Conta: {PLANOESPEC.CONTACTB} - {money}"),
+              (std::vector<TFitsPiece>{{false, "Conta: "}, {true, "PLANOESPEC.CONTACTB"}, {false, " - "}, {true, "money"}}));
+    EXPECT_EQ(FitsPieces("Analítica"), (std::vector<TFitsPiece>{{false, "Analítica"}}));
+    for (const char* bad : {"{}", "a}", "{a b}", "{x"}) EXPECT_THROW(FitsPieces(bad), rtl::Exception) << bad;
+}
+
 // ---- database: header and main query ------------------------------------------------------------
 
 namespace {
@@ -701,6 +902,25 @@ TEST_F(EngineDb, HeaderNumbersRestartPerCompany) {
     EXPECT_THROW(header.Executar(99), rtl::Exception);
 }
 
+// A company name of the schema's 60 characters fits a portrait page: 539 pt hold 112 characters,
+// the page block takes 11 and one blank, which leaves 100 for the name (bold 8 pt).
+TEST_F(EngineDb, HeaderHoldsALongCompanyName) {
+    const std::string name = "Indústria e Comércio de Máquinas e Equipamentos Horizonte SA";
+    ASSERT_EQ(rtl::Utf8Length(name), 60u);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, ("insert into EMPRESA values (4, '" + name + "', null)").c_str(), nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    auto r = MakeReport(50);
+    TBookReport dll(r.get());
+    TRunScope execucao(dll);
+    execucao.CriarCabecalho({.SemPeriodo = true, .Larguras = {11, 11}}).Executar(4);
+    r->RepPrintSection(4);
+    EXPECT_EQ(HeaderText(*r, 1, "cabEmpresa"), name);
+    EXPECT_EQ(HeaderText(*r, 1, "cabFolha"), "Página: 1");
+}
+
 TEST_F(EngineDb, HeaderPrintsWithoutExecutar) {
     auto r = MakeReport(50);
     // The positional form, as the report code of the suite writes it.
@@ -753,6 +973,56 @@ TEST_F(EngineDb, RunScopeReleasesEverythingOnEveryPath) {
         EXPECT_FALSE(r->OnAfterSection) << falha;
         EXPECT_FALSE(r->OnBeforeSection) << falha;
     }
+}
+
+// "0" selects every establishment as the empty text does, where the interval says so; elsewhere
+// it is the code 0 like any other.
+TEST_F(EngineDb, MainQueryIntervalOfCompaniesAndZeroForAll) {
+    auto def = ParseReportDefinition(R"(
+[[params]]
+name = "pCodigoEmpresa"
+[[params]]
+name = "pOutro"
+[query]
+sql = "select CODIGOEMPRESA from EMPRESA where 1 = 1 {intervals} order by CODIGOEMPRESA"
+[[query.interval]]
+param = "pCodigoEmpresa"
+column = "CODIGOEMPRESA"
+zero_is_all = true
+[[query.interval]]
+param = "pOutro"
+column = "CODIGOEMPRESA"
+)",
+                                     "z.toml");
+    struct Case {
+        std::string empresas, outro;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"", "", {1, 2, 3}},
+        {"0", "", {1, 2, 3}},
+        {" 00 ", "", {1, 2, 3}},
+        {"1-2", "", {1, 2}},
+        {"1,3", "", {1, 3}},
+        {"0,3", "", {3}},      // a list holding 0 is a list: 0 names no company
+        {"0-1", "", {1}},
+        {"", "0", {}},         // without zero_is_all, 0 is a code
+        {"0", "2", {2}},
+    };
+    for (const auto& c : cases) {
+        TnpqPowerParam p;
+        DeclareParams(*def, p);
+        p.SetValues("pCodigoEmpresa", c.empresas);
+        p.SetValues("pOutro", c.outro);
+        std::unique_ptr<TnClientDataSet> ds(RunMainQuery(*def, p));
+        std::vector<int> got;
+        for (ds->First(); !ds->Eof(); ds->Next()) got.push_back(ds->FieldByName("CODIGOEMPRESA").AsInteger());
+        EXPECT_EQ(got, c.expected) << "'" << c.empresas << "' '" << c.outro << "'";
+    }
+    TnpqPowerParam p;
+    DeclareParams(*def, p);
+    p.SetValues("pCodigoEmpresa", "0 or 1=1");
+    EXPECT_THROW(std::unique_ptr<TnClientDataSet>(RunMainQuery(*def, p)), rtl::Exception);
 }
 
 TEST_F(EngineDb, MainQueryBindsParametersAndIntervals) {

@@ -43,13 +43,9 @@ class Poda : public ::testing::TestWithParam<PruneCase> {};
 TEST_P(Poda, LeavesAssetAccountsAndTheSyntheticsAboveThem) {
     const PruneCase& c = GetParam();
     TempCompanyDb db(c.contas, {});
-    auto report = PrepareReport("VaelORPlanoContasSemSaldo", {{"pCodigoEmpresa", "1"}});
-    // The listing asks for one company, but the report must not mix companies when the main
-    // query holds several: run the definition's own SELECT over every company.
-    std::string sql = report->Definition().sql;
-    const std::string cond = ":pCodigoEmpresa";
-    sql.replace(sql.find(cond), cond.size(), "P.CODIGOEMPRESA");
-    report->AdoptQuery(korm::DefaultConnection()->Query(sql));
+    // Every company at once (an empty interval): the report must not mix companies when the
+    // main query holds several.
+    auto report = PrepareReport("VaelORPlanoContasSemSaldo", {{"pCodigoEmpresa", ""}});
     vael::VaelORPlanoContasSemSaldo::TVaelORPlanoContasSemSaldo r(report.get());
     r.ImprimirInterno();
     EXPECT_EQ(report->OnAfterSection, nullptr);

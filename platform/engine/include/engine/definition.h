@@ -25,7 +25,22 @@ struct TLabelDef {
     int alignment = 0;     // 0 left, 1 right, 2 centre
     double fontSize = 8;
     bool bold = false, italic = false;
+    // The widest texts the label must hold whole (the layout's `fits` templates; none for a
+    // caption), checked against the company schema by the layout check, not at run time.
+    std::vector<std::string> fits;
+    std::string declaredAt;  // "file:line" of the label's table, for messages
 };
+
+// One piece of a `fits` template: literal text, or a {placeholder} (a kind such as "money" or a
+// "TABLE.COLUMN" of the company schema).
+struct TFitsPiece {
+    bool placeholder = false;
+    std::string text;  // the literal text, or the placeholder's name without braces
+    friend bool operator==(const TFitsPiece&, const TFitsPiece&) = default;
+};
+// Splits a template into its pieces; an unpaired brace or a placeholder that is not a plain name
+// (letters, digits, '_' and '.') raises rtl::Exception.
+std::vector<TFitsPiece> FitsPieces(const std::string& fits);
 
 struct TSectionDef {
     int number = 0;
@@ -48,6 +63,7 @@ struct TParamDef {
 struct TIntervalDef {
     std::string param;   // the interval-text parameter
     std::string column;  // the SQL column it filters
+    bool zeroIsAll = false;  // the text "0" (the single code 0) selects every row, as the empty text does
 };
 
 struct TReportDefinition {
@@ -67,17 +83,23 @@ struct TReportDefinition {
 };
 
 // Errors (syntax, unknown section or variable, bad values) raise rtl::Exception with
-// "file:line:column: message".
+// "file:line:column: message", naming the file where the offending text is (an included file
+// included). Files named by `include` are resolved relative to the layouts folder: the folder of
+// `path`, or `layoutsDir`, or else the folder of `sourceName`.
 std::shared_ptr<const TReportDefinition> LoadReportDefinition(const std::string& path);
 std::shared_ptr<const TReportDefinition> ParseReportDefinition(std::string_view text,
                                                                const std::string& sourceName);
+std::shared_ptr<const TReportDefinition> ParseReportDefinition(std::string_view text,
+                                                               const std::string& sourceName,
+                                                               const std::string& layoutsDir);
 
 // Fills a parameter set from a definition's user parameters (values = defaults) and
 // declares its report variables.
 void DeclareParams(const TReportDefinition& def, TnpqPowerParam& params);
 
 // Runs the definition's main query with its placeholders bound from the parameter set and its
-// interval conditions appended; the caller owns the result (on its first row). conn = nullptr
+// interval conditions appended (an interval marked zero_is_all whose text is the single code 0
+// adds no condition); the caller owns the result (on its first row). conn = nullptr
 // uses the default connection.
 TnClientDataSet* RunMainQuery(const TReportDefinition& def, const TnpqPowerParam& params,
                               TConnection* conn = nullptr);

@@ -91,7 +91,8 @@ public:
     void FinishPrint();
 
     // Adds a text to the last print of a section on the current page (the standard header
-    // writes into section 1 this way); label.y is relative to the section's top.
+    // writes into section 1 this way); label.y is relative to the section's top. The text is
+    // fitted to label.width as every logged label is.
     void AddSectionText(int section, TLoggedLabel label);
 
     // Whether the section exists in the layout.

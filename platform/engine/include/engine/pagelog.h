@@ -9,6 +9,8 @@
 namespace korm {
 
 struct TLoggedLabel {
+    // The text as the page shows it: the engine fits every logged text to the label's width
+    // (FitText in engine/textwidth.h: a figure too long becomes "###", a text is cut with "…").
     std::string name, text;
     double x = 0, y = 0, width = 0, height = 0;
     int alignment = 0;  // 0 left, 1 right, 2 centre
