@@ -8,7 +8,7 @@
 #   - vael_report_NAME, an object library of every .cpp in the folder (the report module); it
 #     links the engine and the suite, and the LIBS;
 #   - NAME_test, a test program of every .cpp in NAME/tests/ (when there are any), linked with the
-#     module, the report test kit and GoogleTest;
+#     module, the report test kit and GoogleTest, built after the deliverable's plug-in;
 #   - an entry NAME -> CLASS in the list of deliverables (global property VAEL_REPORTS), from
 #     which plugins/ builds build/plugins/NAME.so and the test programs learn the deliverables.
 #
@@ -63,6 +63,8 @@ function(vael_report name)
   if(tests)
     vael_test(${name}_test SOURCES ${tests} LIBS vael_report_${name} vael_report_kit)
     target_include_directories(${name}_test PRIVATE ${dir}/tests)
+    # A test may load the deliverable's plug-in (plugins/ makes the target NAME later).
+    add_dependencies(${name}_test ${name})
   endif()
 endfunction()
 
