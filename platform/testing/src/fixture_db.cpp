@@ -215,20 +215,14 @@ struct FixtureDb::Impl {
     }
 
     void InsertPostgres(const std::string& table, const Table& t, const std::vector<Row>& rows) {
-        PGconn* conn = PQconnectdb(target.c_str());
-        auto fail = [&](PGresult* r) {
-            std::string m = PQerrorMessage(conn);
-            if (r) PQclear(r);
-            PQfinish(conn);
-            throw std::runtime_error(m + " [" + table + "]");
+        std::unique_ptr<PGconn, decltype(&PQfinish)> conn(PQconnectdb(target.c_str()), &PQfinish);
+        auto check = [&](PGresult* r) {
+            std::unique_ptr<PGresult, decltype(&PQclear)> result(r, &PQclear);
+            if (PQresultStatus(r) != PGRES_COMMAND_OK)
+                throw std::runtime_error(std::string(PQerrorMessage(conn.get())) + " [" + table + "]");
         };
-        if (PQstatus(conn) != CONNECTION_OK) fail(nullptr);
-        auto exec = [&](const char* sql) {
-            PGresult* r = PQexec(conn, sql);
-            if (PQresultStatus(r) != PGRES_COMMAND_OK) fail(r);
-            PQclear(r);
-        };
-        exec("begin");
+        if (PQstatus(conn.get()) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(conn.get()));
+        check(PQexec(conn.get(), "begin"));
         for (const Row& row : rows) {
             const Statement s = Complete(table, t, row);
             std::vector<std::string> texts;
@@ -238,13 +232,10 @@ struct FixtureDb::Impl {
                 texts.push_back(v->AsText());
                 params.push_back(v->GetKind() == Cell::Kind::Null ? nullptr : texts.back().c_str());
             }
-            PGresult* r = PQexecParams(conn, InsertSql(table, s, true).c_str(), static_cast<int>(params.size()),
-                                       nullptr, params.data(), nullptr, nullptr, 0);
-            if (PQresultStatus(r) != PGRES_COMMAND_OK) fail(r);
-            PQclear(r);
+            check(PQexecParams(conn.get(), InsertSql(table, s, true).c_str(), static_cast<int>(params.size()), nullptr,
+                               params.data(), nullptr, nullptr, 0));
         }
-        exec("commit");
-        PQfinish(conn);
+        check(PQexec(conn.get(), "commit"));
     }
 };
 
