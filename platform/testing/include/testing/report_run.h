@@ -51,7 +51,9 @@ public:
 
     // The class the plug-in registers (ClassDll).
     korm::TnrwBaseDllClass Class() const { return classDll_(); }
-    // Prints the report object through the Imprimir export, as the host calls it.
+    // Prints the report object through the Imprimir export, as the host calls it. The export
+    // takes the object's address as 32 bits, so the object must come from new (as
+    // PrepareReport's does: the engine places report objects where that address fits).
     void Imprimir(korm::TnrwReport& report) const;
 
 private:
