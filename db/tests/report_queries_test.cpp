@@ -13,6 +13,7 @@
 #include "demo_databases.h"
 #include "runtime/datetime.h"
 #include "runtime/strings.h"
+#include "testing/dirs.h"
 
 namespace {
 
@@ -22,8 +23,7 @@ struct QueryBlock {
 };
 
 std::vector<QueryBlock> LoadQueries() {
-  const char* src = std::getenv("VAEL_SOURCE_DIR");
-  const std::string path = std::string(src ? src : VAEL_DB_SOURCE_DIR) + "/db/tests/report_queries.sql";
+  const std::string path = vael::testing::SourceDir() + "/db/tests/report_queries.sql";
   std::ifstream in(path);
   if (!in) throw std::runtime_error("fixture not found: " + path);
   std::vector<QueryBlock> blocks;

@@ -8,7 +8,7 @@
 #   - vael_report_NAME, an object library of every .cpp in the folder (the report module); it
 #     links the engine and the suite, and the LIBS;
 #   - NAME_test, a test program of every .cpp in NAME/tests/ (when there are any), linked with the
-#     module, the report test kit and GoogleTest;
+#     module, the report test kit and GoogleTest, built after the deliverable's plug-in;
 #   - an entry NAME -> CLASS in the list of deliverables (global property VAEL_REPORTS), from
 #     which plugins/ builds build/plugins/NAME.so and the test programs learn the deliverables.
 #
@@ -69,6 +69,10 @@ function(vael_report name)
   set_property(GLOBAL PROPERTY VAEL_REPORT_CLASS_${name} ${R_CLASS})
 
   vael_report_tests(${name} ${dir} vael_report_${name})
+  if(TARGET ${name}_test)
+    # A test may load the deliverable's plug-in (plugins/ makes the target NAME later).
+    add_dependencies(${name}_test ${name})
+  endif()
 endfunction()
 
 function(vael_report_family name)

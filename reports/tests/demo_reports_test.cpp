@@ -14,10 +14,9 @@
 #include <vector>
 
 #include "demo.h"
-#include "engine/definition.h"
 #include "testing/files.h"
 #include "testing/pg.h"
-#include "testing/process.h"
+#include "testing/report_run.h"
 #include "vael/deliverables.h"
 
 namespace fs = std::filesystem;
@@ -44,14 +43,6 @@ protected:
         pgDb_.reset();
     }
 
-    static vael::testing::RunResult Run(const std::string& db, std::vector<std::string> args) {
-        std::vector<std::string> full{VAEL_REPORT_BIN, "run"};
-        full.insert(full.end(), args.begin(), args.end());
-        for (const char* a : {"--db", db.c_str(), "--plugins", VAEL_PLUGIN_DIR, "--layouts", VAEL_LAYOUT_DIR})
-            full.emplace_back(a);
-        return vael::testing::RunProgram(std::move(full), dir_);
-    }
-
     static inline fs::path dir_;
     static inline std::string sqlite_, pg_;
     static inline std::unique_ptr<vael::testing::TempPgDatabase> pgDb_;
@@ -59,19 +50,19 @@ protected:
 
 // Further parameter sets per deliverable, beside the run with the layout's defaults that every
 // deliverable gets.
-const std::map<std::string, std::vector<std::vector<std::string>>> kMoreRuns = {
-    {"VaelORConferenciaPatrimonio", {{"pValidaAnteriores=1", "pCodigoEstab=1-2", "pContaCTB=1201-1204"}}},
+const std::map<std::string, std::vector<vael::testing::Params>> kMoreRuns = {
+    {"VaelORConferenciaPatrimonio", {{{"pValidaAnteriores", "1"}, {"pCodigoEstab", "1-2"}, {"pContaCTB", "1201-1204"}}}},
     {"VaelORPatrimonioIncluido",
-     {{"pDataInicial=01/01/2020", "pDataFinal=31/12/2024"},
-      {"pCodigoEmpresa=2", "pCodigoEstab=1", "pDataInicial=01/01/2010", "pDataFinal=31/12/2030"}}},
-    {"VaelORPlanoContasSemSaldo", {{"pCodigoEmpresa=2"}}},
-    {"VaelORLocalFisico", {{"pCodigoEmpresa=1-2", "pQuebraGrupo=1", "pClassif=0", "pImpSintetica=0"}}},
+     {{{"pDataInicial", "01/01/2020"}, {"pDataFinal", "31/12/2024"}},
+      {{"pCodigoEmpresa", "2"}, {"pCodigoEstab", "1"}, {"pDataInicial", "01/01/2010"}, {"pDataFinal", "31/12/2030"}}}},
+    {"VaelORPlanoContasSemSaldo", {{{"pCodigoEmpresa", "2"}}}},
+    {"VaelORLocalFisico", {{{"pCodigoEmpresa", "1-2"}, {"pQuebraGrupo", "1"}, {"pClassif", "0"}, {"pImpSintetica", "0"}}}},
 };
 
 TEST_F(DemoReports, SameTextOnBothBackendsAndAPdf) {
     struct Case {
         std::string report;
-        std::vector<std::string> params;  // "--param" arguments
+        vael::testing::Params params;
     };
     std::vector<Case> cases;
     for (const auto& [name, runs] : kMoreRuns)
@@ -87,27 +78,21 @@ TEST_F(DemoReports, SameTextOnBothBackendsAndAPdf) {
     if (!pg_.empty()) dbs.push_back(pg_);
     int n = 0;
     for (const Case& c : cases) {
-        std::vector<std::string> args{c.report};
         std::string label = c.report;
-        for (const auto& p : c.params) {
-            args.insert(args.end(), {"--param", p});
-            label += " " + p;
-        }
+        for (const auto& [name, value] : c.params) label += " " + name + "=" + value;
         SCOPED_TRACE(label);
         // The title the standard header prints on every page.
-        const std::string title =
-            korm::LoadReportDefinition(std::string(VAEL_LAYOUT_DIR) + "/" + c.report + ".toml")->title;
+        const std::string title = vael::testing::Layout(c.report)->title;
         std::vector<std::string> texts;
         for (const std::string& db : dbs) {
-            const vael::testing::RunResult text = Run(db, args);
+            const vael::testing::RunResult text = vael::testing::RunHost(c.report, db, c.params, dir_);
             ASSERT_EQ(text.status, 0) << text.err;
             EXPECT_NE(text.out.find(title), std::string::npos);
             texts.push_back(text.out);
 
             const fs::path pdf = dir_ / ("report-" + std::to_string(++n) + ".pdf");
-            std::vector<std::string> pdfArgs = args;
-            pdfArgs.insert(pdfArgs.end(), {"--format", "pdf", "-o", pdf.string()});
-            const vael::testing::RunResult printed = Run(db, pdfArgs);
+            const vael::testing::RunResult printed =
+                vael::testing::RunHost(c.report, db, c.params, dir_, {"--format", "pdf", "-o", pdf.string()});
             ASSERT_EQ(printed.status, 0) << printed.err;
             EXPECT_EQ(vael::testing::ReadFile(pdf).substr(0, 5), "%PDF-");
         }

@@ -8,12 +8,46 @@
 
 #include "VaelORLocalFisico.h"
 #include "VaelORPlanoContasSemSaldo.h"
-#include "listings_fixture.h"
+#include "testing/fixture_db.h"
+#include "testing/report_run.h"
 
 namespace {
 
-using listings_test::Conta;
-using listings_test::Local;
+using vael::testing::Row;
+
+// One company with the given accounts, numbered from 1.
+struct Conta {
+    int empresa;
+    const char* classif;
+    int tipo;  // 1 synthetic, 2 analytic
+    int imob;  // 1 asset account
+};
+struct Local {
+    int empresa;
+    const char* classif;
+    int tipo;  // 1 synthetic, 2 analytic
+};
+
+void InsertEmpresa(vael::testing::FixtureDb& db) {
+    db.Insert("EMPRESA", {{{"CODIGOEMPRESA", 1}, {"NOMEEMPRESA", "Empresa Um"}}});
+}
+void InsertContas(vael::testing::FixtureDb& db, const std::vector<Conta>& contas) {
+    std::vector<Row> rows;
+    for (std::size_t i = 0; i < contas.size(); ++i)
+        rows.push_back({{"CODIGOEMPRESA", contas[i].empresa}, {"CONTACTB", static_cast<int>(i) + 1},
+                        {"CLASSIFCONTA", contas[i].classif}, {"DESCRCONTA", "Conta " + std::string(contas[i].classif)},
+                        {"TIPOCONTA", contas[i].tipo}, {"CONTAIMOB", contas[i].imob}});
+    db.Insert("PLANOESPEC", rows);
+}
+void InsertLocais(vael::testing::FixtureDb& db, const std::vector<Local>& locais) {
+    std::vector<Row> rows;
+    for (std::size_t i = 0; i < locais.size(); ++i)
+        rows.push_back({{"CODIGOEMPRESA", locais[i].empresa}, {"CODIGOLOCALFISICO", static_cast<int>(i) + 1},
+                        {"CLASSIFLOCALFISICO", locais[i].classif},
+                        {"DESCRLOCALFISICO", "Local " + std::string(locais[i].classif)},
+                        {"TIPOLOCALFISICO", locais[i].tipo}});
+    db.Insert("LOCALFISICO", rows);
+}
 
 // 20 groups of 10 subgroups of 50 analytic accounts; every other subgroup holds no asset
 // account, so half the synthetic subgroups are pruned.
@@ -36,11 +70,13 @@ void BM_FiltrarContas(benchmark::State& state) {
         }
     }
     for (std::size_t i = 0; i < contas.size(); ++i) contas[i].classif = classifs[i].c_str();
-    listings_test::TempCompanyDb db(contas, {});
+    vael::testing::FixtureDb db;
+    InsertEmpresa(db);
+    InsertContas(db, contas);
     int left = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto report = listings_test::PrepareReport("VaelORPlanoContasSemSaldo", {{"pCodigoEmpresa", "1"}});
+        auto report = vael::testing::PrepareReport("VaelORPlanoContasSemSaldo", {{"pCodigoEmpresa", "1"}});
         state.ResumeTiming();
         vael::VaelORPlanoContasSemSaldo::TVaelORPlanoContasSemSaldo r(report.get());
         r.FiltrarContas();
@@ -67,11 +103,13 @@ void BM_LocalFisico(benchmark::State& state) {
         }
     }
     for (std::size_t i = 0; i < locais.size(); ++i) locais[i].classif = classifs[i].c_str();
-    listings_test::TempCompanyDb db({}, locais);
+    vael::testing::FixtureDb db;
+    InsertEmpresa(db);
+    InsertLocais(db, locais);
     int pages = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto report = listings_test::PrepareReport(
+        auto report = vael::testing::PrepareReport(
             "VaelORLocalFisico", {{"pCodigoEmpresa", "1"}, {"pPularLinha", "1"}, {"pQuebraGrupo", "1"}});
         state.ResumeTiming();
         vael::VaelORLocalFisico::TVaelORLocalFisico r(report.get());

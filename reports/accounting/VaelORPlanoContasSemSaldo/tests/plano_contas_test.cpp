@@ -3,16 +3,40 @@
 #include "VaelORPlanoContasSemSaldo.h"
 #include <gtest/gtest.h>
 
-#include "listings_fixture.h"
+#include "testing/fixture_db.h"
+#include "testing/page_trace.h"
+#include "testing/report_run.h"
 
 namespace {
 
-using listings_test::Conta;
-using listings_test::PrepareReport;
-using listings_test::TempCompanyDb;
+using vael::testing::PrepareReport;
 
 constexpr int S = 1;  // synthetic
 constexpr int A = 2;  // analytic
+
+struct Conta {
+    int empresa;
+    const char* classif;
+    int tipo;  // 1 synthetic, 2 analytic
+    int imob;  // 1 asset account
+};
+
+// Two companies and the given accounts, numbered from 1 in list order, described "Conta <classif>".
+class ChartDb : public vael::testing::FixtureDb {
+public:
+    explicit ChartDb(const std::vector<Conta>& contas) {
+        Insert("EMPRESA", {{{"CODIGOEMPRESA", 1}, {"NOMEEMPRESA", "Empresa Um"}, {"INSCRFEDERAL", "11.111.111/0001-11"}},
+                           {{"CODIGOEMPRESA", 2}, {"NOMEEMPRESA", "Empresa Dois"}, {"INSCRFEDERAL", "22.222.222/0001-22"}}});
+        std::vector<vael::testing::Row> rows;
+        for (std::size_t i = 0; i < contas.size(); ++i) {
+            const Conta& c = contas[i];
+            rows.push_back({{"CODIGOEMPRESA", c.empresa}, {"CONTACTB", static_cast<int>(i) + 1},
+                            {"CLASSIFCONTA", c.classif}, {"DESCRCONTA", "Conta " + std::string(c.classif)},
+                            {"TIPOCONTA", c.tipo}, {"CONTAIMOB", c.imob}});
+        }
+        Insert("PLANOESPEC", rows);
+    }
+};
 
 TEST(ContaAbaixoDe, OnlyAtLevelBoundaries) {
     struct Case {
@@ -42,7 +66,7 @@ class Poda : public ::testing::TestWithParam<PruneCase> {};
 
 TEST_P(Poda, LeavesAssetAccountsAndTheSyntheticsAboveThem) {
     const PruneCase& c = GetParam();
-    TempCompanyDb db(c.contas, {});
+    ChartDb db(c.contas);
     // Every company at once (an empty interval): the report must not mix companies when the
     // main query holds several.
     auto report = PrepareReport("VaelORPlanoContasSemSaldo", {{"pCodigoEmpresa", ""}});
@@ -58,7 +82,7 @@ TEST_P(Poda, LeavesAssetAccountsAndTheSyntheticsAboveThem) {
         classifs.push_back(q->FieldByName("CLASSIFCONTA").AsString());
     }
     EXPECT_EQ(restantes, c.restantes);
-    EXPECT_EQ(listings_test::Column(report->PageLog(), 8, "CLASSIFCONTA"), classifs);
+    EXPECT_EQ(vael::testing::Column(report->PageLog(), 8, "CLASSIFCONTA"), classifs);
     if (c.restantes.empty()) {
         EXPECT_EQ(report->PageLog().pageCount, 0);
     }
@@ -102,21 +126,37 @@ INSTANTIATE_TEST_SUITE_P(
         PruneCase{"SemContas", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The separator (9) goes before each synthetic account; the page header (1) opens each page.
+// The separator (9) goes before each synthetic account, but never at the top of a page: not
+// before the very first row, nor before a synthetic account that opens a page. The page header
+// (1) opens each page.
 TEST(PlanoContas, SeparatorBeforeSyntheticAccounts) {
-    TempCompanyDb db({{1, "0.01", A, 1}, {1, "1", S, 0}, {1, "1.1", S, 1}, {1, "1.1.01", A, 1}, {1, "1.2", A, 1}}, {});
-    auto report = PrepareReport("VaelORPlanoContasSemSaldo", {{"pCodigoEmpresa", "1"}});
-    vael::VaelORPlanoContasSemSaldo::TVaelORPlanoContasSemSaldo r(report.get());
-    r.ImprimirInterno();
-    EXPECT_EQ(listings_test::Trace(report->PageLog(), {{8, "CLASSIFCONTA"}}),
-              "#1 1 8:0.01 9 8:1 9 8:1.1 8:1.1.01 8:1.2");
-    const auto& header = report->PageLog().sections.front();
-    EXPECT_EQ(listings_test::LabelText(header, "cabNomeEmpresa"), "Empresa Um");
-    const auto& row = report->PageLog().sections[1];
-    EXPECT_EQ(listings_test::LabelText(row, "CONTACTB"), "1");
-    EXPECT_EQ(listings_test::LabelText(row, "DESCRCONTA"), "Conta 0.01");
-    EXPECT_EQ(listings_test::LabelText(row, "DESCRTIPOCONTA"), "Analítica");
-    EXPECT_EQ(listings_test::LabelText(row, "DESCRCONTAIMOB"), "Sim");
+    struct Case {
+        const char* name;
+        std::vector<Conta> contas;
+        std::string trace;
+    } cases[] = {
+        {"AnaliticaPrimeiro", {{1, "0.01", A, 1}, {1, "1", S, 0}, {1, "1.1", S, 1}, {1, "1.1.01", A, 1}, {1, "1.2", A, 1}},
+         "#1 1 8:0.01 9 8:1 9 8:1.1 8:1.1.01 8:1.2"},
+        {"SinteticaPrimeiro", {{1, "1", S, 0}, {1, "1.01", A, 1}, {1, "2", S, 1}},
+         "#1 1 8:1 8:1.01 9 8:2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartDb db(c.contas);
+        auto report = PrepareReport("VaelORPlanoContasSemSaldo", {{"pCodigoEmpresa", "1"}});
+        vael::VaelORPlanoContasSemSaldo::TVaelORPlanoContasSemSaldo r(report.get());
+        r.ImprimirInterno();
+        EXPECT_EQ(vael::testing::Trace(report->PageLog(), {{8, "CLASSIFCONTA"}}), c.trace);
+        const auto& header = report->PageLog().sections.front();
+        EXPECT_EQ(vael::testing::LabelText(header, "cabNomeEmpresa"), "Empresa Um");
+        if (c.contas.front().tipo == A) {
+            const auto& row = report->PageLog().sections[1];
+            EXPECT_EQ(vael::testing::LabelText(row, "CONTACTB"), "1");
+            EXPECT_EQ(vael::testing::LabelText(row, "DESCRCONTA"), "Conta 0.01");
+            EXPECT_EQ(vael::testing::LabelText(row, "DESCRTIPOCONTA"), "Analítica");
+            EXPECT_EQ(vael::testing::LabelText(row, "DESCRCONTAIMOB"), "Sim");
+        }
+    }
 }
 
 // A separator that no longer fits is left out; the account opens the next page without it.
@@ -129,7 +169,7 @@ TEST(PlanoContas, SeparatorThatDoesNotFitIsLeftOut) {
     for (const auto& c : classifs) contas.push_back({1, c.c_str(), A, 1});
     contas.push_back({1, "1", S, 0});
     contas.push_back({1, "1.01", A, 1});
-    TempCompanyDb db(contas, {});
+    ChartDb db(contas);
     auto report = PrepareReport("VaelORPlanoContasSemSaldo", {{"pCodigoEmpresa", "1"}});
     int calls = 0, lastN = 0, lastTotal = 0;
     report->SetProgressCallback([&](int n, int total) {
@@ -144,11 +184,33 @@ TEST(PlanoContas, SeparatorThatDoesNotFitIsLeftOut) {
     ASSERT_EQ(log.pageCount, 2);
     std::string pagina2;
     for (const auto& s : log.sections)
-        if (s.page == 2) pagina2 += " " + std::to_string(s.section) + (s.section == 8 ? ":" + listings_test::LabelText(s, "CLASSIFCONTA") : "");
+        if (s.page == 2) pagina2 += " " + std::to_string(s.section) + (s.section == 8 ? ":" + vael::testing::LabelText(s, "CLASSIFCONTA") : "");
     EXPECT_EQ(pagina2, " 1 8:1 8:1.01");
     EXPECT_EQ(calls, 76);
     EXPECT_EQ(lastN, 76);
     EXPECT_EQ(lastTotal, 76);
+}
+
+}  // namespace
+
+namespace {
+
+// The plug-in: the registered class, its version text and a print through the Imprimir export
+// (the chart example of the pruning rule).
+TEST(PlanoContas, PrintsThroughThePlugin) {
+    ChartDb db({{1, "0.01", A, 1}, {1, "1", S, 0}, {1, "1.1", S, 0}, {1, "1.1.01", A, 1}, {1, "1.2", S, 0}, {1, "1.2.01", A, 0}});
+    vael::testing::Plugin plugin("VaelORPlanoContasSemSaldo");
+    ASSERT_NE(plugin.Class(), nullptr);
+    EXPECT_STREQ(plugin.Class()->name, "TVaelORPlanoContasSemSaldo");
+
+    auto report = PrepareReport("VaelORPlanoContasSemSaldo", {{"pCodigoEmpresa", "1"}});
+    korm::TnrwBaseDll* instance = plugin.Class()->create(report.get());
+    EXPECT_EQ(instance->Versao(), "[versao: 1.1.26.0]");
+    korm::FreeReportInstance(instance);
+
+    plugin.Imprimir(*report);
+    EXPECT_EQ(vael::testing::Trace(report->PageLog(), {{8, "CLASSIFCONTA"}}), "#1 1 8:0.01 9 8:1 9 8:1.1 8:1.1.01");
+    EXPECT_EQ(report->OnAfterSection, nullptr);
 }
 
 }  // namespace

@@ -3,18 +3,41 @@
 #include "VaelORLocalFisico.h"
 #include <gtest/gtest.h>
 
-#include "listings_fixture.h"
 #include "runtime/core.h"
+#include "testing/fixture_db.h"
+#include "testing/page_trace.h"
+#include "testing/report_run.h"
 
 namespace {
 
-using listings_test::Local;
-using listings_test::PrepareReport;
-using listings_test::TempCompanyDb;
-using listings_test::Trace;
+using vael::testing::PrepareReport;
+using vael::testing::Trace;
 
 constexpr int S = 1;  // synthetic
 constexpr int A = 2;  // analytic
+
+struct Local {
+    int empresa;
+    const char* classif;
+    int tipo;  // 1 synthetic, 2 analytic
+};
+
+// Two companies and the given locations, numbered from 1 in list order, described "Local <classif>".
+class LocationDb : public vael::testing::FixtureDb {
+public:
+    explicit LocationDb(const std::vector<Local>& locais) {
+        Insert("EMPRESA", {{{"CODIGOEMPRESA", 1}, {"NOMEEMPRESA", "Empresa Um"}, {"INSCRFEDERAL", "11.111.111/0001-11"}},
+                           {{"CODIGOEMPRESA", 2}, {"NOMEEMPRESA", "Empresa Dois"}, {"INSCRFEDERAL", "22.222.222/0001-22"}}});
+        std::vector<vael::testing::Row> rows;
+        for (std::size_t i = 0; i < locais.size(); ++i) {
+            const Local& l = locais[i];
+            rows.push_back({{"CODIGOEMPRESA", l.empresa}, {"CODIGOLOCALFISICO", static_cast<int>(i) + 1},
+                            {"CLASSIFLOCALFISICO", l.classif}, {"DESCRLOCALFISICO", "Local " + std::string(l.classif)},
+                            {"TIPOLOCALFISICO", l.tipo}});
+        }
+        Insert("LOCALFISICO", rows);
+    }
+};
 
 using Params = std::map<std::string, std::string>;
 
@@ -55,7 +78,7 @@ class Filtros : public ::testing::TestWithParam<FilterCase> {};
 
 TEST_P(Filtros, PrefixAndSyntheticOnly) {
     const FilterCase& c = GetParam();
-    TempCompanyDb db({}, {{1, "01", S},
+    LocationDb db({{1, "01", S},
                           {1, "01'%_9", A},
                           {1, "01.001", A},
                           {1, "01.002", S},
@@ -64,7 +87,7 @@ TEST_P(Filtros, PrefixAndSyntheticOnly) {
                           {1, "02.001", A},
                           {1, "0X1", A}});
     auto report = RunList({{"pClassif", c.classif}, {"pImpSintetica", c.sintetica}, {"pPularLinha", "0"}, {"pQuebraGrupo", "0"}});
-    EXPECT_EQ(listings_test::Column(report->PageLog(), 9, "ClassifLocalFisico"), c.listados);
+    EXPECT_EQ(vael::testing::Column(report->PageLog(), 9, "ClassifLocalFisico"), c.listados);
     if (c.listados.empty()) {
         EXPECT_EQ(report->PageLog().pageCount, 0);  // no header either
     }
@@ -103,7 +126,7 @@ class Percurso : public ::testing::TestWithParam<WalkCase> {};
 
 TEST_P(Percurso, SpacerAndPageBreaks) {
     const WalkCase& c = GetParam();
-    TempCompanyDb db({}, {{1, "01", S}, {1, "01.001", A}, {1, "01.002", A}, {1, "02", S}, {1, "02.001", A},
+    LocationDb db({{1, "01", S}, {1, "01.001", A}, {1, "01.002", A}, {1, "02", S}, {1, "02.001", A},
                           {1, "03", A}, {2, "01", S}, {2, "01.001", A}});
     auto report = RunList({{"pPularLinha", c.pularLinha}, {"pQuebraGrupo", c.quebraGrupo}, {"pImpSintetica", c.sintetica}});
     const auto& log = report->PageLog();
@@ -111,7 +134,7 @@ TEST_P(Percurso, SpacerAndPageBreaks) {
     std::vector<std::string> cabecalhos;
     for (const auto& s : log.sections)
         if (s.section == 1)
-            cabecalhos.push_back(listings_test::LabelText(s, "cabEmpresa") + " / " + listings_test::LabelText(s, "cabFolha"));
+            cabecalhos.push_back(vael::testing::LabelText(s, "cabEmpresa") + " / " + vael::testing::LabelText(s, "cabFolha"));
     EXPECT_EQ(cabecalhos, c.cabecalhos);
     EXPECT_EQ(report->OnAfterSection, nullptr);
 }
@@ -141,13 +164,13 @@ INSTANTIATE_TEST_SUITE_P(
 // 01.001 and 01.002 share group 01, 02.001 opens a page, a classification without a point is
 // its own group, and the last row compared with itself ends no page.
 TEST(LocalFisico, GroupOfClassificationsWithoutPoint) {
-    TempCompanyDb db({}, {{1, "01.001", A}, {1, "01.002", A}, {1, "02.001", A}, {1, "03", A}, {1, "03.001", A}, {1, "04", A}});
+    LocationDb db({{1, "01.001", A}, {1, "01.002", A}, {1, "02.001", A}, {1, "03", A}, {1, "03.001", A}, {1, "04", A}});
     auto report = RunList({{"pPularLinha", "0"}, {"pQuebraGrupo", "1"}});
     EXPECT_EQ(Body(report->PageLog()), "#1 1 8 9:01.001 9:01.002 #2 1 8 9:02.001 #3 1 8 9:03 9:03.001 #4 1 8 9:04");
 }
 
 TEST(LocalFisico, StopAskedByProgressEndsAfterTheRowJustPrinted) {
-    TempCompanyDb db({}, {{1, "01", S}, {1, "01.001", A}, {1, "01.002", A}, {2, "01", S}});
+    LocationDb db({{1, "01", S}, {1, "01.001", A}, {1, "01.002", A}, {2, "01", S}});
     auto report = PrepareReport("VaelORLocalFisico",
                                 {{"pCodigoEmpresa", "1-2"}, {"pPularLinha", "0"}, {"pQuebraGrupo", "0"}});
     std::vector<std::pair<int, int>> calls;
@@ -164,7 +187,7 @@ TEST(LocalFisico, StopAskedByProgressEndsAfterTheRowJustPrinted) {
 
 // The option texts must be integers, read only when there is something to list.
 TEST(LocalFisico, OptionThatIsNoIntegerRaisesTheConversionError) {
-    TempCompanyDb db({}, {{1, "01", S}, {1, "01.001", A}});
+    LocationDb db({{1, "01", S}, {1, "01.001", A}});
     struct {
         const char* pularLinha;
         const char* quebraGrupo;
@@ -191,7 +214,7 @@ TEST(LocalFisico, OptionThatIsNoIntegerRaisesTheConversionError) {
 
 // Company 3 has no company record: the header raises at its first row, after company 1 printed.
 TEST(LocalFisico, RunThatRaisesHalfWayClearsTheHook) {
-    TempCompanyDb db({}, {{1, "01", S}, {1, "01.001", A}, {3, "01", S}});
+    LocationDb db({{1, "01", S}, {1, "01.001", A}, {3, "01", S}});
     auto report = PrepareReport("VaelORLocalFisico", {{"pCodigoEmpresa", "1-3"}, {"pPularLinha", "0"}});
     vael::VaelORLocalFisico::TVaelORLocalFisico r(report.get());
     try {
@@ -205,14 +228,36 @@ TEST(LocalFisico, RunThatRaisesHalfWayClearsTheHook) {
 }
 
 TEST(LocalFisico, MissingColumnRaisesBeforeAnythingIsMade) {
-    TempCompanyDb db({}, {{1, "01", S}});
-    auto def = korm::LoadReportDefinition(listings_test::SourceDir() + "/layouts/VaelORLocalFisico.toml");
+    LocationDb db({{1, "01", S}});
+    auto def = vael::testing::Layout("VaelORLocalFisico");
     auto report = std::make_unique<korm::TnrwReport>(def);
     report->AdoptQuery(korm::DefaultConnection()->Query(
         "select CODIGOEMPRESA as CodigoEmpresa, CLASSIFLOCALFISICO as ClassifLocalFisico from LOCALFISICO"));
     vael::VaelORLocalFisico::TVaelORLocalFisico r(report.get());
     EXPECT_THROW(r.ImprimirInterno(), rtl::EDatabaseError);
     EXPECT_EQ(report->PageLog().pageCount, 0);
+    EXPECT_EQ(report->OnAfterSection, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The plug-in: the registered class, its version text and a print through the Imprimir export
+// (a short location tree).
+TEST(LocalFisico, PrintsThroughThePlugin) {
+    LocationDb db({{1, "01", S}, {1, "01.001", A}, {1, "02", S}});
+    vael::testing::Plugin plugin("VaelORLocalFisico");
+    ASSERT_NE(plugin.Class(), nullptr);
+    EXPECT_STREQ(plugin.Class()->name, "TVaelORLocalFisico");
+
+    auto report = PrepareReport("VaelORLocalFisico", {{"pCodigoEmpresa", "1"}});
+    korm::TnrwBaseDll* instance = plugin.Class()->create(report.get());
+    EXPECT_EQ(instance->Versao(), "[versao: 1.1.25.0]");
+    korm::FreeReportInstance(instance);
+
+    plugin.Imprimir(*report);
+    EXPECT_EQ(Trace(report->PageLog(), {{9, "ClassifLocalFisico"}}), "#1 1 8 9:01 9:01.001 10 9:02");
     EXPECT_EQ(report->OnAfterSection, nullptr);
 }
 
