@@ -14,9 +14,9 @@
 namespace demodb {
 
 struct Options {
-  int scale = 1;                 // multiplies the assets and items of every establishment
-  std::uint64_t seed = 1;        // seed of the pseudo-random choices
-  std::function<void(const std::string&)> log;  // progress lines, when set
+    int scale = 1;                                // multiplies the assets and items of every establishment
+    std::uint64_t seed = 1;                       // seed of the pseudo-random choices
+    std::function<void(const std::string&)> log;  // progress lines, when set
 };
 
 // The period the demo covers: monthly charges run from January 2022 to December 2024; assets
@@ -31,6 +31,6 @@ void Generate(Sink& sink, const SchemaStatements& schema, const Options& options
 // On failure nothing is left behind (the SQLite file is removed, the PostgreSQL transaction rolled
 // back) and Error is thrown. Returns the number of rows written per table.
 std::map<std::string, std::int64_t> CreateDemoDatabase(const std::string& target, const Options& options,
-                                                      bool overwrite);
+                                                       bool overwrite);
 
 }  // namespace demodb

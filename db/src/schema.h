@@ -10,9 +10,9 @@ namespace demodb {
 enum class Dialect { Sqlite, Postgres };
 
 struct SchemaStatements {
-  std::vector<std::string> tables;      // CREATE TABLE, run before the data is loaded
-  std::vector<std::string> indexes;     // CREATE INDEX, run after it
-  std::vector<std::string> tableNames;  // upper-case names, in schema order
+    std::vector<std::string> tables;      // CREATE TABLE, run before the data is loaded
+    std::vector<std::string> indexes;     // CREATE INDEX, run after it
+    std::vector<std::string> tableNames;  // upper-case names, in schema order
 };
 
 // The schema text as written in db/schema.sql.

@@ -91,14 +91,9 @@ TEST(Frame, NotAReportMessage) {
         std::int32_t arg;
         const char* digits;
     } cases[] = {
-        {0, "00000000"},
-        {1, "00000001"},
-        {-1, "FFFFFFFF"},        // two's complement of -1
-        {-2, "FFFFFFFE"},
-        {INT32_MIN, "80000000"},
-        {INT32_MAX, "7FFFFFFF"},
-        {0x1234ABCD, "1234ABCD"},
-        {-0x5432, "FFFFABCE"},   // 2^32 - 0x5432
+        {0, "00000000"},          {1, "00000001"},         {-1, "FFFFFFFF"},  // two's complement of -1
+        {-2, "FFFFFFFE"},         {INT32_MIN, "80000000"}, {INT32_MAX, "7FFFFFFF"},
+        {0x1234ABCD, "1234ABCD"}, {-0x5432, "FFFFABCE"},  // 2^32 - 0x5432
     };
     for (Plugin* p : {&TestPlugin(), &NilPlugin()})
         for (const auto& c : cases)

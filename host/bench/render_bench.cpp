@@ -105,7 +105,8 @@ void BM_TextPages(benchmark::State& state) {
         pages = PrintLines(lines, [&](const korm::TPageLog& page) { text.AddPages(page); });
     }
     state.counters["pages"] = pages;
-    state.counters["pages/s"] = benchmark::Counter(pages * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pages/s"] =
+        benchmark::Counter(pages * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TextPages)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
@@ -120,7 +121,8 @@ void BM_PdfPages(benchmark::State& state) {
     }
     std::remove(path.c_str());
     state.counters["pages"] = pages;
-    state.counters["pages/s"] = benchmark::Counter(pages * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pages/s"] =
+        benchmark::Counter(pages * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PdfPages)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

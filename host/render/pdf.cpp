@@ -59,9 +59,9 @@ struct FaceSet {
             if (haveLibrary && FT_New_Face(library, (folder + "/" + files[style]).c_str(), 0, &face) == 0) {
                 faces[style] = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_HINTING);
             } else {
-                faces[style] = cairo_toy_font_face_create(kFamily,
-                                                          (style & 2) ? CAIRO_FONT_SLANT_OBLIQUE : CAIRO_FONT_SLANT_NORMAL,
-                                                          (style & 1) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+                faces[style] = cairo_toy_font_face_create(
+                    kFamily, (style & 2) ? CAIRO_FONT_SLANT_OBLIQUE : CAIRO_FONT_SLANT_NORMAL,
+                    (style & 1) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
             }
         }
     }

@@ -70,11 +70,23 @@ std::u32string DecodeUtf8(std::string_view s) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         char32_t cp;
         int extra;
-        if (c < 0x80) { cp = c; extra = 0; }
-        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
-        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
-        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
-        else { out.push_back(U'\uFFFD'); ++i; continue; }
+        if (c < 0x80) {
+            cp = c;
+            extra = 0;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            extra = 1;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            extra = 3;
+        } else {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
         if (extra > 0 && i + extra >= s.size()) {
             out.push_back(U'\uFFFD');  // cut short at the end of the text
             break;
@@ -135,9 +147,9 @@ TPlacedText PlaceLabel(const korm::TLoggedLabel& label, std::deque<std::string>&
     }
     double textWidth = static_cast<double>(p.chars) * p.advance;
     switch (label.alignment) {
-        case 1: p.x = label.x + label.width - textWidth; break;
-        case 2: p.x = label.x + (label.width - textWidth) / 2; break;
-        default: p.x = label.x; break;
+    case 1: p.x = label.x + label.width - textWidth; break;
+    case 2: p.x = label.x + (label.width - textWidth) / 2; break;
+    default: p.x = label.x; break;
     }
     return p;
 }

@@ -25,8 +25,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string LayoutPath(const TFolders& f, const std::string& name) { return (fs::path(f.layouts) / (name + ".toml")).string(); }
-std::string PluginPath(const TFolders& f, const std::string& name) { return (fs::path(f.plugins) / (name + ".so")).string(); }
+std::string LayoutPath(const TFolders& f, const std::string& name) {
+    return (fs::path(f.layouts) / (name + ".toml")).string();
+}
+std::string PluginPath(const TFolders& f, const std::string& name) {
+    return (fs::path(f.plugins) / (name + ".so")).string();
+}
 
 // A report name is a plain file name: no folders, no dots in front.
 void CheckName(const std::string& name) {
@@ -71,8 +75,7 @@ std::vector<std::pair<std::string, std::string>> ReadParamsFile(const std::strin
         std::string t = Trimmed(line);
         if (t.empty() || t[0] == '#') continue;
         std::size_t eq = line.find('=');
-        if (eq == std::string::npos)
-            throw TUsageError(path + ":" + std::to_string(number) + ": linha sem NOME=VALOR");
+        if (eq == std::string::npos) throw TUsageError(path + ":" + std::to_string(number) + ": linha sem NOME=VALOR");
         std::string name = Trimmed(line.substr(0, eq));
         if (name.empty()) throw TUsageError(path + ":" + std::to_string(number) + ": nome de parâmetro vazio");
         out.emplace_back(name, line.substr(eq + 1));
@@ -113,8 +116,8 @@ void DescribeReport(const TFolders& folders, const std::string& name, std::ostre
         auto report = std::make_unique<korm::TnrwReport>(def);
         out << "classe: " << (cls ? cls->name : "-") << "  " << VersionOf(cls, report.get()) << '\n';
     }
-    out << "página: " << def->pageWidth << " x " << def->pageHeight << " pt"
-        << (def->landscape ? " (paisagem)" : "") << '\n';
+    out << "página: " << def->pageWidth << " x " << def->pageHeight << " pt" << (def->landscape ? " (paisagem)" : "")
+        << '\n';
     out << "parâmetros:\n";
     for (const auto& p : def->params) {
         out << "  " << p.name << '\t' << p.caption << '\t' << korm::ParamTypeName(p.type) << '\t'
@@ -167,7 +170,8 @@ TRunOutcome RunReport(const TFolders& folders, const TRunRequest& request) {
                 item->SetAsString(value);
                 if (dialog) dialog->DoParamChange(&params, item);
             }
-            if (dialog) report->SetStripeLists(dialog->CriarListaSectionsParaZebrar(), dialog->CriarListaSectionsTrocaCor());
+            if (dialog)
+                report->SetStripeLists(dialog->CriarListaSectionsParaZebrar(), dialog->CriarListaSectionsTrocaCor());
         };
         korm::TnrwBaseDllClass cls = plugin.ClassDll();
         if (cls)
@@ -188,8 +192,8 @@ TRunOutcome RunReport(const TFolders& folders, const TRunRequest& request) {
     const bool toStdout = request.output.empty();
     std::unique_ptr<TAtomicFile> file;
     if (!toStdout || request.format == "pdf")
-        file = std::make_unique<TAtomicFile>(
-            toStdout ? (fs::temp_directory_path() / "vael-report.pdf").string() : request.output);
+        file = std::make_unique<TAtomicFile>(toStdout ? (fs::temp_directory_path() / "vael-report.pdf").string()
+                                                      : request.output);
 
     std::ostringstream textBuffer;
     std::ofstream textFile;

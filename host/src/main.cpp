@@ -61,7 +61,9 @@ int main(int argc, char** argv) {
     CLI::App* run = app.add_subcommand("run", "print a report");
     run->add_option("NAME", request.name, "report name")->required();
     run->add_option("--db", request.db, "SQLite file, or PostgreSQL URI / key=value connection text")->required();
-    run->add_option("--param", paramTexts, "NAME=VALUE (repeatable)")->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    run->add_option("--param", paramTexts, "NAME=VALUE (repeatable)")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     run->add_option("--params", paramsFile, "file of NAME=VALUE lines (read before --param)");
     run->add_option("--format", request.format, "text or pdf")->check(CLI::IsMember({"text", "pdf"}));
     run->add_option("-o,--output", request.output, "output file (default: standard output)");

@@ -31,7 +31,8 @@ TAtomicFile::TAtomicFile(const std::string& target) : target_(target) {
     buf.push_back('\0');
     int fd = mkstemp(buf.data());
     if (fd < 0)
-        throw rtl::Exception("Não foi possível criar o arquivo de saída em " + dir.string() + ": " + std::strerror(errno));
+        throw rtl::Exception("Não foi possível criar o arquivo de saída em " + dir.string() + ": " +
+                             std::strerror(errno));
     // mkstemp makes the file private; give it the usual permissions for a new file.
     mode_t mask = umask(0);
     umask(mask);

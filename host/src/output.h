@@ -9,7 +9,7 @@ namespace vael::host {
 class TAtomicFile {
 public:
     explicit TAtomicFile(const std::string& target);  // creates the temporary file; raises on failure
-    ~TAtomicFile();                                    // removes the temporary file unless committed
+    ~TAtomicFile();                                   // removes the temporary file unless committed
     TAtomicFile(const TAtomicFile&) = delete;
     TAtomicFile& operator=(const TAtomicFile&) = delete;
 

@@ -22,8 +22,7 @@ TPlugin LoadPlugin(const std::string& path) {
     p.name = fs::path(path).stem().string();
     p.Imprimir = reinterpret_cast<vael::TImprimirProc>(dlsym(handle, vael::kImprimirSymbol));
     p.ClassDll = reinterpret_cast<vael::TClassDllProc>(dlsym(handle, vael::kClassDllSymbol));
-    if (!p.Imprimir || !p.ClassDll)
-        throw rtl::Exception("O plug-in " + path + " não exporta Imprimir e ClassDll.");
+    if (!p.Imprimir || !p.ClassDll) throw rtl::Exception("O plug-in " + path + " não exporta Imprimir e ClassDll.");
     return p;
 }
 

@@ -54,7 +54,9 @@ bool TProgress::Show(int done, int total) {
             double secs = std::chrono::duration<double>(now - start_).count();
             double rate = secs > 0 ? done / secs : 0;
             const int width = 30;
-            int filled = total > 0 ? static_cast<int>(static_cast<long long>(width) * std::max(0, std::min(done, total)) / total) : 0;
+            int filled =
+                total > 0 ? static_cast<int>(static_cast<long long>(width) * std::max(0, std::min(done, total)) / total)
+                          : 0;
             std::string bar(static_cast<std::size_t>(filled), '#');
             bar.append(static_cast<std::size_t>(width - filled), '.');
             std::fprintf(out_, "\r[%s] %d/%d linhas  %.0f linhas/s%s", bar.c_str(), done, total, rate,

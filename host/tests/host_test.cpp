@@ -99,16 +99,22 @@ TEST_F(HostTest, PrintsRowsAndLinesAsText) {
         std::vector<std::string> params;
         std::string expected;
     } cases[] = {
-        {"defaults: company 1, every branch", {},
+        {"defaults: company 1, every branch",
+         {},
          kHeader + Row("1", "Matriz São Paulo") + Row("2", "Filial Curitiba") + Row("3", "Filial Recife")},
-        {"interval of branches and two lines", {"--param", "pCodigoEstab=2-3", "--param", "tSecoes=2"},
+        {"interval of branches and two lines",
+         {"--param", "pCodigoEstab=2-3", "--param", "tSecoes=2"},
          kHeader + Row("2", "Filial Curitiba") + Row("3", "Filial Recife") + Line("Linha 1") + Line("Linha 2")},
         {"other company", {"--param", "pCodigoEmpresa=2"}, kHeader + Row("1", "Outra Empresa")},
-        {"company without branches: header only when a line prints", {"--param", "pCodigoEmpresa=9", "--param", "tSecoes=1"},
+        {"company without branches: header only when a line prints",
+         {"--param", "pCodigoEmpresa=9", "--param", "tSecoes=1"},
          kHeader + Line("Linha 1")},
-        {"stripe lists announced by the report class are recorded", {"--param", "tAcao=listas"},
+        {"stripe lists announced by the report class are recorded",
+         {"--param", "tAcao=listas"},
          kHeader + Line("Listas 2,3 / 3")},
-        {"book fields given after the book option", {"--param", "pExibirLivro=1", "--param", "pNumFolha=3", "--param", "pNumLivro=1", "--param", "pCodigoEmpresa=2"},
+        {"book fields given after the book option",
+         {"--param", "pExibirLivro=1", "--param", "pNumFolha=3", "--param", "pNumLivro=1", "--param",
+          "pCodigoEmpresa=2"},
          kHeader + Row("1", "Outra Empresa")},
     };
     for (const auto& c : cases) {
@@ -151,7 +157,8 @@ TEST_F(HostTest, OutputFileAndParamsFile) {
     Result r = Run(RunArgs({"--params", params.string(), "--param", "tSecoes=2", "-o", out.string()}));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(vael::testing::ReadFile(out), kHeader + Row("2", "Filial Curitiba") + Row("3", "Filial Recife") + Line("Linha 1") + Line("Linha 2"));
+    EXPECT_EQ(vael::testing::ReadFile(out),
+              kHeader + Row("2", "Filial Curitiba") + Row("3", "Filial Recife") + Line("Linha 1") + Line("Linha 2"));
     EXPECT_EQ(FilesStartingWith(".saida.txt"), 0);
 }
 
@@ -163,16 +170,23 @@ TEST_F(HostTest, FailuresLeaveNoOutput) {
         int status;
         std::string lastLine;
     } cases[] = {
-        {"report raises", {"--param", "tAcao=erro", "--param", "tMensagem=Falha proposital: ação não concluída"}, 1,
+        {"report raises",
+         {"--param", "tAcao=erro", "--param", "tMensagem=Falha proposital: ação não concluída"},
+         1,
          "Falha proposital: ação não concluída"},
         {"report constructor raises", {"--param", "tAcao=erro-criacao"}, 1, "Falha ao criar o relatório de teste."},
-        {"book option makes the page number required", {"--param", "pExibirLivro=1"}, 1,
+        {"book option makes the page number required",
+         {"--param", "pExibirLivro=1"},
+         1,
          "O parâmetro 'Folha inicial' é obrigatório."},
         {"required field emptied", {"--param", "pCodigoEmpresa="}, 1, "O parâmetro 'Empresa' é obrigatório."},
         {"strict integer parameter", {"--param", "pCodigoEmpresa=abc", "--param", "tSecoes=1"}, 1, ""},
         {"unknown parameter", {"--param", "pNada=1"}, 2, "vael-report: parâmetro desconhecido: pNada"},
         {"report variable is no parameter", {"--param", "tLinha=x"}, 2, "vael-report: parâmetro desconhecido: tLinha"},
-        {"malformed parameter", {"--param", "pCodigoEmpresa"}, 2, "vael-report: parâmetro sem NOME=VALOR: pCodigoEmpresa"},
+        {"malformed parameter",
+         {"--param", "pCodigoEmpresa"},
+         2,
+         "vael-report: parâmetro sem NOME=VALOR: pCodigoEmpresa"},
         {"unknown format", {"--format", "html"}, 2, ""},
     };
     for (const auto& c : cases) {
@@ -250,7 +264,8 @@ TEST_F(HostTest, ListAndDescribe) {
     EXPECT_EQ(d.status, 0) << d.err;
     EXPECT_NE(d.out.find("classe: TTestePlugin  [versao: 1.2.3.4]\n"), std::string::npos) << d.out;
     EXPECT_NE(d.out.find("  pCodigoEmpresa\tEmpresa\tinteger\t1\tobrigatório\n"), std::string::npos) << d.out;
-    EXPECT_NE(d.out.find("  1\t24 pt\tcabeçalho de página\t\"Relatório de Teste\", \"Depreciação\"\n"), std::string::npos)
+    EXPECT_NE(d.out.find("  1\t24 pt\tcabeçalho de página\t\"Relatório de Teste\", \"Depreciação\"\n"),
+              std::string::npos)
         << d.out;
 }
 

@@ -1,6 +1,7 @@
 // Text and PDF renderers over page logs built by hand.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -9,7 +10,6 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -95,8 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"cut to width", Log({Section(1, 10, {Label("Depreciação", 0, 10, 14.4)})}), "De…\n"},
         TextCase{"figure too wide", Log({Section(1, 10, {Label("1.234,50", 0, 10, 14.4, 1)})}), "###\n"},
         // Decomposed accents are composed first: 11 characters, all of them fit 52.8 pt.
-        TextCase{"composed", Log({Section(1, 10, {Label("Depreciac\u0327a\u0303o", 0, 10, 52.8)})}),
-                 "Depreciação\n"},
+        TextCase{"composed", Log({Section(1, 10, {Label("Depreciac\u0327a\u0303o", 0, 10, 52.8)})}), "Depreciação\n"},
         // 10 pt: 6 pt per character; "abc" right-aligned in 60 pt starts at 42 → 8.75 → column 9.
         TextCase{"larger font", Log({Section(1, 10, {Label("abc", 0, 10, 60, 1, 10)})}), "         abc\n"},
         // Tops 10 and 12 are closer than 4 pt: one line; 30 is the next line; the later label
@@ -142,10 +141,10 @@ TEST(Placement, BandsSpanTheLogMargins) {
         double pageWidth, left, right;
         double x, width;
     } cases[] = {
-        {595, 0, 0, 0, 595},    // no margins: the whole page
-        {595, 28, 28, 28, 539}, // 595 - 56
-        {842, 20, 40, 20, 782}, // 842 - 60
-        {100, 60, 60, 60, 0},   // margins wider than the page: no band
+        {595, 0, 0, 0, 595},     // no margins: the whole page
+        {595, 28, 28, 28, 539},  // 595 - 56
+        {842, 20, 40, 20, 782},  // 842 - 60
+        {100, 60, 60, 60, 0},    // margins wider than the page: no band
     };
     for (const auto& c : cases) {
         TPageLog log = Log({Section(1, 100, {}, 0xDDDDDD)});
@@ -184,6 +183,4 @@ TEST(PdfRenderer, AccentedCaptionsAndTitleReachThePdf) {
     if (!std::getenv("VAEL_KEEP")) fs::remove_all(dir);
 }
 
-TEST(PdfRenderer, UnwritablePathRaises) {
-    EXPECT_THROW(RenderPdf(Log({}), "/nonexistent-dir/x.pdf"), std::exception);
-}
+TEST(PdfRenderer, UnwritablePathRaises) { EXPECT_THROW(RenderPdf(Log({}), "/nonexistent-dir/x.pdf"), std::exception); }

@@ -40,10 +40,23 @@ protected:
     }
 
     static std::string Run(const std::string& db, const std::string& estab) {
-        std::vector<std::string> argv{VAEL_REPORT_BIN, "run", "VaelORPatrimonioIncluido",
-                                      "--param", "pCodigoEmpresa=1-2", "--param", "pCodigoEstab=" + estab,
-                                      "--param", "pDataInicial=01/01/2020", "--param", "pDataFinal=31/12/2024",
-                                      "--db", db, "--plugins", VAEL_PLUGIN_DIR, "--layouts", VAEL_LAYOUT_DIR};
+        std::vector<std::string> argv{VAEL_REPORT_BIN,
+                                      "run",
+                                      "VaelORPatrimonioIncluido",
+                                      "--param",
+                                      "pCodigoEmpresa=1-2",
+                                      "--param",
+                                      "pCodigoEstab=" + estab,
+                                      "--param",
+                                      "pDataInicial=01/01/2020",
+                                      "--param",
+                                      "pDataFinal=31/12/2024",
+                                      "--db",
+                                      db,
+                                      "--plugins",
+                                      VAEL_PLUGIN_DIR,
+                                      "--layouts",
+                                      VAEL_LAYOUT_DIR};
         const vael::testing::RunResult r = vael::testing::RunProgram(argv, dir_);
         EXPECT_EQ(r.status, 0) << r.err;
         return r.out;
@@ -55,14 +68,15 @@ protected:
         sqlite3* db = nullptr;
         EXPECT_EQ(sqlite3_open_v2(sqlite_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
         sqlite3_stmt* st = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db,
-                                     "select sum(cast(round(A.VALORPATRIMONIO * 100) as integer)) "
-                                     "from PATRIMONIOOBJCTB A join PATRIMONIOOBJ O on O.CODIGOEMPRESA = A.CODIGOEMPRESA "
-                                     "and O.CODIGOPATRIMONIOOBJ = A.CODIGOPATRIMONIOOBJ "
-                                     "where O.DATALCTOPAT between '2020-01-01' and '2024-12-31' and A.BAIXADO = '0' "
-                                     "group by A.CODIGOEMPRESA order by A.CODIGOEMPRESA",
-                                     -1, &st, nullptr),
-                  SQLITE_OK);
+        EXPECT_EQ(
+            sqlite3_prepare_v2(db,
+                               "select sum(cast(round(A.VALORPATRIMONIO * 100) as integer)) "
+                               "from PATRIMONIOOBJCTB A join PATRIMONIOOBJ O on O.CODIGOEMPRESA = A.CODIGOEMPRESA "
+                               "and O.CODIGOPATRIMONIOOBJ = A.CODIGOPATRIMONIOOBJ "
+                               "where O.DATALCTOPAT between '2020-01-01' and '2024-12-31' and A.BAIXADO = '0' "
+                               "group by A.CODIGOEMPRESA order by A.CODIGOEMPRESA",
+                               -1, &st, nullptr),
+            SQLITE_OK);
         std::vector<std::string> out;
         while (sqlite3_step(st) == SQLITE_ROW) out.push_back(Money(sqlite3_column_int64(st, 0)));
         sqlite3_finalize(st);
@@ -118,15 +132,18 @@ TEST_F(CompanyInterval, BothCompaniesWithTheirBreakOnBothBackends) {
     EXPECT_EQ(Find(lines, "*** Total:", total2 + 1), -1);
     EXPECT_EQ(Find(lines, "Metalúrgica Horizonte Ltda.", second), -1);
     EXPECT_NE(lines[static_cast<std::size_t>(second)].find("Página: 1"), std::string::npos);
-    EXPECT_TRUE(lines[static_cast<std::size_t>(total1)].ends_with(" " + totals[0])) << lines[static_cast<std::size_t>(total1)];
-    EXPECT_TRUE(lines[static_cast<std::size_t>(total2)].ends_with(" " + totals[1])) << lines[static_cast<std::size_t>(total2)];
+    EXPECT_TRUE(lines[static_cast<std::size_t>(total1)].ends_with(" " + totals[0]))
+        << lines[static_cast<std::size_t>(total1)];
+    EXPECT_TRUE(lines[static_cast<std::size_t>(total2)].ends_with(" " + totals[1]))
+        << lines[static_cast<std::size_t>(total2)];
     // Several establishments: a branch line before each of company 1's.
     EXPECT_GT(Find(lines, "Filial: "), first);
 
     // "0" is every establishment, as the empty text; only the header's filter text differs.
     std::string zero = Run(sqlite_, "0");
     const std::string shown = "Estabelecimento: 0";
-    for (std::size_t at; (at = zero.find(shown)) != std::string::npos;) zero.replace(at, shown.size(), std::string(shown.size(), ' '));
+    for (std::size_t at; (at = zero.find(shown)) != std::string::npos;)
+        zero.replace(at, shown.size(), std::string(shown.size(), ' '));
     EXPECT_EQ(zero, text);
 
     if (pg_.empty()) GTEST_SKIP() << "VAEL_TEST_PG not set: SQLite only";

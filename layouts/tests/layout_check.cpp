@@ -18,9 +18,7 @@ std::string Upper(std::string s) {
 }
 
 // Characters of a number printed with two decimals and thousands groups: sign, digits, ",00".
-std::size_t GroupedChars(std::size_t integerDigits) {
-    return 1 + integerDigits + (integerDigits - 1) / 3 + 3;
-}
+std::size_t GroupedChars(std::size_t integerDigits) { return 1 + integerDigits + (integerDigits - 1) / 3 + 3; }
 
 std::string LabelName(const korm::TLabelDef& l) {
     std::string what = l.source == korm::TLabelDef::Source::Variable ? "variable " : "field ";
@@ -39,7 +37,8 @@ std::string Points(double v) {
 
 TColumnTypes ReadColumnTypes(const std::string& schemaText) {
     TColumnTypes out;
-    static const std::regex table(R"(CREATE\s+TABLE\s+(\w+)\s*\(([\s\S]*?)\n\)\s*(/\*[^*]*\*/)?\s*;)", std::regex::icase);
+    static const std::regex table(R"(CREATE\s+TABLE\s+(\w+)\s*\(([\s\S]*?)\n\)\s*(/\*[^*]*\*/)?\s*;)",
+                                  std::regex::icase);
     static const std::regex column(R"(^\s*(\w+)\s+(\w+(\s*\(\s*\d+\s*(,\s*\d+\s*)?\))?))");
     for (std::sregex_iterator it(schemaText.begin(), schemaText.end(), table), end; it != end; ++it) {
         const std::string name = Upper((*it)[1]);
@@ -111,8 +110,8 @@ std::vector<std::string> CheckLayout(const korm::TReportDefinition& def, const T
                     const std::size_t n = TemplateChars(fits, columns);
                     if (static_cast<long>(n) > room)
                         problems.push_back(where + LabelName(label) + ": \"" + fits + "\" precisa de " +
-                                           std::to_string(n) + " caracteres, a largura " + Points(label.width) +
-                                           " a " + Points(label.fontSize) + " pt comporta " + std::to_string(room) + at);
+                                           std::to_string(n) + " caracteres, a largura " + Points(label.width) + " a " +
+                                           Points(label.fontSize) + " pt comporta " + std::to_string(room) + at);
                 } catch (const std::exception& e) {
                     problems.push_back(where + LabelName(label) + ": " + e.what() + at);
                 }

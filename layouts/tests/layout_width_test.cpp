@@ -57,18 +57,19 @@ TEST(LayoutWidths, WidestValuesFromTheSchema) {
         std::size_t chars;
     };
     const Case cases[] = {
-        {"PLANOESPEC.CONTACTB", 10},                   // INTEGER: 2147483647
-        {"planoespec.classifconta", 30},               // VARCHAR(30), names without case
-        {"PATRIMONIOOBJ.DESCRPATRIMONIO", 100},        // VARCHAR(100)
-        {"PATRIMONIOOBJCTB.BAIXADO", 1},               // CHAR(1)
-        {"PLANOESPEC.TIPOCONTA", 5},                   // SMALLINT: 32767
-        {"PATRIMONIOOBJ.DATALCTOPAT", 10},             // DATE: 31/12/2024
-        {"PATRIMONIOOBJCTB.PERCENTENCARGO", 11},       // NUMERIC(9,4): -100.000,00 (99999,9999 rounded)
-        {"PATRIMONIOOBJCTB.VALORPATRIMONIO", 19},      // NUMERIC(15,2): money
+        {"PLANOESPEC.CONTACTB", 10},               // INTEGER: 2147483647
+        {"planoespec.classifconta", 30},           // VARCHAR(30), names without case
+        {"PATRIMONIOOBJ.DESCRPATRIMONIO", 100},    // VARCHAR(100)
+        {"PATRIMONIOOBJCTB.BAIXADO", 1},           // CHAR(1)
+        {"PLANOESPEC.TIPOCONTA", 5},               // SMALLINT: 32767
+        {"PATRIMONIOOBJ.DATALCTOPAT", 10},         // DATE: 31/12/2024
+        {"PATRIMONIOOBJCTB.PERCENTENCARGO", 11},   // NUMERIC(9,4): -100.000,00 (99999,9999 rounded)
+        {"PATRIMONIOOBJCTB.VALORPATRIMONIO", 19},  // NUMERIC(15,2): money
         {"money", 19},
         {"date", 10},
     };
-    for (const auto& c : cases) EXPECT_EQ(layout_check::PlaceholderChars(c.placeholder, Columns()), c.chars) << c.placeholder;
+    for (const auto& c : cases)
+        EXPECT_EQ(layout_check::PlaceholderChars(c.placeholder, Columns()), c.chars) << c.placeholder;
     // Every table of the schema is read, those marked for SQLite's WITHOUT ROWID too.
     std::set<std::string> tables;
     for (const auto& [column, type] : Columns()) tables.insert(column.substr(0, column.find('.')));
@@ -104,10 +105,12 @@ TEST(LayoutWidths, TheCheckNamesWhatDoesNotFit) {
          head + "'etiClassif' (field CLASSIFCONTA): \"{PLANOESPEC.CLASSIFCONTA}\" precisa de 30 caracteres, "
                 "a largura 134.4 a 8 pt comporta 28"},
         {"a company code in 5", "field = \"CODIGOEMPRESA\"\nfits = \"{EMPRESA.CODIGOEMPRESA}\"\nwidth = 24\n",
-         head + "'CODIGOEMPRESA': \"{EMPRESA.CODIGOEMPRESA}\" precisa de 10 caracteres, a largura 24 a 8 pt comporta 5"},
+         head +
+             "'CODIGOEMPRESA': \"{EMPRESA.CODIGOEMPRESA}\" precisa de 10 caracteres, a largura 24 a 8 pt comporta 5"},
         {"a larger font holds fewer", "variable = \"RValor\"\nfits = \"{money}\"\nwidth = 91.2\nfont_size = 10\n",
          head + "'RValor': \"{money}\" precisa de 19 caracteres, a largura 91.2 a 10 pt comporta 15"},
-        {"the second template too", "variable = \"RValor\"\nfits = [\"Filial: {ESTAB.APELIDOESTAB}\", \"{ESTAB.NOMEESTAB}\"]\nwidth = 144\n",
+        {"the second template too",
+         "variable = \"RValor\"\nfits = [\"Filial: {ESTAB.APELIDOESTAB}\", \"{ESTAB.NOMEESTAB}\"]\nwidth = 144\n",
          head + "'RValor': \"{ESTAB.NOMEESTAB}\" precisa de 60 caracteres, a largura 144 a 8 pt comporta 30"},
         {"a variable that declares nothing", "variable = \"RValor\"\nwidth = 500\n",
          head + "'RValor': falta 'fits' (o valor mais largo que mostra)"},
@@ -119,8 +122,10 @@ TEST(LayoutWidths, TheCheckNamesWhatDoesNotFit) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string text = "[report]\nvariables = [\"RValor\"]\n[[sections]]\nnumber = 9\nheight = 10\n"
-                                 "[[sections.labels]]\n" + c.label;
+        const std::string text =
+            "[report]\nvariables = [\"RValor\"]\n[[sections]]\nnumber = 9\nheight = 10\n"
+            "[[sections.labels]]\n" +
+            c.label;
         auto def = korm::ParseReportDefinition(text, "t.toml");
         std::vector<std::string> problems = CheckLayout(*def, Columns());
         if (c.expected.empty()) {
@@ -150,7 +155,8 @@ TEST(LayoutWidths, TheListingsPrintTheWidestValuesWhole) {
         std::vector<Value> values;
     };
     const Case cases[] = {
-        {"VaelORPlanoContasSemSaldo", 8,
+        {"VaelORPlanoContasSemSaldo",
+         8,
          {{"CODIGOEMPRESA", korm::TFieldType::ftInteger, code},
           {"NOMEEMPRESA", korm::TFieldType::ftString, name60},
           {"CONTACTB", korm::TFieldType::ftInteger, code},
@@ -158,12 +164,14 @@ TEST(LayoutWidths, TheListingsPrintTheWidestValuesWhole) {
           {"DESCRCONTA", korm::TFieldType::ftString, descr50},
           {"DESCRTIPOCONTA", korm::TFieldType::ftString, "Analítica"},
           {"DESCRCONTAIMOB", korm::TFieldType::ftString, "Não"}}},
-        {"VaelORLocalFisico", 9,
+        {"VaelORLocalFisico",
+         9,
          {{"CodigoLocalFisico", korm::TFieldType::ftInteger, code},
           {"ClassifLocalFisico", korm::TFieldType::ftString, classif},
           {"DescrLocalFisico", korm::TFieldType::ftString, descr50},
           {"DescrTipoLocalFisico", korm::TFieldType::ftString, "Sintético"}}},
-        {"VaelORConferenciaPatrimonio", 9,
+        {"VaelORConferenciaPatrimonio",
+         9,
          {{"RLcto", korm::TFieldType::ftUnknown, code},
           {"RNrItem", korm::TFieldType::ftUnknown, code},
           {"RAdicao", korm::TFieldType::ftUnknown, code},
@@ -188,7 +196,8 @@ TEST(LayoutWidths, TheListingsPrintTheWidestValuesWhole) {
                 report->GetParams().SetValues(v.name, v.text);
             } else {
                 fields.push_back({v.name, v.type, 0});
-                row.push_back(v.type == korm::TFieldType::ftInteger ? rtl::Variant(std::stoi(v.text)) : rtl::Variant(v.text));
+                row.push_back(v.type == korm::TFieldType::ftInteger ? rtl::Variant(std::stoi(v.text))
+                                                                    : rtl::Variant(v.text));
             }
         }
         q.LoadBegin(fields);

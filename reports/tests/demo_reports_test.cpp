@@ -51,12 +51,14 @@ protected:
 // Further parameter sets per deliverable, beside the run with the layout's defaults that every
 // deliverable gets.
 const std::map<std::string, std::vector<vael::testing::Params>> kMoreRuns = {
-    {"VaelORConferenciaPatrimonio", {{{"pValidaAnteriores", "1"}, {"pCodigoEstab", "1-2"}, {"pContaCTB", "1201-1204"}}}},
+    {"VaelORConferenciaPatrimonio",
+     {{{"pValidaAnteriores", "1"}, {"pCodigoEstab", "1-2"}, {"pContaCTB", "1201-1204"}}}},
     {"VaelORPatrimonioIncluido",
      {{{"pDataInicial", "01/01/2020"}, {"pDataFinal", "31/12/2024"}},
       {{"pCodigoEmpresa", "2"}, {"pCodigoEstab", "1"}, {"pDataInicial", "01/01/2010"}, {"pDataFinal", "31/12/2030"}}}},
     {"VaelORPlanoContasSemSaldo", {{{"pCodigoEmpresa", "2"}}}},
-    {"VaelORLocalFisico", {{{"pCodigoEmpresa", "1-2"}, {"pQuebraGrupo", "1"}, {"pClassif", "0"}, {"pImpSintetica", "0"}}}},
+    {"VaelORLocalFisico",
+     {{{"pCodigoEmpresa", "1-2"}, {"pQuebraGrupo", "1"}, {"pClassif", "0"}, {"pImpSintetica", "0"}}}},
 };
 
 TEST_F(DemoReports, SameTextOnBothBackendsAndAPdf) {

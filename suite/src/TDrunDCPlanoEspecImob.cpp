@@ -16,8 +16,9 @@ void TDrunDCPlanoEspecImob::Carregar(korm::TnClientDataSet& ds) {
     // a run to name the company there is nothing sound to load.
     korm::TnClientDataSet* consulta = korm::ConsultaPrincipalDaExecucao();
     if (consulta == nullptr)
-        throw rtl::Exception("Módulo de dados 'TDrunDCPlanoEspecImob': nenhuma execução de relatório em curso "
-                             "informa a empresa.");
+        throw rtl::Exception(
+            "Módulo de dados 'TDrunDCPlanoEspecImob': nenhuma execução de relatório em curso "
+            "informa a empresa.");
     const int empresa = consulta->FieldByName("CODIGOEMPRESA").AsInteger();
     Preencher(ds, kSql, {empresa});
 }

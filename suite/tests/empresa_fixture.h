@@ -35,9 +35,11 @@ inline std::string SourceDir() {
 inline std::string Insercoes(const std::vector<Conta>& contas) {
     std::string sql;
     for (const Conta& c : contas)
-        sql += "insert into PLANOESPEC (CODIGOEMPRESA, CONTACTB, CLASSIFCONTA, DESCRCONTA, TIPOCONTA, CONTAIMOB)"
-               " values (" + std::to_string(c.empresa) + ", " + std::to_string(c.conta) + ", '" + c.classif + "', '" + c.descr +
-               "', " + std::to_string(c.tipo) + ", " + std::to_string(c.imob) + ");\n";
+        sql +=
+            "insert into PLANOESPEC (CODIGOEMPRESA, CONTACTB, CLASSIFCONTA, DESCRCONTA, TIPOCONTA, CONTAIMOB)"
+            " values (" +
+            std::to_string(c.empresa) + ", " + std::to_string(c.conta) + ", '" + c.classif + "', '" + c.descr + "', " +
+            std::to_string(c.tipo) + ", " + std::to_string(c.imob) + ");\n";
     return sql;
 }
 
@@ -90,8 +92,7 @@ private:
 // A fresh database on the VAEL_TEST_PG server; the connection to it.
 class EmpresaPostgreSQL {
 public:
-    EmpresaPostgreSQL(const std::string& servidor, const std::vector<Conta>& contas)
-        : db_(servidor, "vael_suite_") {
+    EmpresaPostgreSQL(const std::string& servidor, const std::vector<Conta>& contas) : db_(servidor, "vael_suite_") {
         vael::testing::ExecSql(db_.ConnInfo(), Schema() + Insercoes(contas));
         conexao_ = korm::OpenConnection(db_.ConnInfo());
     }

@@ -80,13 +80,11 @@ std::vector<Linha> Linhas(korm::TnClientDataSet& ds, const char* conta, const ch
 
 TEST(Registro, EveryModuleIsRegisteredWhenTheLibraryLoads) {
     ASSERT_EQ(vael::suite::ModulosDaSuite().size(), 2u);
-    for (const std::string& nome : vael::suite::ModulosDaSuite())
-        EXPECT_TRUE(korm::DataModuleRegistered(nome)) << nome;
+    for (const std::string& nome : vael::suite::ModulosDaSuite()) EXPECT_TRUE(korm::DataModuleRegistered(nome)) << nome;
     // Asking again changes nothing.
     vael::suite::RegistrarModulos();
     vael::suite::RegistrarModulos();
-    for (const std::string& nome : vael::suite::ModulosDaSuite())
-        EXPECT_TRUE(korm::DataModuleRegistered(nome)) << nome;
+    for (const std::string& nome : vael::suite::ModulosDaSuite()) EXPECT_TRUE(korm::DataModuleRegistered(nome)) << nome;
 }
 
 TEST(Registro, TableModulesAreNoQueryModules) {

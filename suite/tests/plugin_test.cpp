@@ -59,9 +59,9 @@ TEST(SuitePlugin, ModulesAreFoundByNameFromInsideALoadedPlugin) {
         if (s.section == 2) linhas.push_back(s.labels.at(0).text);
     // Company 2 first (the main query's order), each company's analytic asset accounts in
     // classification order, each with its own company's description.
-    EXPECT_EQ(linhas, (std::vector<std::string>{"2 1.2.01 Máquinas e equipamentos", "2 1.2.07 Computadores",
-                                                "2 1.2.99 Conta de dez dígitos", "1 1.2.01 Veículos",
-                                                "1 1.2.02 Máquinas"}));
+    EXPECT_EQ(linhas,
+              (std::vector<std::string>{"2 1.2.01 Máquinas e equipamentos", "2 1.2.07 Computadores",
+                                        "2 1.2.99 Conta de dez dígitos", "1 1.2.01 Veículos", "1 1.2.02 Máquinas"}));
     dlclose(handle);
 
     // The suite stays loaded once a plug-in brought it in: the registry still makes its modules

@@ -76,18 +76,19 @@ TEST(IList, AnIndexOutsideTheListNamesIt) {
 }
 
 TEST(TMapEncargoComparativo, BindsTheThirteenColumnsByName) {
-    const char* colunas[] = {"CHAVELANCAMENTO", "CodigoEstab", "Descrisao", "NumeroBem", "Adicao",
-                             "DataAquisicao", "ValorFiscal", "ValorSocietario", "ValorJusto", "ContaContabil",
-                             "DepreciacaoFiscal", "DepreciacaoSocietaria", "DepreciacaoJusta"};
+    const char* colunas[] = {"CHAVELANCAMENTO", "CodigoEstab",   "Descrisao",         "NumeroBem",
+                             "Adicao",          "DataAquisicao", "ValorFiscal",       "ValorSocietario",
+                             "ValorJusto",      "ContaContabil", "DepreciacaoFiscal", "DepreciacaoSocietaria",
+                             "DepreciacaoJusta"};
     TnClientDataSet ds;
     for (const char* c : colunas) ds.FieldDefs().Add(c, korm::TFieldType::ftFloat);
     ds.CreateDataSet();
     TMapEncargoComparativo mapa;
     korm::FieldMapper::MapearFields(mapa, ds);
-    korm::TField* campos[] = {mapa.ChaveLancamento, mapa.CodigoEstab, mapa.Descrisao, mapa.NumeroBem,
-                              mapa.Adicao, mapa.DataAquisicao, mapa.ValorFiscal, mapa.ValorSocietario,
-                              mapa.ValorJusto, mapa.ContaContabil, mapa.DepreciacaoFiscal,
-                              mapa.DepreciacaoSocietaria, mapa.DepreciacaoJusta};
+    korm::TField* campos[] = {
+        mapa.ChaveLancamento,   mapa.CodigoEstab,           mapa.Descrisao,       mapa.NumeroBem,  mapa.Adicao,
+        mapa.DataAquisicao,     mapa.ValorFiscal,           mapa.ValorSocietario, mapa.ValorJusto, mapa.ContaContabil,
+        mapa.DepreciacaoFiscal, mapa.DepreciacaoSocietaria, mapa.DepreciacaoJusta};
     for (int i = 0; i < 13; ++i) EXPECT_EQ(campos[i], &ds.Fields(i)) << colunas[i];
 
     // A dataset without one of them fails naming it.

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/nrwBaseDllReg.h"
 #include "dataset/dataset.h"
+#include "frame/nrwBaseDllReg.h"
 #include "runtime/containers.h"
 #include "runtime/convert.h"
 
@@ -82,7 +82,8 @@ class TTestePlugin : public korm::TnrwBaseDll {
                 for (int n : v) s += (s.empty() ? "" : ",") + std::to_string(n);
                 return s;
             };
-            RepParam("tLinha", "Listas " + join(Report->StripeSections()) + " / " + join(Report->ColourChangeSections()));
+            RepParam("tLinha",
+                     "Listas " + join(Report->StripeSections()) + " / " + join(Report->ColourChangeSections()));
             RepPrintSection(2);
             return;
         }

@@ -17,8 +17,7 @@ public:
     // Opens `path` for writing; failures raise rtl::Exception.
     // The page size and title are needed before the first page arrives; pages may come one log
     // at a time (a page sink), so they are given here rather than read from a log.
-    TPdfRenderer(const std::string& path, const std::string& title, double pageWidth,
-                 double pageHeight);
+    TPdfRenderer(const std::string& path, const std::string& title, double pageWidth, double pageHeight);
     ~TPdfRenderer();
     TPdfRenderer(const TPdfRenderer&) = delete;
     TPdfRenderer& operator=(const TPdfRenderer&) = delete;

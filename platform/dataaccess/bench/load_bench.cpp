@@ -64,8 +64,8 @@ void BM_LoadFromSQLite(benchmark::State& state) {
     const double peak = vael::testing::PeakRssBytes();
     state.counters["rows"] = kRows;
     state.counters["peak_rss_bytes_per_row"] = (peak - rssBefore) / kRows;
-    state.counters["ns_per_row"] = benchmark::Counter(kRows, benchmark::Counter::kIsIterationInvariantRate |
-                                                                 benchmark::Counter::kInvert);
+    state.counters["ns_per_row"] =
+        benchmark::Counter(kRows, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     korm::SetDefaultConnection(nullptr);
     std::filesystem::remove(path);
 }
@@ -104,8 +104,8 @@ void BM_RangeWalk(benchmark::State& state) {
 BENCHMARK(BM_RangeWalk)->Unit(benchmark::kMillisecond);
 
 void BM_FilteredWalk(benchmark::State& state) {
-    vael::bench::TimeFilteredWalk(state, Loaded(),
-                                  "(CODIGOEMPRESA = 2 and TIPO = 1) or DATAAQUISICAO = '2023-12-28'", "VALOR");
+    vael::bench::TimeFilteredWalk(state, Loaded(), "(CODIGOEMPRESA = 2 and TIPO = 1) or DATAAQUISICAO = '2023-12-28'",
+                                  "VALOR");
 }
 BENCHMARK(BM_FilteredWalk)->Unit(benchmark::kMillisecond);
 

@@ -94,8 +94,7 @@ std::unique_ptr<TnDataModule> CriarDataModule(const std::string& className, cons
         auto& r = Registry();
         std::lock_guard<std::mutex> g(r.lock);
         auto it = r.byName.find(rtl::AnsiUpperCase(className));
-        if (it == r.byName.end())
-            throw rtl::Exception("Classe de módulo de dados não registrada: '" + className + "'");
+        if (it == r.byName.end()) throw rtl::Exception("Classe de módulo de dados não registrada: '" + className + "'");
         make = it->second;
     }
     std::unique_ptr<TnDataModule> dm = make();

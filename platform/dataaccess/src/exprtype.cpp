@@ -31,15 +31,20 @@ std::vector<TToken> Tokenize(const std::string& s) {
     auto quoted = [&](std::size_t j, char q) {
         for (++j; j < n; ++j)
             if (s[j] == q) {
-                if (j + 1 < n && s[j + 1] == q) ++j;
-                else return j + 1;
+                if (j + 1 < n && s[j + 1] == q)
+                    ++j;
+                else
+                    return j + 1;
             }
         return n;
     };
     while (i < n) {
         const char c = s[i];
         const std::size_t start = i;
-        if (std::isspace(static_cast<unsigned char>(c))) { ++i; continue; }
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+            continue;
+        }
         if (c == '-' && i + 1 < n && s[i + 1] == '-') {
             const std::size_t e = s.find('\n', i);
             i = e == std::string::npos ? n : e;
@@ -48,8 +53,16 @@ std::vector<TToken> Tokenize(const std::string& s) {
         if (c == '/' && i + 1 < n && s[i + 1] == '*') {
             int depth = 0;
             while (i + 1 < n) {
-                if (s[i] == '/' && s[i + 1] == '*') { ++depth; i += 2; continue; }
-                if (s[i] == '*' && s[i + 1] == '/') { i += 2; if (--depth == 0) break; continue; }
+                if (s[i] == '/' && s[i + 1] == '*') {
+                    ++depth;
+                    i += 2;
+                    continue;
+                }
+                if (s[i] == '*' && s[i + 1] == '/') {
+                    i += 2;
+                    if (--depth == 0) break;
+                    continue;
+                }
                 ++i;
             }
             if (depth > 0) i = n;
@@ -61,9 +74,14 @@ std::vector<TToken> Tokenize(const std::string& s) {
         } else if (NameStart(c) || c == '"') {
             // a name, qualified or not; quoted parts ("Valor") keep their quotes
             for (;;) {
-                if (i < n && s[i] == '"') i = quoted(i, '"');
-                else while (i < n && NameChar(s[i])) ++i;
-                if (i + 1 < n && s[i] == '.' && (NameStart(s[i + 1]) || s[i + 1] == '"')) { ++i; continue; }
+                if (i < n && s[i] == '"')
+                    i = quoted(i, '"');
+                else
+                    while (i < n && NameChar(s[i])) ++i;
+                if (i + 1 < n && s[i] == '.' && (NameStart(s[i + 1]) || s[i + 1] == '"')) {
+                    ++i;
+                    continue;
+                }
                 break;
             }
             out.push_back({TToken::Kind::Word, rtl::LowerCase(s.substr(start, i - start)), start, i});
@@ -108,10 +126,16 @@ TExprType Combine(const std::vector<TExprType>& parts) {
     for (const auto& p : parts) {
         if (p.null) continue;
         if (p.type == FT::ftUnknown) return {};
-        if (!any) { out = p; any = true; continue; }
+        if (!any) {
+            out = p;
+            any = true;
+            continue;
+        }
         if (IsNumber(out.type) && IsNumber(p.type)) {
-            if (p.type == FT::ftFloat || out.type == FT::ftFloat) out.type = FT::ftFloat;
-            else if (static_cast<int>(p.type) > static_cast<int>(out.type)) out.type = p.type;
+            if (p.type == FT::ftFloat || out.type == FT::ftFloat)
+                out.type = FT::ftFloat;
+            else if (static_cast<int>(p.type) > static_cast<int>(out.type))
+                out.type = p.type;
             out.size = 0;
         } else if ((out.type == FT::ftDate || out.type == FT::ftDateTime) &&
                    (p.type == FT::ftDate || p.type == FT::ftDateTime)) {
@@ -151,8 +175,10 @@ public:
         for (auto [tb, te] : Split(core.listBegin, core.listEnd)) {
             const std::size_t xe = StripAlias(tb, te);
             std::string name;
-            if (xe < te) name = Unquoted(t_[te - 1].low);
-            else if (te - tb == 1 && t_[tb].kind == TToken::Kind::Word) name = Unquoted(LastPart(t_[tb].low));
+            if (xe < te)
+                name = Unquoted(t_[te - 1].low);
+            else if (te - tb == 1 && t_[tb].kind == TToken::Kind::Word)
+                name = Unquoted(LastPart(t_[tb].low));
             out.push_back({name, Expr(tb, xe, core)});
         }
         return out;
@@ -173,16 +199,20 @@ private:
     std::size_t Close(std::size_t i, std::size_t e) const {
         int depth = 0;
         for (std::size_t k = i; k < e; ++k) {
-            if (Opens(k)) ++depth;
-            else if (Closes(k) && --depth == 0) return k;
+            if (Opens(k))
+                ++depth;
+            else if (Closes(k) && --depth == 0)
+                return k;
         }
         return e;
     }
     bool Opens(std::size_t k) const {
-        return (t_[k].kind == TToken::Kind::Punct && t_[k].low == "(") || (t_[k].kind == TToken::Kind::Word && t_[k].low == "case");
+        return (t_[k].kind == TToken::Kind::Punct && t_[k].low == "(") ||
+               (t_[k].kind == TToken::Kind::Word && t_[k].low == "case");
     }
     bool Closes(std::size_t k) const {
-        return (t_[k].kind == TToken::Kind::Punct && t_[k].low == ")") || (t_[k].kind == TToken::Kind::Word && t_[k].low == "end");
+        return (t_[k].kind == TToken::Kind::Punct && t_[k].low == ")") ||
+               (t_[k].kind == TToken::Kind::Word && t_[k].low == "end");
     }
     // Next index at bracket depth 0 after k.
     std::size_t Step(std::size_t k, std::size_t e) const { return Opens(k) ? std::min(Close(k, e) + 1, e) : k + 1; }
@@ -259,12 +289,13 @@ private:
         for (std::size_t k = b; k < e;) {
             const TToken& tk = t_[k];
             if (tk.kind == TToken::Kind::Punct && tk.low == "||") concat = true;
-            static const char* const stop[] = {"=", "==", "<", ">", "<=", ">=", "<>", "!=", "and", "or", "not",
-                                               "like", "in", "between", "is", "exists", "ilike", "glob", "::"};
+            static const char* const stop[] = {"=",  "==",     "<",     ">",    "<=",   ">=", "<>",
+                                               "!=", "and",    "or",    "not",  "like", "in", "between",
+                                               "is", "exists", "ilike", "glob", "::"};
             for (const char* s : stop)
                 if (tk.low == s && tk.kind != TToken::Kind::Text) return {};
-            const bool op = tk.kind == TToken::Kind::Punct &&
-                            (tk.low == "+" || tk.low == "-" || tk.low == "*" || tk.low == "/" || tk.low == "%" || tk.low == "||");
+            const bool op = tk.kind == TToken::Kind::Punct && (tk.low == "+" || tk.low == "-" || tk.low == "*" ||
+                                                               tk.low == "/" || tk.low == "%" || tk.low == "||");
             if (op && k > start) {  // binary; at an operand's start it is a sign
                 operands.emplace_back(start, k);
                 start = k + 1;
@@ -360,7 +391,8 @@ private:
             TExprType t = Combine(args);
             return t.null ? TExprType{} : t;
         }
-        static const char* const texts[] = {"upper", "lower", "trim", "ltrim", "rtrim", "substr", "substring", "replace"};
+        static const char* const texts[] = {"upper", "lower",  "trim",      "ltrim",
+                                            "rtrim", "substr", "substring", "replace"};
         for (const char* t : texts)
             if (name == t) return {FT::ftString, 0, false};
         return {};
@@ -378,8 +410,8 @@ private:
     // none there, so it is typed from that subquery's select list.
     TExprType Column(std::size_t k, const TCore& core) {
         if (core.fromEnd <= core.fromBegin) return {};
-        const std::string probe = Text(core.begin, core.select) + "select " + Text(k, k + 1) + " " +
-                                  Text(core.fromBegin, core.fromEnd);
+        const std::string probe =
+            Text(core.begin, core.select) + "select " + Text(k, k + 1) + " " + Text(core.fromBegin, core.fromEnd);
         auto it = cache_.find(probe);
         if (it == cache_.end()) it = cache_.emplace(probe, TypeFromDeclared("", probe_(probe))).first;
         if (it->second.DataType != FT::ftUnknown) return {it->second.DataType, it->second.Size, false};
@@ -428,13 +460,15 @@ TFieldDef MergeComputedType(const TFieldDef& fromExpression, TFieldType fromValu
     const FT e = fromExpression.DataType;
     if (fromValues == FT::ftUnknown || fromValues == e) return out;
     out.Size = 0;
-    if (e == FT::ftUnknown) out.DataType = fromValues;
+    if (e == FT::ftUnknown)
+        out.DataType = fromValues;
     else if (IsNumber(e) && IsNumber(fromValues)) {
         // values show only integer (32 or 64 bits) or float: a small integer stays small
         if (fromValues == FT::ftFloat || (IsIntegerType(e) && fromValues == FT::ftLargeint)) out.DataType = fromValues;
-    }
-    else if (e == FT::ftDate && fromValues == FT::ftDateTime) out.DataType = fromValues;
-    else if (!(e == FT::ftDateTime && fromValues == FT::ftDate)) out.DataType = fromValues;
+    } else if (e == FT::ftDate && fromValues == FT::ftDateTime)
+        out.DataType = fromValues;
+    else if (!(e == FT::ftDateTime && fromValues == FT::ftDate))
+        out.DataType = fromValues;
     return out;
 }
 

@@ -11,9 +11,7 @@ namespace korm {
 
 namespace {
 
-[[noreturn]] void Invalid(const std::string& text) {
-    throw rtl::Exception("Intervalo inválido: '" + text + "'");
-}
+[[noreturn]] void Invalid(const std::string& text) { throw rtl::Exception("Intervalo inválido: '" + text + "'"); }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -23,7 +21,9 @@ std::vector<TIntervalItem> ParseInterval(const std::string& text) {
     std::vector<TIntervalItem> items;
     std::size_t i = 0;
     const std::size_t n = text.size();
-    auto skipBlanks = [&] { while (i < n && IsBlank(text[i])) ++i; };
+    auto skipBlanks = [&] {
+        while (i < n && IsBlank(text[i])) ++i;
+    };
     auto code = [&]() -> std::int64_t {
         skipBlanks();
         if (i >= n || !std::isdigit(static_cast<unsigned char>(text[i]))) Invalid(text);
@@ -54,8 +54,8 @@ std::vector<TIntervalItem> ParseInterval(const std::string& text) {
     }
 }
 
-std::string FilterInterval(const TColumnList& columns, const std::string& text,
-                           const TKindList& kinds, bool connective, int, int) {
+std::string FilterInterval(const TColumnList& columns, const std::string& text, const TKindList& kinds, bool connective,
+                           int, int) {
     const auto items = ParseInterval(text);
     if (items.empty()) return "";
     if (columns.names.empty()) throw rtl::Exception("FilterInterval: nenhuma coluna informada");
@@ -63,16 +63,17 @@ std::string FilterInterval(const TColumnList& columns, const std::string& text,
         if (!IsSqlIdentifier(c)) throw rtl::Exception("FilterInterval: nome de coluna inválido: '" + c + "'");
     bool exclude = false;
     for (int k : kinds.kinds) {
-        if (k == 2) exclude = true;
-        else if (k != 1) throw rtl::Exception("FilterInterval: tipo de intervalo desconhecido: " + std::to_string(k));
+        if (k == 2)
+            exclude = true;
+        else if (k != 1)
+            throw rtl::Exception("FilterInterval: tipo de intervalo desconhecido: " + std::to_string(k));
     }
 
     std::vector<std::int64_t> singles;
     std::vector<TIntervalItem> ranges;
     for (const auto& it : items) {
         if (it.first == it.last) {
-            if (std::find(singles.begin(), singles.end(), it.first) == singles.end())
-                singles.push_back(it.first);
+            if (std::find(singles.begin(), singles.end(), it.first) == singles.end()) singles.push_back(it.first);
         } else {
             ranges.push_back(it);
         }
@@ -85,8 +86,7 @@ std::string FilterInterval(const TColumnList& columns, const std::string& text,
             part = col + " = " + std::to_string(singles[0]);
         } else if (!singles.empty()) {
             part = col + " in (";
-            for (std::size_t k = 0; k < singles.size(); ++k)
-                part += (k ? "," : "") + std::to_string(singles[k]);
+            for (std::size_t k = 0; k < singles.size(); ++k) part += (k ? "," : "") + std::to_string(singles[k]);
             part += ")";
         }
         for (const auto& r : ranges) {

@@ -18,9 +18,21 @@ namespace {
 
 // Type OIDs of the PostgreSQL catalogue (pg_type), stable across versions.
 enum : Oid {
-    kBool = 16, kName = 19, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700,
-    kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114,
-    kTimestampTz = 1184, kNumeric = 1700
+    kBool = 16,
+    kName = 19,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kText = 25,
+    kOid = 26,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kBpchar = 1042,
+    kVarchar = 1043,
+    kDate = 1082,
+    kTimestamp = 1114,
+    kTimestampTz = 1184,
+    kNumeric = 1700
 };
 
 std::string PasswordOf(const std::string& conninfo) {
@@ -51,15 +63,15 @@ public:
             throw rtl::EDatabaseError("Não foi possível conectar ao PostgreSQL (" + RedactConnInfo(conninfo) +
                                       "): " + msg);
         }
-        Exec("SET default_transaction_read_only = on; SET DateStyle = 'ISO, YMD'; "
-             "SET client_encoding = 'UTF8'; SET extra_float_digits = 3");
+        Exec(
+            "SET default_transaction_read_only = on; SET DateStyle = 'ISO, YMD'; "
+            "SET client_encoding = 'UTF8'; SET extra_float_digits = 3");
     }
     ~TPgConnection() override { PQfinish(conn_); }
 
     std::string BackendName() const override { return "PostgreSQL"; }
 
-    void Query(const std::string& sql, const rtl::VariantArray& params, TnClientDataSet& out,
-               TLoadMode mode) override {
+    void Query(const std::string& sql, const rtl::VariantArray& params, TnClientDataSet& out, TLoadMode mode) override {
         const std::string text = NumberMarkers(sql);
         std::vector<Oid> types;
         std::vector<std::string> texts;
@@ -71,7 +83,8 @@ public:
             texts.push_back(ParamText(v, t));
             types.push_back(t);
         }
-        for (std::size_t i = 0; i < params.size(); ++i) values.push_back(params[i].IsNull() ? nullptr : texts[i].c_str());
+        for (std::size_t i = 0; i < params.size(); ++i)
+            values.push_back(params[i].IsNull() ? nullptr : texts[i].c_str());
         std::unique_ptr<PGresult, void (*)(PGresult*)> res(
             PQexecParams(conn_, text.c_str(), static_cast<int>(params.size()), types.data(), values.data(), nullptr,
                          nullptr, 0),
@@ -155,12 +168,17 @@ private:
         std::string s(PQgetvalue(r, i, c), static_cast<std::size_t>(PQgetlength(r, i, c)));
         switch (PQftype(r, c)) {
         case kBool: return s == "t";
-        case kInt2: case kInt4: case kInt8: case kOid: {
+        case kInt2:
+        case kInt4:
+        case kInt8:
+        case kOid: {
             std::int64_t v = 0;
             if (detail::ParseInt64(s, v)) return v;
             break;
         }
-        case kFloat4: case kFloat8: case kNumeric: {
+        case kFloat4:
+        case kFloat8:
+        case kNumeric: {
             double v = 0;
             if (detail::ParseDouble(s, v)) return v;
             if (s == "NaN") return {};
@@ -172,7 +190,8 @@ private:
             if (p != std::string::npos && p > 18) s.resize(p);
             [[fallthrough]];
         }
-        case kDate: case kTimestamp: {
+        case kDate:
+        case kTimestamp: {
             rtl::TDateTime d;
             bool hasTime;
             if (rtl::TryIsoToDateTime(s, d, &hasTime)) return d;

@@ -35,8 +35,8 @@ TnClientDataSet* ExecutarSQL(const std::string& sql, const rtl::VariantArray& va
     return Run(sql, BindPlaceholders(sql, values), conn);
 }
 
-TnClientDataSet* ExecutarSQL(const std::string& sql, const TnDMParams* params, bool, bool, int,
-                             const std::string&, TConnection* conn, bool) {
+TnClientDataSet* ExecutarSQL(const std::string& sql, const TnDMParams* params, bool, bool, int, const std::string&,
+                             TConnection* conn, bool) {
     auto bound = BindPlaceholdersByName(sql, [&](const std::string& name) -> rtl::Variant {
         if (!params) throw rtl::Exception("O SQL usa o parâmetro ':" + name + "' e nenhuma lista foi dada");
         return params->ParamByName(name).Value();

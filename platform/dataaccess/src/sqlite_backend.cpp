@@ -8,9 +8,9 @@
 
 #include "dataaccess/connection.h"
 #include "exprtype.h"
-#include "values.h"
 #include "runtime/datetime.h"
 #include "runtime/strings.h"
+#include "values.h"
 
 namespace korm {
 
@@ -37,8 +37,7 @@ public:
 
     std::string BackendName() const override { return "SQLite"; }
 
-    void Query(const std::string& sql, const rtl::VariantArray& params, TnClientDataSet& out,
-               TLoadMode mode) override {
+    void Query(const std::string& sql, const rtl::VariantArray& params, TnClientDataSet& out, TLoadMode mode) override {
         sqlite3_stmt* raw = nullptr;
         if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK)
             Fail("preparar a consulta");
@@ -152,7 +151,8 @@ private:
         case K::Integer: rc = sqlite3_bind_int64(st, i, v.asInt()); break;
         case K::Float: rc = sqlite3_bind_double(st, i, v.asFloat()); break;
         case K::String:
-            rc = sqlite3_bind_text(st, i, v.asString().c_str(), static_cast<int>(v.asString().size()), SQLITE_TRANSIENT);
+            rc =
+                sqlite3_bind_text(st, i, v.asString().c_str(), static_cast<int>(v.asString().size()), SQLITE_TRANSIENT);
             break;
         case K::DateTime: {
             const std::string t = rtl::DateTimeToIso(v.asDateTime());
@@ -170,8 +170,6 @@ private:
 
 }  // namespace
 
-std::shared_ptr<TConnection> OpenSQLite(const std::string& path) {
-    return std::make_shared<TSQLiteConnection>(path);
-}
+std::shared_ptr<TConnection> OpenSQLite(const std::string& path) { return std::make_shared<TSQLiteConnection>(path); }
 
 }  // namespace korm

@@ -16,7 +16,10 @@ std::size_t SkipQuoted(const std::string& s, std::size_t i, char q) {
     std::size_t j = i + 1;
     while (j < s.size()) {
         if (s[j] == q) {
-            if (j + 1 < s.size() && s[j + 1] == q) { j += 2; continue; }
+            if (j + 1 < s.size() && s[j + 1] == q) {
+                j += 2;
+                continue;
+            }
             return j + 1;
         }
         ++j;
@@ -29,7 +32,11 @@ std::size_t SkipBlockComment(const std::string& s, std::size_t i) {
     int depth = 0;
     std::size_t j = i;
     while (j + 1 < s.size()) {
-        if (s[j] == '/' && s[j + 1] == '*') { ++depth; j += 2; continue; }
+        if (s[j] == '/' && s[j + 1] == '*') {
+            ++depth;
+            j += 2;
+            continue;
+        }
         if (s[j] == '*' && s[j + 1] == '/') {
             j += 2;
             if (--depth == 0) return j;
@@ -138,7 +145,10 @@ TBoundSql BindPlaceholders(const std::string& sql, const rtl::VariantArray& valu
     TBoundSql out;
     std::size_t k = 0;
     for (const auto& p : pieces) {
-        if (p.kind == TSqlPiece::Kind::Text) { out.sql += p.text; continue; }
+        if (p.kind == TSqlPiece::Kind::Text) {
+            out.sql += p.text;
+            continue;
+        }
         out.sql += '?';
         if (perOccurrence) {
             out.values.push_back(values[k++]);
@@ -157,7 +167,10 @@ TBoundSql BindPlaceholdersByName(const std::string& sql,
     RefuseMarks(pieces);
     TBoundSql out;
     for (const auto& p : pieces) {
-        if (p.kind == TSqlPiece::Kind::Text) { out.sql += p.text; continue; }
+        if (p.kind == TSqlPiece::Kind::Text) {
+            out.sql += p.text;
+            continue;
+        }
         out.sql += '?';
         out.values.push_back(lookup(p.text));
     }

@@ -58,8 +58,8 @@ bool IsFloatType(TFieldType t) {
 
 namespace {
 [[noreturn]] void Lossy(const rtl::Variant& raw, TFieldType t, const std::string& column) {
-    throw rtl::EDatabaseError("Valor '" + rtl::VarToStr(raw) + "' da coluna '" + column +
-                              "' não cabe no tipo " + FieldTypeName(t));
+    throw rtl::EDatabaseError("Valor '" + rtl::VarToStr(raw) + "' da coluna '" + column + "' não cabe no tipo " +
+                              FieldTypeName(t));
 }
 }  // namespace
 
@@ -145,12 +145,18 @@ TFieldDef TypeFromDeclared(const std::string& name, const std::string& declared)
         return p == std::string::npos ? 0 : std::atoi(d.c_str() + p + 1);
     };
     if (d.empty()) return def;
-    if (has("BOOL")) def.DataType = TFieldType::ftBoolean;
-    else if (has("BIGINT") || has("INT8")) def.DataType = TFieldType::ftLargeint;
-    else if (has("SMALLINT") || has("INT2") || has("TINYINT")) def.DataType = TFieldType::ftSmallint;
-    else if (has("INT")) def.DataType = TFieldType::ftInteger;
-    else if (has("TIMESTAMP") || has("DATETIME")) def.DataType = TFieldType::ftDateTime;
-    else if (has("DATE")) def.DataType = TFieldType::ftDate;
+    if (has("BOOL"))
+        def.DataType = TFieldType::ftBoolean;
+    else if (has("BIGINT") || has("INT8"))
+        def.DataType = TFieldType::ftLargeint;
+    else if (has("SMALLINT") || has("INT2") || has("TINYINT"))
+        def.DataType = TFieldType::ftSmallint;
+    else if (has("INT"))
+        def.DataType = TFieldType::ftInteger;
+    else if (has("TIMESTAMP") || has("DATETIME"))
+        def.DataType = TFieldType::ftDateTime;
+    else if (has("DATE"))
+        def.DataType = TFieldType::ftDate;
     else if (has("CHAR") || has("CLOB") || has("TEXT")) {
         def.DataType = TFieldType::ftString;
         def.Size = sizeArg();
@@ -175,11 +181,16 @@ TFieldType InferType(const std::vector<rtl::Variant>& cells, std::size_t column,
             anyText = true;
             rtl::TDateTime d;
             bool t;
-            if (allDates && rtl::TryIsoToDateTime(v.asString(), d, &t)) anyTime = anyTime || v.asString().size() > 10;
-            else allDates = false;
+            if (allDates && rtl::TryIsoToDateTime(v.asString(), d, &t))
+                anyTime = anyTime || v.asString().size() > 10;
+            else
+                allDates = false;
             break;
         }
-        default: anyText = true; allDates = false; break;
+        default:
+            anyText = true;
+            allDates = false;
+            break;
         }
     }
     if (anyText) {

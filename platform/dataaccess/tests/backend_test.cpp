@@ -116,9 +116,12 @@ protected:
 TEST_P(BothBackends, TypedRowsFromDeclaredColumns) {
     TnClientDataSet* ds = ExecutarSQL("select codigo, nome, valor, data, momento, flag from item order by codigo");
     ASSERT_EQ(ds->RecordCount(), 4);
-    const struct { const char* name; TFieldType type; } cols[] = {
-        {"CODIGO", TFieldType::ftInteger}, {"Nome", TFieldType::ftString}, {"valor", TFieldType::ftFloat},
-        {"DATA", TFieldType::ftDate},      {"MOMENTO", TFieldType::ftDateTime}, {"FLAG", TFieldType::ftSmallint}};
+    const struct {
+        const char* name;
+        TFieldType type;
+    } cols[] = {{"CODIGO", TFieldType::ftInteger},   {"Nome", TFieldType::ftString},
+                {"valor", TFieldType::ftFloat},      {"DATA", TFieldType::ftDate},
+                {"MOMENTO", TFieldType::ftDateTime}, {"FLAG", TFieldType::ftSmallint}};
     for (auto c : cols) EXPECT_EQ(ds->FieldByName(c.name).DataType(), c.type) << c.name;
     EXPECT_EQ(ds->FieldByName("NOME").Size(), 30);
     // first row, on its first row
@@ -139,7 +142,11 @@ TEST_P(BothBackends, TypedRowsFromDeclaredColumns) {
 TEST_P(BothBackends, DatesAtPeriodEdges) {
     const auto jan1 = EncodeDate(2024, 1, 1), jan31 = EncodeDate(2024, 1, 31), feb1 = EncodeDate(2024, 2, 1);
     const auto lastMoment = rtl::EndOfTheMonth(jan1);  // 31/01/2024 23:59:59.999
-    const struct { const char* cond; VariantArray values; std::vector<int> codes; } cases[] = {
+    const struct {
+        const char* cond;
+        VariantArray values;
+        std::vector<int> codes;
+    } cases[] = {
         {"data between :i and :f", {jan1, jan31}, {1, 2}},
         {"data between :i and :f", {rtl::StartOfTheMonth(jan31), lastMoment}, {1, 2}},
         {"data >= :i and data <= :f", {jan1, lastMoment}, {1, 2}},
@@ -152,7 +159,8 @@ TEST_P(BothBackends, DatesAtPeriodEdges) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cond);
-        EXPECT_EQ(Codes(std::string("select codigo from item where ") + c.cond + " order by codigo", c.values), c.codes);
+        EXPECT_EQ(Codes(std::string("select codigo from item where ") + c.cond + " order by codigo", c.values),
+                  c.codes);
     }
 }
 
@@ -166,14 +174,18 @@ TEST_P(BothBackends, ValuesKeepTheirTypeWhenBound) {
     EXPECT_EQ(Codes("select codigo from item where codigo = :c or codigo + 1 = :c order by 1", {2}),
               (std::vector<int>{1, 2}));
     // an interval text from the user, through the strict parser
-    EXPECT_EQ(Codes("select codigo from item where 1 = 1" + FilterInterval("codigo", "2-3; 12", 1, true) +
-                        " order by codigo",
-                    {}),
-              (std::vector<int>{2, 3, 12}));
+    EXPECT_EQ(
+        Codes("select codigo from item where 1 = 1" + FilterInterval("codigo", "2-3; 12", 1, true) + " order by codigo",
+              {}),
+        (std::vector<int>{2, 3, 12}));
 }
 
 TEST_P(BothBackends, ComputedColumnTypes) {
-    const struct { const char* sql; TFieldType type; Variant value; } cases[] = {
+    const struct {
+        const char* sql;
+        TFieldType type;
+        Variant value;
+    } cases[] = {
         {"select sum(codigo) as total from item", TFieldType::ftInteger, 18},
         {"select sum(valor) as total from item", TFieldType::ftFloat, 312.75},
         {"select count(*) as total from item", TFieldType::ftInteger, 4},
@@ -204,7 +216,11 @@ TEST_P(BothBackends, ComputedColumnsOfAnEmptyResultAreTypedFromTheirExpression) 
     // group by), and with the row of code 2, whose values are whole (200.00, flag 0): the type
     // must be the same every time and on both backends.
     using FT = TFieldType;
-    const struct { const char* expr; bool aggregate; FT type; } cases[] = {
+    const struct {
+        const char* expr;
+        bool aggregate;
+        FT type;
+    } cases[] = {
         {"sum(E.VALOR) Valor", true, FT::ftFloat},
         {"sum(E.CODIGO) Valor", true, FT::ftInteger},
         {"avg(E.CODIGO) as Valor", true, FT::ftFloat},
@@ -233,7 +249,8 @@ TEST_P(BothBackends, ComputedColumnsOfAnEmptyResultAreTypedFromTheirExpression) 
         for (const auto& [text, code] : runs) {
             SCOPED_TRACE(text + " with code " + std::to_string(code));
             TnClientDataSet* ds = ExecutarSQL(text, {code});
-            EXPECT_EQ(ds->FieldByName("VALOR").DataType(), c.type) << FieldTypeName(ds->FieldByName("VALOR").DataType());
+            EXPECT_EQ(ds->FieldByName("VALOR").DataType(), c.type)
+                << FieldTypeName(ds->FieldByName("VALOR").DataType());
             DestruirSQL(ds);
         }
     }
@@ -241,7 +258,10 @@ TEST_P(BothBackends, ComputedColumnsOfAnEmptyResultAreTypedFromTheirExpression) 
 
 TEST_P(BothBackends, ComputedColumnsOfAnEmptyResultAreTypedThroughSubqueriesUnionsAndCommonTables) {
     using FT = TFieldType;
-    const struct { const char* sql; FT type; } cases[] = {
+    const struct {
+        const char* sql;
+        FT type;
+    } cases[] = {
         {"select E.CODIGO, AN.Soma Valor from item E join (select codigo, sum(valor) Soma from item where flag = 1 "
          "group by codigo) AN on AN.codigo = E.codigo where E.CODIGO = :c",
          FT::ftFloat},
@@ -261,7 +281,8 @@ TEST_P(BothBackends, ComputedColumnsOfAnEmptyResultAreTypedThroughSubqueriesUnio
         for (int code : {99, 2}) {
             SCOPED_TRACE(std::string(c.sql) + " with code " + std::to_string(code));
             TnClientDataSet* ds = ExecutarSQL(c.sql, {code});
-            EXPECT_EQ(ds->FieldByName("VALOR").DataType(), c.type) << FieldTypeName(ds->FieldByName("VALOR").DataType());
+            EXPECT_EQ(ds->FieldByName("VALOR").DataType(), c.type)
+                << FieldTypeName(ds->FieldByName("VALOR").DataType());
             DestruirSQL(ds);
         }
 }
@@ -308,11 +329,15 @@ TEST_P(BothBackends, RefreshKeepsFieldsAndIndexAndDropsTheFilter) {
 
 TEST_P(BothBackends, RefreshWidensColumnsTypedFromTheirValues) {
     // No row first, then a whole sum, then a fraction: field objects stay and read every value.
-    TnClientDataSet* ds = ExecutarSQL("select sum(valor) as total, max(data) as ultima from item where codigo = :c", {99});
+    TnClientDataSet* ds =
+        ExecutarSQL("select sum(valor) as total, max(data) as ultima from item where codigo = :c", {99});
     TField& total = ds->FieldByName("TOTAL");
     TField& ultima = ds->FieldByName("ULTIMA");
-    const struct { int codigo; const char* total; const char* ultima; } runs[] = {
-        {2, "200", "31/01/2024"}, {1, "100,5", "01/01/2024"}, {99, "", ""}, {2, "200", "31/01/2024"}};
+    const struct {
+        int codigo;
+        const char* total;
+        const char* ultima;
+    } runs[] = {{2, "200", "31/01/2024"}, {1, "100,5", "01/01/2024"}, {99, "", ""}, {2, "200", "31/01/2024"}};
     for (const auto& r : runs) {
         RefreshSQL(ds, {r.codigo}, true);
         EXPECT_EQ(total.AsString(), r.total) << r.codigo;
@@ -341,11 +366,18 @@ TEST_P(BothBackends, CloneAndLookup) {
 
 TEST_P(BothBackends, FindKeyBeforeAnyIndexSearchesTheOrderByColumns) {
     // The first column is not part of the key; the rows are sorted by the second and third.
-    TnClientDataSet* ds =
-        ExecutarSQL("select I.nome, I.flag, I.codigo, I.valor from item I where I.flag is not null order by 2, I.codigo desc");
+    TnClientDataSet* ds = ExecutarSQL(
+        "select I.nome, I.flag, I.codigo, I.valor from item I where I.flag is not null order by 2, I.codigo desc");
     EXPECT_EQ(ds->DefaultKeyFields(), ds->Fields(1).FieldName() + ";" + ds->Fields(2).FieldName());
-    const struct { VariantArray key; bool found; const char* nome; } cases[] = {
-        {{1, 3.0}, true, "Gama"}, {{0.0, 2}, true, "Beta"}, {{1, 2}, false, "Beta"}, {{1}, true, "Gama"},
+    const struct {
+        VariantArray key;
+        bool found;
+        const char* nome;
+    } cases[] = {
+        {{1, 3.0}, true, "Gama"},
+        {{0.0, 2}, true, "Beta"},
+        {{1, 2}, false, "Beta"},
+        {{1}, true, "Gama"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ds->FindKey(c.key), c.found);

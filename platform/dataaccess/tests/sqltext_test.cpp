@@ -32,8 +32,10 @@ TEST(Placeholders, RuleTable) {
         // per distinct name
         {"where a = :x or b = :x", {7}, "where a = ? or b = ?", {7, 7}},
         // six occurrences, four names, in order of first occurrence
-        {":pPeriodoIni :pDataFinal :pDataFinal :pCodigobem :pDataFinal :pDataInicial", {10, 20, 30, 40},
-         "? ? ? ? ? ?", {10, 20, 20, 30, 20, 40}},
+        {":pPeriodoIni :pDataFinal :pDataFinal :pCodigobem :pDataFinal :pDataInicial",
+         {10, 20, 30, 40},
+         "? ? ? ? ? ?",
+         {10, 20, 20, 30, 20, 40}},
         // names compared ignoring case
         {"a = :P and b = :p", {5}, "a = ? and b = ?", {5, 5}},
         // ':' inside quoted literals and identifiers left alone
@@ -42,8 +44,10 @@ TEST(Placeholders, RuleTable) {
         // '::' casts
         {"select a::integer from t where b = :b::text", {1}, "select a::integer from t where b = ?::text", {1}},
         // comments
-        {"select 1 -- :no\n from t /* :nor /* :nested */ */ where a = :a", {3},
-         "select 1 -- :no\n from t /* :nor /* :nested */ */ where a = ?", {3}},
+        {"select 1 -- :no\n from t /* :nor /* :nested */ */ where a = :a",
+         {3},
+         "select 1 -- :no\n from t /* :nor /* :nested */ */ where a = ?",
+         {3}},
         // no placeholders
         {"select 1", {}, "select 1", {}},
         // a name right after text, then the text goes on
@@ -76,16 +80,19 @@ TEST(Placeholders, NumberMarkersForPostgreSQL) {
 
 TEST(OrderBy, TermsOfTheFinalOrderBy) {
     using T = std::vector<std::string>;
-    const struct { const char* sql; T terms; } cases[] = {
+    const struct {
+        const char* sql;
+        T terms;
+    } cases[] = {
         {"select a, b from t group by a, b order by 2, 3", {"2", "3"}},
         {"select * from t order by A.CONTACTB desc, CodigoEstab", {"contactb", "codigoestab"}},
         {"select * from t order by 1,2 ", {"1", "2"}},
         {"select a from t order by a nulls last limit 5", {"a"}},
-        {"select x from (select x from t order by x) s", {}},                   // inner one only
+        {"select x from (select x from t order by x) s", {}},  // inner one only
         {"select a from t union select b from u order by 1", {"1"}},
         {"select a from t where c = 'order by z' -- order by y\n", {}},
-        {"select a, b from t order by upper(a), b", {}},                         // expression first
-        {"select a, b from t order by b, a || 'x'", {"b"}},                      // stops at it
+        {"select a, b from t order by upper(a), b", {}},     // expression first
+        {"select a, b from t order by b, a || 'x'", {"b"}},  // stops at it
         {"select a from t order by :p", {}},
         {"select a from t", {}},
     };
@@ -132,9 +139,31 @@ TEST(FilterInterval, ValidForms) {
 }
 
 TEST(FilterInterval, HostileAndMalformedTextsRaise) {
-    const char* bad[] = {"1) or (1=1", "1;drop table x", "1 or 1", "'1'", "1'", "1 -- x", "1/*x*/", "--1",
-                         "-1", "1-", "1,", ",1", "1--2", "1.5", "1e3", "x", "1;;2", ":p", "1 2", "1\n2",
-                         "99999999999999999999", "1-2-3", "1\"", "(1)", "1=1"};
+    const char* bad[] = {"1) or (1=1",
+                         "1;drop table x",
+                         "1 or 1",
+                         "'1'",
+                         "1'",
+                         "1 -- x",
+                         "1/*x*/",
+                         "--1",
+                         "-1",
+                         "1-",
+                         "1,",
+                         ",1",
+                         "1--2",
+                         "1.5",
+                         "1e3",
+                         "x",
+                         "1;;2",
+                         ":p",
+                         "1 2",
+                         "1\n2",
+                         "99999999999999999999",
+                         "1-2-3",
+                         "1\"",
+                         "(1)",
+                         "1=1"};
     for (const char* t : bad) {
         SCOPED_TRACE(t);
         try {
@@ -152,13 +181,18 @@ TEST(Helpers, Arithmetic) {
     EXPECT_DOUBLE_EQ(Dividir(10, 4), 2.5);
     EXPECT_DOUBLE_EQ(Dividir(1, 0), 0);
     EXPECT_DOUBLE_EQ(Dividir(5, Dividir(100, 0) * 12), 0);  // nested zero divisor
-    const struct { double x, r; } rounds[] = {{2.675, 2.68}, {-2.675, -2.68}, {1.005, 1.01}, {2.674, 2.67}, {0.125, 0.13}};
+    const struct {
+        double x, r;
+    } rounds[] = {{2.675, 2.68}, {-2.675, -2.68}, {1.005, 1.01}, {2.674, 2.67}, {0.125, 0.13}};
     for (auto c : rounds) EXPECT_DOUBLE_EQ(RoundValor(c.x, 2), c.r) << c.x;
 }
 
 TEST(Helpers, MonthsBetweenCountsBothMonths) {
     using rtl::EncodeDate;
-    const struct { rtl::TDateTime a, b; int n; } cases[] = {
+    const struct {
+        rtl::TDateTime a, b;
+        int n;
+    } cases[] = {
         {EncodeDate(2024, 1, 15), EncodeDate(2024, 1, 31), 1},
         {EncodeDate(2024, 1, 1), EncodeDate(2024, 12, 31), 12},
         {rtl::EncodeDateTime(2023, 12, 31, 23, 0, 0, 0), EncodeDate(2024, 1, 1), 2},
@@ -176,7 +210,10 @@ TEST(Helpers, Texts) {
 }
 
 TEST(Helpers, SqlLiterals) {
-    const struct { Variant v; const char* lit; } cases[] = {
+    const struct {
+        Variant v;
+        const char* lit;
+    } cases[] = {
         {12, "12"},
         {12.5, "12.5"},
         {12.0, "12"},
@@ -207,7 +244,10 @@ TEST(Helpers, ValorParaFiltroReadsBackInTheDatasetFilter) {
     items.FieldDefs().Add("ContaCtb", TFieldType::ftInteger);
     items.FieldDefs().Add("Data", TFieldType::ftDate);
     items.CreateDataSet();
-    const struct { int conta; int day; } rows[] = {{1101, 1}, {1102, 31}, {1101, 31}};
+    const struct {
+        int conta;
+        int day;
+    } rows[] = {{1101, 1}, {1102, 31}, {1101, 31}};
     for (auto r : rows) {
         items.Append();
         items.FieldByName("ContaCtb").SetAsInteger(r.conta);
@@ -217,8 +257,8 @@ TEST(Helpers, ValorParaFiltroReadsBackInTheDatasetFilter) {
     items.SetFilter(ValorParaFiltro(totals.FieldByName("CONTACTB"), "=", true));
     items.SetFiltered(true);
     EXPECT_EQ(items.RecordCount(), 2);
-    items.SetFilter("ContaCtb = " + ValorParaFiltro(1101) + " AND Data = " +
-                    ValorParaFiltro(rtl::EncodeDate(2024, 1, 31)));
+    items.SetFilter("ContaCtb = " + ValorParaFiltro(1101) +
+                    " AND Data = " + ValorParaFiltro(rtl::EncodeDate(2024, 1, 31)));
     EXPECT_EQ(items.RecordCount(), 1);
     EXPECT_THROW(ValorParaFiltro(totals.FieldByName("CONTACTB"), "or"), rtl::Exception);
 }

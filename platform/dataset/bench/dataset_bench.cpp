@@ -18,7 +18,8 @@ constexpr int kRows = 1'000'000;
 
 // A: 100,000 distinct codes in scattered order; B: 10 values; C: 0..999; D..J: floats.
 std::vector<TFieldDef> Defs() {
-    std::vector<TFieldDef> d = {{"A", TFieldType::ftInteger}, {"B", TFieldType::ftInteger}, {"C", TFieldType::ftLargeint}};
+    std::vector<TFieldDef> d = {
+        {"A", TFieldType::ftInteger}, {"B", TFieldType::ftInteger}, {"C", TFieldType::ftLargeint}};
     for (char c = 'D'; c <= 'J'; ++c) d.push_back({std::string(1, c), TFieldType::ftFloat});
     return d;
 }
@@ -64,7 +65,8 @@ BENCHMARK(BM_IndexTwoFields)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FindKey100k(benchmark::State& state) {
     vael::bench::TimeFindKeys(state, Shared(), "A;B", [](int k) {
-        return rtl::VariantArray{Variant(static_cast<long long>((k * 37) % 100000)), Variant(static_cast<double>(k % 10))};
+        return rtl::VariantArray{Variant(static_cast<long long>((k * 37) % 100000)),
+                                 Variant(static_cast<double>(k % 10))};
     });
 }
 BENCHMARK(BM_FindKey100k)->Unit(benchmark::kMillisecond);

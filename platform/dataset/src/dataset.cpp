@@ -103,7 +103,7 @@ struct TnClientDataSet::Impl {
     // (so the index is a stable sort of the load order). Without an index it is the load order.
     // Deleted rows stay in it and are skipped, so other cursors' positions stay meaningful.
     std::vector<std::uint32_t> order;
-    std::uint32_t ordered = 0;     // rows of the store already placed in `order`
+    std::uint32_t ordered = 0;  // rows of the store already placed in `order`
     std::vector<int> indexCols;
     std::size_t seenEdits = 0;
     std::uint64_t seenDeletes = 0;
@@ -112,14 +112,14 @@ struct TnClientDataSet::Impl {
     std::uint32_t curRow = 0;
     bool hasRow = false;
     bool bof = true, eof = true;
-    std::uint64_t moves = 0;       // bumped whenever the current row may have changed
+    std::uint64_t moves = 0;  // bumped whenever the current row may have changed
 
     rtl::VariantArray rangeStart, rangeEnd;
     std::vector<int> rangeCols;
     std::vector<KeyValue> rs, re;
     std::size_t lo = 0, hi = 0;
 
-    std::shared_ptr<detail::FilterExpr> filter;   // parsed and bound filter text
+    std::shared_ptr<detail::FilterExpr> filter;  // parsed and bound filter text
 
     std::string masterNames, detailNames;
     std::vector<int> masterCols, detailCols;
@@ -169,31 +169,43 @@ struct TnClientDataSet::Impl {
         // than reaching into the column chunks on every comparison.
         if (indexCols.size() == 1 && table->cols[indexCols[0]].storage != detail::Storage::Text) {
             const Column& c = table->cols[indexCols[0]];
-            struct Item { double k; std::uint32_t row; };
+            struct Item {
+                double k;
+                std::uint32_t row;
+            };
             std::vector<Item> items(order.size());
             for (std::size_t i = 0; i < order.size(); ++i) {
                 std::uint32_t r = order[i];
-                double k = c.IsNull(r) ? -HUGE_VAL
-                         : c.storage == detail::Storage::Int ? static_cast<double>(c.ints[r]) : c.reals[r];
+                double k = c.IsNull(r)                         ? -HUGE_VAL
+                           : c.storage == detail::Storage::Int ? static_cast<double>(c.ints[r])
+                                                               : c.reals[r];
                 items[i] = {k, r};
             }
             bool exact = true;  // integers beyond 2^53 would lose order as doubles
             if (c.storage == detail::Storage::Int)
                 for (const auto& it : items)
-                    if (std::fabs(it.k) > 9007199254740992.0 && it.k != -HUGE_VAL) { exact = false; break; }
+                    if (std::fabs(it.k) > 9007199254740992.0 && it.k != -HUGE_VAL) {
+                        exact = false;
+                        break;
+                    }
             bool hasNullAndInf = false;
             for (const auto& it : items)
-                if (it.k == -HUGE_VAL && !c.IsNull(it.row)) { hasNullAndInf = true; break; }
+                if (it.k == -HUGE_VAL && !c.IsNull(it.row)) {
+                    hasNullAndInf = true;
+                    break;
+                }
             if (exact && !hasNullAndInf) {
-                std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-                    return a.k < b.k || (a.k == b.k && a.row < b.row);
-                });
+                std::sort(items.begin(), items.end(),
+                          [](const Item& a, const Item& b) { return a.k < b.k || (a.k == b.k && a.row < b.row); });
                 for (std::size_t i = 0; i < items.size(); ++i) order[i] = items[i].row;
                 return;
             }
         }
         // General case: compare in place, with the column kinds looked up once.
-        struct KeyCol { const Column* c; detail::Storage s; };
+        struct KeyCol {
+            const Column* c;
+            detail::Storage s;
+        };
         std::vector<KeyCol> keys;
         for (int ci : indexCols) keys.push_back({&table->cols[ci], table->cols[ci].storage});
         std::sort(order.begin(), order.end(), [&keys](std::uint32_t a, std::uint32_t b) {
@@ -284,8 +296,10 @@ struct TnClientDataSet::Impl {
             RecomputeRange();
             if (hasRow) {
                 std::size_t p = PosOf(curRow);
-                if (p == kNone) hasRow = false;
-                else pos = p;
+                if (p == kNone)
+                    hasRow = false;
+                else
+                    pos = p;
             }
         }
         SyncMaster();
@@ -378,8 +392,7 @@ struct TnClientDataSet::Impl {
         Impl& md = *m->d_;
         md.Sync();
         std::size_t edits = md.table ? md.table->edits.size() : 0;
-        if (masterStampValid && stampMoves == md.moves && stampTable == md.table.get() && stampEdits == edits)
-            return;
+        if (masterStampValid && stampMoves == md.moves && stampTable == md.table.get() && stampEdits == edits) return;
         masterStampValid = true;
         stampMoves = md.moves;
         stampTable = md.table.get();
@@ -404,8 +417,8 @@ struct TnClientDataSet::Impl {
         masterHasRow = md.table && md.hasRow && !md.pending;
         if (masterHasRow)
             for (std::size_t i = 0; i < detailCols.size(); ++i)
-                masterKey.push_back(detail::KeyFor(table->cols[detailCols[i]],
-                                                   md.table->cols[masterCols[i]].Get(md.curRow), false));
+                masterKey.push_back(
+                    detail::KeyFor(table->cols[detailCols[i]], md.table->cols[masterCols[i]].Get(md.curRow), false));
         cachedCount = -1;
         GoFirst();
     }
@@ -516,7 +529,8 @@ struct TnClientDataSet::Impl {
     long Count() {
         if (cachedCount >= 0) return cachedCount;
         long n = 0;
-        if (Simple()) n = table->live;
+        if (Simple())
+            n = table->live;
         else
             for (std::size_t p = Begin(); p < End(); ++p) n += Visible(p);
         cachedCount = n;
@@ -593,8 +607,7 @@ void TnClientDataSet::Close() {
 bool TnClientDataSet::Active() const { return d_->table != nullptr; }
 
 TField& TnClientDataSet::Fields(int i) {
-    if (i < 0 || i >= FieldCount())
-        throw rtl::EDatabaseError("Índice de campo fora dos limites: " + std::to_string(i));
+    if (i < 0 || i >= FieldCount()) throw rtl::EDatabaseError("Índice de campo fora dos limites: " + std::to_string(i));
     return *fields_[static_cast<std::size_t>(i)];
 }
 
@@ -741,8 +754,7 @@ void TnClientDataSet::Edit() {
     d_->CheckActive();
     if (d_->pending) return;
     d_->Sync();
-    if (!d_->hasRow || d_->table->IsDeleted(d_->curRow))
-        throw rtl::EDatabaseError("Não há registro atual para editar");
+    if (!d_->hasRow || d_->table->IsDeleted(d_->curRow)) throw rtl::EDatabaseError("Não há registro atual para editar");
     auto p = std::make_unique<Impl::Pending>();
     p->row = d_->curRow;
     for (const auto& c : d_->table->cols) p->values.push_back(c.Get(d_->curRow));
@@ -863,8 +875,10 @@ void TnClientDataSet::SetIndexFieldNames(const std::string& names) {
     d.cachedCount = -1;
     if (d.hasRow) {
         std::size_t p = d.PosOf(d.curRow);
-        if (p != kNone) d.SetAt(p);
-        else d.GoFirst();
+        if (p != kNone)
+            d.SetAt(p);
+        else
+            d.GoFirst();
     }
 }
 
@@ -1096,10 +1110,11 @@ void TnClientDataSet::LoadRow(const Variant* values) {
         Column& c = t.cols[i];
         const Variant& v = values[i];
         using K = Variant::Kind;
-        bool direct = (c.storage == detail::Storage::Int && v.kind() == K::Integer && c.def.DataType != TFieldType::ftBoolean) ||
-                      (c.storage == detail::Storage::Real && v.kind() == K::Float) ||
-                      (c.storage == detail::Storage::Date && v.kind() == K::DateTime) ||
-                      (c.storage == detail::Storage::Text && v.kind() == K::String && c.def.Size <= 0);
+        bool direct =
+            (c.storage == detail::Storage::Int && v.kind() == K::Integer && c.def.DataType != TFieldType::ftBoolean) ||
+            (c.storage == detail::Storage::Real && v.kind() == K::Float) ||
+            (c.storage == detail::Storage::Date && v.kind() == K::DateTime) ||
+            (c.storage == detail::Storage::Text && v.kind() == K::String && c.def.Size <= 0);
         if (v.IsNull()) continue;  // a new row starts all null
         c.Put(row, direct ? v : detail::Canonical(c.def, v));
     }

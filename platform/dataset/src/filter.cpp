@@ -16,13 +16,12 @@ enum class Tok { End, Name, Number, String, LParen, RParen, Op, Minus };
 
 struct Token {
     Tok kind = Tok::End;
-    std::string text;   // name (as written), string contents, number text or operator
-    std::size_t at = 0; // 1-based character position, for messages
+    std::string text;    // name (as written), string contents, number text or operator
+    std::size_t at = 0;  // 1-based character position, for messages
 };
 
 [[noreturn]] void SyntaxError(const std::string& filter, const std::string& what, std::size_t at) {
-    throw rtl::EDatabaseError("Filtro inválido (" + what + " na posição " + std::to_string(at) + "): " +
-                              filter);
+    throw rtl::EDatabaseError("Filtro inválido (" + what + " na posição " + std::to_string(at) + "): " + filter);
 }
 
 std::vector<Token> Tokenize(const std::string& s) {
@@ -37,11 +36,20 @@ std::vector<Token> Tokenize(const std::string& s) {
             return out;
         }
         char c = s[i];
-        if (c == '(') { t.kind = Tok::LParen; ++i; }
-        else if (c == ')') { t.kind = Tok::RParen; ++i; }
-        else if (c == '-') { t.kind = Tok::Minus; ++i; }
-        else if (c == '=') { t.kind = Tok::Op; t.text = "="; ++i; }
-        else if (c == '<' || c == '>' || c == '!') {
+        if (c == '(') {
+            t.kind = Tok::LParen;
+            ++i;
+        } else if (c == ')') {
+            t.kind = Tok::RParen;
+            ++i;
+        } else if (c == '-') {
+            t.kind = Tok::Minus;
+            ++i;
+        } else if (c == '=') {
+            t.kind = Tok::Op;
+            t.text = "=";
+            ++i;
+        } else if (c == '<' || c == '>' || c == '!') {
             t.kind = Tok::Op;
             t.text = std::string(1, c);
             ++i;
@@ -53,7 +61,11 @@ std::vector<Token> Tokenize(const std::string& s) {
             while (true) {
                 if (i >= n) SyntaxError(s, "texto sem aspa de fechamento", t.at);
                 if (s[i] == '\'') {
-                    if (i + 1 < n && s[i + 1] == '\'') { t.text += '\''; i += 2; continue; }
+                    if (i + 1 < n && s[i + 1] == '\'') {
+                        t.text += '\'';
+                        i += 2;
+                        continue;
+                    }
                     ++i;
                     break;
                 }
@@ -119,7 +131,7 @@ struct FilterNode {
     bool negate = false;
     bool constValue = false;
     std::string pattern;
-    KeyValue key;     // field-vs-literal comparisons: the literal prepared for the field
+    KeyValue key;  // field-vs-literal comparisons: the literal prepared for the field
     bool keyed = false;
 };
 
@@ -199,9 +211,20 @@ private:
         Operand o;
         switch (t.kind) {
         case Tok::Name:
-            if (IsWord(t, "null")) { Take(); return o; }
-            if (IsWord(t, "true")) { Take(); o.lit = Variant(true); return o; }
-            if (IsWord(t, "false")) { Take(); o.lit = Variant(false); return o; }
+            if (IsWord(t, "null")) {
+                Take();
+                return o;
+            }
+            if (IsWord(t, "true")) {
+                Take();
+                o.lit = Variant(true);
+                return o;
+            }
+            if (IsWord(t, "false")) {
+                Take();
+                o.lit = Variant(false);
+                return o;
+            }
             if (IsKeyword(t)) Fail("esperado um campo ou valor");
             o.isField = true;
             o.name = Take().text;
@@ -237,8 +260,12 @@ private:
         if (t.kind == Tok::Op) {
             std::string op = Take().text;
             auto n = Node(NodeKind::Compare);
-            n->op = op == "=" ? CmpOp::Eq : (op == "<>" || op == "!=") ? CmpOp::Ne : op == "<" ? CmpOp::Lt
-                  : op == ">" ? CmpOp::Gt : op == "<=" ? CmpOp::Le : CmpOp::Ge;
+            n->op = op == "="                    ? CmpOp::Eq
+                    : (op == "<>" || op == "!=") ? CmpOp::Ne
+                    : op == "<"                  ? CmpOp::Lt
+                    : op == ">"                  ? CmpOp::Gt
+                    : op == "<="                 ? CmpOp::Le
+                                                 : CmpOp::Ge;
             n->l = std::move(left);
             n->r = ParseOperand();
             return n;
@@ -261,7 +288,10 @@ private:
         if (IsWord(Peek(), "is")) {
             Take();
             auto n = Node(NodeKind::IsNull);
-            if (IsWord(Peek(), "not")) { Take(); n->negate = true; }
+            if (IsWord(Peek(), "not")) {
+                Take();
+                n->negate = true;
+            }
             if (!IsWord(Peek(), "null")) Fail("esperado 'null' após 'is'");
             Take();
             n->l = std::move(left);
@@ -444,8 +474,16 @@ bool LikeMatch(const std::string& text, const std::string& pattern) {
     std::vector<PatItem> items;
     for (std::size_t i = 0; i < pattern.size();) {
         char c = pattern[i];
-        if (c == '%') { items.push_back({PatItem::Any, {}}); ++i; continue; }
-        if (c == '_') { items.push_back({PatItem::One, {}}); ++i; continue; }
+        if (c == '%') {
+            items.push_back({PatItem::Any, {}});
+            ++i;
+            continue;
+        }
+        if (c == '_') {
+            items.push_back({PatItem::One, {}});
+            ++i;
+            continue;
+        }
         if (c == '\\' && i + 1 < pattern.size()) ++i;
         std::size_t len = Utf8Step(pattern, i);
         items.push_back({PatItem::Lit, pattern.substr(i, len)});
@@ -465,8 +503,6 @@ void BindFilter(FilterExpr& f, const Table& t) {
     if (f.root) Bind(*f.root, t);
 }
 
-bool EvalFilter(const FilterExpr& f, const Table& t, std::uint32_t row) {
-    return !f.root || Eval(*f.root, t, row);
-}
+bool EvalFilter(const FilterExpr& f, const Table& t, std::uint32_t row) { return !f.root || Eval(*f.root, t, row); }
 
 }  // namespace korm::detail

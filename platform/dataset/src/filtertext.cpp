@@ -40,9 +40,13 @@ std::string FilterLiteral(const Variant& v) {
 std::string FilterLikeEscape(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '\'') out += "''";
-        else if (c == '\\' || c == '%' || c == '_') { out += '\\'; out += c; }
-        else out += c;
+        if (c == '\'')
+            out += "''";
+        else if (c == '\\' || c == '%' || c == '_') {
+            out += '\\';
+            out += c;
+        } else
+            out += c;
     }
     return out;
 }

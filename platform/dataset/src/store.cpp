@@ -101,9 +101,7 @@ std::uint32_t Table::AddRow() {
 // ---------------------------------------------------------------------------------------------
 // Dates
 
-bool ParseIsoDate(const std::string& text, rtl::TDateTime& out) {
-    return rtl::TryIsoToDateTime(rtl::Trim(text), out);
-}
+bool ParseIsoDate(const std::string& text, rtl::TDateTime& out) { return rtl::TryIsoToDateTime(rtl::Trim(text), out); }
 
 bool ParseAnyDate(const std::string& s, rtl::TDateTime& out) {
     if (rtl::TryStrToDate(s, out)) return true;
@@ -112,8 +110,7 @@ bool ParseAnyDate(const std::string& s, rtl::TDateTime& out) {
             out = rtl::StrToDateTime(s);
             return true;
         }
-    } catch (const rtl::EConvertError&) {
-    }
+    } catch (const rtl::EConvertError&) {}
     return ParseIsoDate(s, out);
 }
 
@@ -122,8 +119,14 @@ bool ParseAnyDate(const std::string& s, rtl::TDateTime& out) {
 
 static bool TextToBool(const std::string& text, bool& out) {
     std::string s = rtl::UpperCase(rtl::Trim(text));
-    if (s == "TRUE" || s == "T" || s == "1" || s == "S" || s == "Y") { out = true; return true; }
-    if (s == "FALSE" || s == "F" || s == "0" || s == "N" || s.empty()) { out = false; return true; }
+    if (s == "TRUE" || s == "T" || s == "1" || s == "S" || s == "Y") {
+        out = true;
+        return true;
+    }
+    if (s == "FALSE" || s == "F" || s == "0" || s == "N" || s.empty()) {
+        out = false;
+        return true;
+    }
     return false;
 }
 
@@ -281,9 +284,20 @@ Variant Canonical(const TFieldDef& def, const Variant& v) {
 KeyValue KeyFor(const Column& c, const Variant& v, bool strict) {
     KeyValue k;
     if (v.IsNull()) return k;
-    auto num = [&](double d) { k.kind = KeyValue::Kind::Num; k.d = d; };
-    auto inum = [&](std::int64_t i) { k.kind = KeyValue::Kind::Num; k.isInt = true; k.i = i; k.d = static_cast<double>(i); };
-    auto text = [&](std::string s) { k.kind = KeyValue::Kind::Text; k.s = std::move(s); };
+    auto num = [&](double d) {
+        k.kind = KeyValue::Kind::Num;
+        k.d = d;
+    };
+    auto inum = [&](std::int64_t i) {
+        k.kind = KeyValue::Kind::Num;
+        k.isInt = true;
+        k.i = i;
+        k.d = static_cast<double>(i);
+    };
+    auto text = [&](std::string s) {
+        k.kind = KeyValue::Kind::Text;
+        k.s = std::move(s);
+    };
     auto bad = [&]() {
         if (strict)
             throw rtl::EDatabaseError("Valor '" + v.asString() + "' inválido para o campo '" + c.def.Name + "'");
@@ -302,14 +316,19 @@ KeyValue KeyFor(const Column& c, const Variant& v, bool strict) {
         case Kind::String:
             if (c.storage == Storage::Date) {
                 rtl::TDateTime t;
-                if (ParseAnyDate(v.asString(), t)) num(t.serial);
-                else bad();
+                if (ParseAnyDate(v.asString(), t))
+                    num(t.serial);
+                else
+                    bad();
             } else {
                 double d;
                 bool b;
-                if (rtl::TryStrToFloat(rtl::Trim(v.asString()), d)) num(d);
-                else if (IsBooleanType(c.def.DataType) && TextToBool(v.asString(), b)) inum(b ? 1 : 0);
-                else bad();
+                if (rtl::TryStrToFloat(rtl::Trim(v.asString()), d))
+                    num(d);
+                else if (IsBooleanType(c.def.DataType) && TextToBool(v.asString(), b))
+                    inum(b ? 1 : 0);
+                else
+                    bad();
             }
             break;
         default: text("");
@@ -320,7 +339,9 @@ KeyValue KeyFor(const Column& c, const Variant& v, bool strict) {
         case Kind::Integer: text(rtl::IntToStr(v.asInt())); break;
         case Kind::Float: text(NumberKeyText(v.asFloat())); break;
         case Kind::Boolean: text(BoolText(v.asBool())); break;
-        case Kind::DateTime: text(TextOf(c.def.DataType == TFieldType::ftString ? TFieldType::ftDateTime : c.def.DataType, v)); break;
+        case Kind::DateTime:
+            text(TextOf(c.def.DataType == TFieldType::ftString ? TFieldType::ftDateTime : c.def.DataType, v));
+            break;
         case Kind::String: text(v.asString()); break;
         default: text("");
         }
@@ -330,7 +351,9 @@ KeyValue KeyFor(const Column& c, const Variant& v, bool strict) {
 }
 
 template <class T>
-static int Cmp(T a, T b) { return a < b ? -1 : (b < a ? 1 : 0); }
+static int Cmp(T a, T b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
 
 // Date-times compare equal within half a millisecond, so a value that went through text
 // (a filter literal, a key typed by the user) still matches the stored serial.

@@ -52,8 +52,10 @@ class Bits {
 public:
     bool Get(std::size_t i) const { return (w_[i >> 6] >> (i & 63)) & 1u; }
     void Set(std::size_t i, bool v) {
-        if (v) w_[i >> 6] |= std::uint64_t{1} << (i & 63);
-        else w_[i >> 6] &= ~(std::uint64_t{1} << (i & 63));
+        if (v)
+            w_[i >> 6] |= std::uint64_t{1} << (i & 63);
+        else
+            w_[i >> 6] &= ~(std::uint64_t{1} << (i & 63));
     }
     void Grow(std::size_t n) {
         std::size_t words = (n + 63) / 64;
@@ -89,14 +91,14 @@ struct EditEntry {
 
 struct Table {
     std::vector<Column> cols;
-    std::uint32_t rows = 0;       // rows ever added (deleted ones included)
-    std::uint32_t live = 0;       // rows not deleted
+    std::uint32_t rows = 0;  // rows ever added (deleted ones included)
+    std::uint32_t live = 0;  // rows not deleted
     Bits deleted;
-    std::uint64_t deletes = 0;    // deletions so far
-    std::vector<EditEntry> edits; // in-place changes so far
+    std::uint64_t deletes = 0;     // deletions so far
+    std::vector<EditEntry> edits;  // in-place changes so far
 
     explicit Table(const std::vector<TFieldDef>& defs);
-    std::uint32_t AddRow();       // new row, every value null
+    std::uint32_t AddRow();  // new row, every value null
     bool IsDeleted(std::uint32_t r) const { return deleted.Get(r); }
 };
 

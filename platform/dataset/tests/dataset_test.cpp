@@ -22,12 +22,15 @@ TEST(Navigation, EndOfDataStaysOnTheLastRow) {
     auto ds = Numbers({10, 20, 30});
     TField& v = ds->FieldByName("v");
     // Each step: operation, then expected value, Bof, Eof.
-    struct Step { char op; int value; bool bof, eof; };
+    struct Step {
+        char op;
+        int value;
+        bool bof, eof;
+    };
     const Step steps[] = {
-        {'F', 10, true, false}, {'N', 20, false, false}, {'N', 30, false, false},
-        {'N', 30, false, true},  {'N', 30, false, true},  {'P', 20, false, false},
-        {'P', 10, false, false}, {'P', 10, true, false},  {'L', 30, false, true},
-        {'F', 10, true, false},
+        {'F', 10, true, false}, {'N', 20, false, false}, {'N', 30, false, false}, {'N', 30, false, true},
+        {'N', 30, false, true}, {'P', 20, false, false}, {'P', 10, false, false}, {'P', 10, true, false},
+        {'L', 30, false, true}, {'F', 10, true, false},
     };
     for (const auto& s : steps) {
         switch (s.op) {
@@ -45,9 +48,9 @@ TEST(Navigation, EndOfDataStaysOnTheLastRow) {
 }
 
 TEST(Navigation, EmptyDatasetReadsNull) {
-    auto ds = Make({{"S", FT::ftString, 10}, {"I", FT::ftInteger}, {"F", FT::ftFloat},
-                    {"D", FT::ftDate}, {"B", FT::ftBoolean}},
-                   {});
+    auto ds = Make(
+        {{"S", FT::ftString, 10}, {"I", FT::ftInteger}, {"F", FT::ftFloat}, {"D", FT::ftDate}, {"B", FT::ftBoolean}},
+        {});
     for (auto op : {0, 1, 2, 3}) {
         if (op == 0) ds->First();
         if (op == 1) ds->Next();
@@ -83,14 +86,21 @@ std::vector<int> BackwardDeleteWalk(TnClientDataSet& ds) {
     while (!ds.Bof()) {
         int v = ds.FieldByName("V").AsInteger();
         seen.push_back(v);
-        if (v % 2 == 0) ds.Delete();
-        else ds.Prior();
+        if (v % 2 == 0)
+            ds.Delete();
+        else
+            ds.Prior();
     }
     return seen;
 }
 
 TEST(Delete, DuringABackwardWalk) {
-    struct Case { std::vector<int> rows; std::string filter; std::vector<int> seen, left; int allRows; };
+    struct Case {
+        std::vector<int> rows;
+        std::string filter;
+        std::vector<int> seen, left;
+        int allRows;
+    };
     const Case cases[] = {
         // 6 deleted (last row: the new last row 5 is next), 4 deleted (5 seen again),
         // 2 deleted (3 seen again), then 1 and the walk ends before the first row.
@@ -136,8 +146,11 @@ TEST(Delete, CursorPlacement) {
 
 std::unique_ptr<TnClientDataSet> Chart() {
     V null;
-    return Make({{"SEQ", FT::ftInteger}, {"CLASSIF", FT::ftString, 20}, {"TIPO", FT::ftInteger},
-                 {"DESCR", FT::ftString, 20}, {"CONTA", FT::ftFloat}},
+    return Make({{"SEQ", FT::ftInteger},
+                 {"CLASSIF", FT::ftString, 20},
+                 {"TIPO", FT::ftInteger},
+                 {"DESCR", FT::ftString, 20},
+                 {"CONTA", FT::ftFloat}},
                 {
                     {1, "1.1", 2, "B", 1101.0},
                     {2, "1", 1, "A", 1.0},
@@ -150,14 +163,17 @@ std::unique_ptr<TnClientDataSet> Chart() {
 }
 
 TEST(Index, StableMixedTypesNullsFirst) {
-    struct Case { std::string index; std::vector<int> order; };
+    struct Case {
+        std::string index;
+        std::vector<int> order;
+    };
     const Case cases[] = {
-        {"CLASSIF;TIPO", {4, 2, 6, 5, 1, 3, 7}},          // ties 2/6 and 1/3 keep the load order
-        {"classif;Tipo;DESCR;", {4, 2, 6, 5, 3, 1, 7}},   // names ignore case; trailing ";" ignored
-        {"DESCR", {2, 3, 6, 1, 5, 4, 7}},                 // text by bytes
-        {"CONTA", {2, 6, 7, 4, 5, 1, 3}},                 // numbers by value
-        {"TIPO;CONTA", {2, 6, 4, 5, 7, 1, 3}},            // integer then float
-        {"", {1, 2, 3, 4, 5, 6, 7}},                      // back to the load order
+        {"CLASSIF;TIPO", {4, 2, 6, 5, 1, 3, 7}},         // ties 2/6 and 1/3 keep the load order
+        {"classif;Tipo;DESCR;", {4, 2, 6, 5, 3, 1, 7}},  // names ignore case; trailing ";" ignored
+        {"DESCR", {2, 3, 6, 1, 5, 4, 7}},                // text by bytes
+        {"CONTA", {2, 6, 7, 4, 5, 1, 3}},                // numbers by value
+        {"TIPO;CONTA", {2, 6, 4, 5, 7, 1, 3}},           // integer then float
+        {"", {1, 2, 3, 4, 5, 6, 7}},                     // back to the load order
     };
     auto ds = Chart();
     for (const auto& c : cases) {
@@ -172,13 +188,16 @@ TEST(Index, FindKeyOnLeadingFields) {
     auto ds = Chart();
     ds->SetIndexFieldNames("TIPO;CLASSIF");
     // Order: TIPO 1: 4(null) 2 6 5; TIPO 2: 1 3 7.
-    struct Case { rtl::VariantArray key; bool found; int seq; };
+    struct Case {
+        rtl::VariantArray key;
+        bool found;
+        int seq;
+    };
     const Case cases[] = {
-        {{V(2.0)}, true, 1},            // a float finds the integer 2
-        {{2, "1.10"}, true, 7},
-        {{1, V()}, true, 4},            // null finds null
-        {{1, "1"}, true, 2},            // first of the tie
-        {{3}, false, 2},                // not found: the cursor stays where it was
+        {{V(2.0)}, true, 1},                          // a float finds the integer 2
+        {{2, "1.10"}, true, 7}, {{1, V()}, true, 4},  // null finds null
+        {{1, "1"}, true, 2},                          // first of the tie
+        {{3}, false, 2},                              // not found: the cursor stays where it was
         {{V(1.5)}, false, 2},
     };
     for (const auto& c : cases) {
@@ -252,7 +271,9 @@ TEST(Index, AppendedAndEditedRowsKeepTheirPlace) {
 // Ranges
 
 std::unique_ptr<TnClientDataSet> Detail() {
-    auto ds = Make({{"CodigoEstab", FT::ftInteger}, {"Codigo", FT::ftString, 10}, {"Conta", FT::ftInteger},
+    auto ds = Make({{"CodigoEstab", FT::ftInteger},
+                    {"Codigo", FT::ftString, 10},
+                    {"Conta", FT::ftInteger},
                     {"ValorTotal", FT::ftFloat}},
                    {{1, "10", 3, 1.0}, {1, "10", 1, 2.0}, {1, "11", 1, 3.0}, {2, "10", 1, 4.0}, {1, "9", 5, 5.0}});
     ds->SetIndexFieldNames("CodigoEstab;Codigo;Conta");
@@ -261,20 +282,24 @@ std::unique_ptr<TnClientDataSet> Detail() {
 
 TEST(Range, PartialKeys) {
     // Index order: (1,"10",1)=2  (1,"10",3)=1  (1,"11",1)=3  (1,"9",5)=5  (2,"10",1)=4  [value]
-    struct Case { rtl::VariantArray from, to; std::vector<int> values; };
+    struct Case {
+        rtl::VariantArray from, to;
+        std::vector<int> values;
+    };
     const Case cases[] = {
-        {{1, 10}, {1, 10}, {2, 1}},        // 2 of 3 fields; the number 10 against a text column
-        {{1}, {1}, {2, 1, 3, 5}},          // 1 of 3 fields
-        {{1, "10", 3}, {1, "10", 3}, {1}}, // all fields
-        {{1, "10"}, {1, "11"}, {2, 1, 3}}, // from < to
+        {{1, 10}, {1, 10}, {2, 1}},         // 2 of 3 fields; the number 10 against a text column
+        {{1}, {1}, {2, 1, 3, 5}},           // 1 of 3 fields
+        {{1, "10", 3}, {1, "10", 3}, {1}},  // all fields
+        {{1, "10"}, {1, "11"}, {2, 1, 3}},  // from < to
         {{2}, {2}, {4}},
-        {{3}, {3}, {}},                    // empty range
+        {{3}, {3}, {}},  // empty range
     };
     auto ds = Detail();
     for (const auto& c : cases) {
         ds->SetRange(c.from, c.to);
         std::vector<int> got;
-        for (; !ds->Eof(); ds->Next()) got.push_back(ds->FieldByName("ValorTotal").AsInteger());  // SetRange leaves the first row current
+        for (; !ds->Eof(); ds->Next())
+            got.push_back(ds->FieldByName("ValorTotal").AsInteger());  // SetRange leaves the first row current
         EXPECT_EQ(got, c.values);
         EXPECT_EQ(ds->RecordCount(), static_cast<int>(c.values.size()));
         // The range stays until cancelled: First walks it again.
@@ -301,7 +326,10 @@ TEST(Range, RecNoInsideARange) {
 
 TEST(Range, NullEqualsNullInAKey) {
     V null;
-    auto ds = Make({{"Codigo", FT::ftInteger}, {"Data", FT::ftDate}, {"Tipo", FT::ftInteger}, {"Origem", FT::ftInteger},
+    auto ds = Make({{"Codigo", FT::ftInteger},
+                    {"Data", FT::ftDate},
+                    {"Tipo", FT::ftInteger},
+                    {"Origem", FT::ftInteger},
                     {"N", FT::ftInteger}},
                    {{1, Date(2024, 1, 31), 1, 1, 1}, {1, null, 1, 1, 2}, {1, null, 1, 2, 3}, {1, null, 1, 1, 4}});
     ds->SetIndexFieldNames("Codigo;Data;Tipo;Origem;");
@@ -313,8 +341,7 @@ TEST(Range, NullEqualsNullInAKey) {
 
 TEST(Range, NoIndexUsesTheLeadingColumn) {
     // Delivered ordered by CODIGOBEM, with a -1 totals row; no index set.
-    auto ds = Make({{"CODIGOBEM", FT::ftInteger}, {"N", FT::ftInteger}},
-                   {{-1, 0}, {7, 1}, {7, 2}, {8, 3}});
+    auto ds = Make({{"CODIGOBEM", FT::ftInteger}, {"N", FT::ftInteger}}, {{-1, 0}, {7, 1}, {7, 2}, {8, 3}});
     ds->SetRange({V(7.0)}, {V(7.0)});
     EXPECT_EQ(Walk(*ds, "N"), (std::vector<int>{1, 2}));
     ds->SetRange({-1}, {-1});
@@ -324,11 +351,17 @@ TEST(Range, NoIndexUsesTheLeadingColumn) {
 TEST(Keys, DefaultKeyFieldsServeFindKeyAndRangeWithoutIndex) {
     // A result sorted by its second and third columns (account, establishment), the first
     // column being a classification text; no index set.
-    auto ds = Make({{"CLASSIFCONTA", FT::ftString, 20}, {"CONTACTB", FT::ftFloat}, {"CODIGOESTAB", FT::ftInteger},
+    auto ds = Make({{"CLASSIFCONTA", FT::ftString, 20},
+                    {"CONTACTB", FT::ftFloat},
+                    {"CODIGOESTAB", FT::ftInteger},
                     {"N", FT::ftInteger}},
                    {{"1.1", 1101.0, 1, 1}, {"1.1", 1101.0, 2, 2}, {"1.2", 1102.0, 1, 3}});
     ds->SetDefaultKeyFields("contactb;CodigoEstab");
-    struct Case { std::vector<V> key; bool found; int n; };
+    struct Case {
+        std::vector<V> key;
+        bool found;
+        int n;
+    };
     const Case cases[] = {
         {{V(1101.0), V(2)}, true, 2},
         {{V(1102), V(1)}, true, 3},
@@ -431,7 +464,10 @@ TEST(MasterDetail, DetailFollowsTheMasterRow) {
     auto d = Make({{"contactb", FT::ftInteger}, {"CodigoEstab", FT::ftInteger}, {"Valor", FT::ftFloat}},
                   {{1101, 1, 10.0}, {1102, 1, 30.0}, {1101, 1, 5.0}});
     d->SetMasterSource(m.get(), "CONTACTB;CODIGOESTAB");
-    struct Step { int count; double first; };
+    struct Step {
+        int count;
+        double first;
+    };
     const Step steps[] = {{2, 10.0}, {0, 0.0}, {1, 30.0}};
     int i = 0;
     for (m->First(); !m->Eof(); m->Next(), ++i) {
@@ -459,22 +495,27 @@ TEST(MasterDetail, DetailFollowsTheMasterRow) {
 
 TEST(Fields, TypedReads) {
     V null;
-    auto ds = Make({{"D", FT::ftDate}, {"DT", FT::ftDateTime}, {"F", FT::ftFloat}, {"I", FT::ftInteger},
-                    {"S", FT::ftString, 10}, {"B", FT::ftBoolean}, {"C", FT::ftCurrency}},
-                   {{Date(2024, 1, 31), V(rtl::EncodeDateTime(2024, 1, 31, 8, 5, 0, 0)), 1234.5, 1101, "1234,5", true, 1101.0},
-                    {null, null, 1234.0, null, "", false, null}});
-    struct Read { int row; const char* field; std::string text; double number; };
+    auto ds = Make(
+        {{"D", FT::ftDate},
+         {"DT", FT::ftDateTime},
+         {"F", FT::ftFloat},
+         {"I", FT::ftInteger},
+         {"S", FT::ftString, 10},
+         {"B", FT::ftBoolean},
+         {"C", FT::ftCurrency}},
+        {{Date(2024, 1, 31), V(rtl::EncodeDateTime(2024, 1, 31, 8, 5, 0, 0)), 1234.5, 1101, "1234,5", true, 1101.0},
+         {null, null, 1234.0, null, "", false, null}});
+    struct Read {
+        int row;
+        const char* field;
+        std::string text;
+        double number;
+    };
     const Read reads[] = {
-        {0, "d", "31/01/2024", 45322.0},
-        {0, "F", "1234,5", 1234.5},
-        {0, "I", "1101", 1101.0},
+        {0, "d", "31/01/2024", 45322.0}, {0, "F", "1234,5", 1234.5}, {0, "I", "1101", 1101.0},
         {0, "s", "1234,5", 1234.5},  // text read as a number
-        {0, "B", "True", 1.0},
-        {0, "C", "1101", 1101.0},
-        {1, "D", "", 0.0},
-        {1, "F", "1234", 1234.0},
-        {1, "I", "", 0.0},
-        {1, "S", "", 0.0},
+        {0, "B", "True", 1.0},           {0, "C", "1101", 1101.0},   {1, "D", "", 0.0},
+        {1, "F", "1234", 1234.0},        {1, "I", "", 0.0},          {1, "S", "", 0.0},
         {1, "B", "False", 0.0},
     };
     for (const auto& r : reads) {
@@ -511,8 +552,8 @@ TEST(Fields, WritesConvertAndCutTextToSize) {
     t.FieldDefs().Add("FLAG", FT::ftBoolean);
     t.CreateDataSet();
     t.Append();
-    t.FieldByName("DESCR").SetAsString("Ações e mais");     // cut in characters, not bytes
-    t.FieldByName("VALOR").SetAsString("1234,5");           // text round trip of a float
+    t.FieldByName("DESCR").SetAsString("Ações e mais");  // cut in characters, not bytes
+    t.FieldByName("VALOR").SetAsString("1234,5");        // text round trip of a float
     t.FieldByName("DATA").SetAsString("29/02/2024");
     t.FieldByName("FLAG").SetAsString("True");
     t.Post();

@@ -13,10 +13,17 @@ namespace {
 // Asset-item rows (ID 1..6) for the item-register, written-off and totals filters.
 std::unique_ptr<TnClientDataSet> Items() {
     V null;
-    return Make({{"ID", FT::ftInteger},        {"CODIGOESTAB", FT::ftInteger}, {"CODIGOCONTA", FT::ftInteger},
-                 {"TIPOREGISTRO", FT::ftInteger}, {"NUMEROBEM", FT::ftLargeint}, {"ADICAO", FT::ftFloat},
-                 {"PERIODO", FT::ftDate},      {"TIPOBAIXA", FT::ftString, 10}, {"TIPODEPRECIACAO", FT::ftSmallint},
-                 {"CONTACTB", FT::ftInteger},  {"CODIGOAGLUTINADO", FT::ftFloat}},
+    return Make({{"ID", FT::ftInteger},
+                 {"CODIGOESTAB", FT::ftInteger},
+                 {"CODIGOCONTA", FT::ftInteger},
+                 {"TIPOREGISTRO", FT::ftInteger},
+                 {"NUMEROBEM", FT::ftLargeint},
+                 {"ADICAO", FT::ftFloat},
+                 {"PERIODO", FT::ftDate},
+                 {"TIPOBAIXA", FT::ftString, 10},
+                 {"TIPODEPRECIACAO", FT::ftSmallint},
+                 {"CONTACTB", FT::ftInteger},
+                 {"CODIGOAGLUTINADO", FT::ftFloat}},
                 {
                     {1, 1, 1101, 2, 7, 0.0, Date(2024, 1, 31), "Perda", 1, 1101, 5.0},
                     {2, 1, 1101, 2, 7, 150.5, Date(2024, 1, 31), "Venda", 2, 1102, 5.0},
@@ -29,9 +36,13 @@ std::unique_ptr<TnClientDataSet> Items() {
 
 // Chart and location rows (ID 1..6) for the written-off objects, grid and listing filters.
 std::unique_ptr<TnClientDataSet> Codes() {
-    return Make({{"ID", FT::ftInteger}, {"TipoBaixa", FT::ftInteger}, {"TipoItemGrid", FT::ftInteger},
-                 {"TIPOCONTA", FT::ftInteger}, {"CONTAIMOB", FT::ftInteger},
-                 {"ClassifLocalFisico", FT::ftString, 30}, {"TipoLocalFisico", FT::ftInteger}},
+    return Make({{"ID", FT::ftInteger},
+                 {"TipoBaixa", FT::ftInteger},
+                 {"TipoItemGrid", FT::ftInteger},
+                 {"TIPOCONTA", FT::ftInteger},
+                 {"CONTAIMOB", FT::ftInteger},
+                 {"ClassifLocalFisico", FT::ftString, 30},
+                 {"TipoLocalFisico", FT::ftInteger}},
                 {
                     {1, 1, 1, 1, 0, "1", 1},
                     {2, 2, 2, 2, 1, "1.1", 1},
@@ -55,7 +66,8 @@ std::vector<FilterCase> Cases() {
         {"F1", true, "CODIGOESTAB = 1 AND CODIGOCONTA = 1101 AND TIPOREGISTRO = 2", {1, 2, 6}},
         // F2: two blanks before the last AND; the date literal as FilterLiteral writes it.
         // Row 3 is in February, row 6 carries a time, row 1 has ADICAO 0.
-        {"F2", true,
+        {"F2",
+         true,
          "CODIGOESTAB = 1 AND NUMEROBEM = 7 AND ADICAO <> 0  AND PERIODO = " + FilterLiteral(Date(2024, 1, 31)),
          {2, 5}},
         // F3: text equality is exact ('perda' in row 4 is not 'Perda'), joined by lower-case and.
@@ -66,7 +78,10 @@ std::vector<FilterCase> Cases() {
         {"F5", true, "CONTACTB = " + FilterLiteral(V(1101.0)), {1, 3, 6}},
         // F8: literal from a float field against a float column; the null row never matches.
         {"F8", true, "CODIGOAGLUTINADO = " + FilterLiteral(V(5.0)), {1, 2, 5}},
-        {"date-time literal", true, "PERIODO = " + FilterLiteral(V(rtl::EncodeDateTime(2024, 1, 31, 13, 0, 0, 0))), {6}},
+        {"date-time literal",
+         true,
+         "PERIODO = " + FilterLiteral(V(rtl::EncodeDateTime(2024, 1, 31, 13, 0, 0, 0))),
+         {6}},
         {"date order", true, "PERIODO >= '2024-02-01'", {3}},
         {"float literal", true, "CODIGOAGLUTINADO = 7.5", {6}},
         {"greater than, null left out", true, "ADICAO > 15.25", {2, 3, 5}},
@@ -111,12 +126,11 @@ TEST_P(FilterGrammar, SelectsTheExpectedRows) {
     EXPECT_EQ(ds->IsEmpty(), c.ids.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, FilterGrammar, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) {
-                             std::string n;
-                             for (char ch : std::string(info.param.name)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Texts, FilterGrammar, ::testing::ValuesIn(Cases()), [](const auto& info) {
+    std::string n;
+    for (char ch : std::string(info.param.name)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return n;
+});
 
 TEST(Filter, ClearingAndSwitchingOff) {
     auto ds = Codes();
@@ -147,7 +161,10 @@ TEST(Filter, RecNoCountsTheFilteredView) {
 }
 
 TEST(Filter, Errors) {
-    struct Bad { std::string text; std::string fragment; };
+    struct Bad {
+        std::string text;
+        std::string fragment;
+    };
     const Bad bad[] = {
         {"FOO = 1", "Campo 'FOO' não encontrado"},
         {"TIPOCONTA = ", "Filtro inválido"},
@@ -176,7 +193,10 @@ TEST(Filter, Errors) {
 }
 
 TEST(Filter, LiteralForms) {
-    struct Case { V value; std::string text; };
+    struct Case {
+        V value;
+        std::string text;
+    };
     const Case cases[] = {
         {V(1101), "1101"},
         {V(1101.0), "1101"},

@@ -10,8 +10,7 @@ namespace korm {
 
 // ---- TnrwBaseDll ------------------------------------------------------------------------------
 
-TnrwBaseDll::TnrwBaseDll(TnrwReport* report)
-    : Query(report ? report->Query() : nullptr), Report(report) {}
+TnrwBaseDll::TnrwBaseDll(TnrwReport* report) : Query(report ? report->Query() : nullptr), Report(report) {}
 TnrwBaseDll::~TnrwBaseDll() = default;
 
 std::string TnrwBaseDll::Versao() { return "[versao: 0.0.0.0]"; }
@@ -32,11 +31,15 @@ void TnrwBaseDll::RepParam(const std::string& name, const std::string& text) {
     Report->GetParams().Variable(name).SetAsString(text);
 }
 void TnrwBaseDll::RepParam(const std::string& name, const char* text) { RepParam(name, std::string(text ? text : "")); }
-void TnrwBaseDll::RepParam(const std::string& name, int value) { Report->GetParams().Variable(name).SetAsInteger(value); }
+void TnrwBaseDll::RepParam(const std::string& name, int value) {
+    Report->GetParams().Variable(name).SetAsInteger(value);
+}
 void TnrwBaseDll::RepParam(const std::string& name, std::int64_t value) {
     Report->GetParams().Variable(name).SetAsInteger(value);
 }
-void TnrwBaseDll::RepParam(const std::string& name, double value) { Report->GetParams().Variable(name).SetAsFloat(value); }
+void TnrwBaseDll::RepParam(const std::string& name, double value) {
+    Report->GetParams().Variable(name).SetAsFloat(value);
+}
 
 std::string TnrwBaseDll::RepParamDef(const std::string& name, const std::string& def) const {
     const TnpqParamItem* item = Report->GetParams().Find(name);

@@ -30,9 +30,7 @@ public:
         throw rtl::Exception((where.path ? *where.path : source_) + ":" + std::to_string(where.begin.line) + ":" +
                              std::to_string(where.begin.column) + ": " + message);
     }
-    [[noreturn]] void Fail(const toml::node& where, const std::string& message) const {
-        Fail(where.source(), message);
-    }
+    [[noreturn]] void Fail(const toml::node& where, const std::string& message) const { Fail(where.source(), message); }
 
     // Refuses keys that the format does not know, so that a misspelt key is not silently ignored.
     void OnlyKeys(const toml::table& t, std::initializer_list<const char*> allowed, const std::string& what) const {
@@ -248,17 +246,21 @@ std::shared_ptr<const TReportDefinition> ParseReportDefinition(std::string_view 
     int headerSection = -1;  // -1: not given
     const toml::node* headerNode = nullptr;
     if (const toml::table* page = r.Table(root, "page", "a definição")) {
-        r.OnlyKeys(*page, {"size", "width", "height", "orientation", "margin_top", "margin_bottom",
-                           "margin_left", "margin_right", "header_section"},
+        r.OnlyKeys(*page,
+                   {"size", "width", "height", "orientation", "margin_top", "margin_bottom", "margin_left",
+                    "margin_right", "header_section"},
                    "[page]");
         std::string size = r.Text(*page, "size", "A4");
         double w = 595, h = 842;
         if (size == "A4") {
-            w = 595; h = 842;
+            w = 595;
+            h = 842;
         } else if (size == "Letter") {
-            w = 612; h = 792;
+            w = 612;
+            h = 792;
         } else if (size == "Legal") {
-            w = 612; h = 1008;
+            w = 612;
+            h = 1008;
         } else {
             r.Fail(*page->get("size"), "tamanho de página desconhecido '" + size + "' (A4, Letter, Legal)");
         }
@@ -280,7 +282,8 @@ std::shared_ptr<const TReportDefinition> ParseReportDefinition(std::string_view 
         def->marginRight = r.Number(*page, "margin_right", def->marginRight);
         if (def->marginTop < 0 || def->marginBottom < 0 || def->marginTop + def->marginBottom >= h)
             r.Fail(*page, "margens superior e inferior não deixam espaço na página");
-        if ((headerNode = page->get("header_section"))) headerSection = static_cast<int>(r.Integer(*page, "header_section", 0));
+        if ((headerNode = page->get("header_section")))
+            headerSection = static_cast<int>(r.Integer(*page, "header_section", 0));
     }
 
     // [[params]]
@@ -293,10 +296,14 @@ std::shared_ptr<const TReportDefinition> ParseReportDefinition(std::string_view 
         pd.caption = r.Text(*p, "caption", pd.name);
         pd.type = ParseType(r, *p);
         if (const toml::node* dn = p->get("default")) {
-            if (dn->is_string()) pd.defaultText = **dn->as_string();
-            else if (dn->is_integer()) pd.defaultText = rtl::IntToStr(**dn->as_integer());
-            else if (dn->is_boolean()) pd.defaultText = **dn->as_boolean() ? "1" : "0";
-            else r.Fail(*dn, "'default' deve ser um texto ou um inteiro");
+            if (dn->is_string())
+                pd.defaultText = **dn->as_string();
+            else if (dn->is_integer())
+                pd.defaultText = rtl::IntToStr(**dn->as_integer());
+            else if (dn->is_boolean())
+                pd.defaultText = **dn->as_boolean() ? "1" : "0";
+            else
+                r.Fail(*dn, "'default' deve ser um texto ou um inteiro");
         }
         pd.required = r.Bool(*p, "required", false);
         pd.enabled = r.Bool(*p, "enabled", true);
@@ -306,8 +313,7 @@ std::shared_ptr<const TReportDefinition> ParseReportDefinition(std::string_view 
     }
     for (const auto& [name, node] : variableNodes) {
         if (name.empty()) r.Fail(*node, "nome de variável vazio");
-        if (!names.insert(rtl::AnsiUpperCase(name)).second)
-            r.Fail(*node, "variável '" + name + "' já declarada");
+        if (!names.insert(rtl::AnsiUpperCase(name)).second) r.Fail(*node, "variável '" + name + "' já declarada");
         def->variables.push_back(name);
     }
     auto known = [&](const std::string& n) { return names.count(rtl::AnsiUpperCase(n)) != 0; };
@@ -368,13 +374,14 @@ std::shared_ptr<const TReportDefinition> ParseReportDefinition(std::string_view 
             }
         }
         for (const toml::table* l : r.Tables(*s, "labels")) {
-            r.OnlyKeys(*l, {"name", "caption", "variable", "field", "x", "y", "width", "height", "align",
-                            "font_size", "bold", "italic", "format", "fits"},
+            r.OnlyKeys(*l,
+                       {"name", "caption", "variable", "field", "x", "y", "width", "height", "align", "font_size",
+                        "bold", "italic", "format", "fits"},
                        "[[sections.labels]]");
             TLabelDef ld;
             ld.declaredAt = SourcePosition(*l, sourceName);
-            int sources = (l->contains("caption") ? 1 : 0) + (l->contains("variable") ? 1 : 0) +
-                          (l->contains("field") ? 1 : 0);
+            int sources =
+                (l->contains("caption") ? 1 : 0) + (l->contains("variable") ? 1 : 0) + (l->contains("field") ? 1 : 0);
             if (sources != 1) r.Fail(*l, "a etiqueta precisa de exatamente um de caption, variable ou field");
             if (l->contains("variable")) {
                 ld.source = TLabelDef::Source::Variable;
@@ -448,7 +455,8 @@ TnClientDataSet* RunMainQuery(const TReportDefinition& def, const TnpqPowerParam
         conditions += FilterInterval(iv.column, text, 1, true);
     }
     std::string sql = rtl::StringReplaceAll(def.sql, kIntervalMarker, conditions);
-    TBoundSql bound = BindPlaceholdersByName(sql, [&](const std::string& name) { return params.Param(name)->AsVariant(); });
+    TBoundSql bound =
+        BindPlaceholdersByName(sql, [&](const std::string& name) { return params.Param(name)->AsVariant(); });
     auto result = conn->Query(bound.sql, bound.values);
     return result.release();
 }

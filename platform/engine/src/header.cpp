@@ -24,10 +24,17 @@ constexpr double kLine = 10.0;  // points per header row
 }  // namespace
 
 TnCabecalhoRelatorio::TnCabecalhoRelatorio(TnrwReport* report, bool f1, bool f2, bool f3, bool f4, bool f5,
-                                           const rtl::VariantArray& ints, int titleSection, int firstPage,
-                                           int book, std::string estabText, std::string text, bool flag)
-    : report_(report), flags_{f1, f2, f3, f4, f5}, ints_(ints), titleSection_(titleSection),
-      firstPage_(firstPage), book_(book), estabText_(std::move(estabText)), text_(std::move(text)), flag_(flag) {
+                                           const rtl::VariantArray& ints, int titleSection, int firstPage, int book,
+                                           std::string estabText, std::string text, bool flag)
+    : report_(report),
+      flags_{f1, f2, f3, f4, f5},
+      ints_(ints),
+      titleSection_(titleSection),
+      firstPage_(firstPage),
+      book_(book),
+      estabText_(std::move(estabText)),
+      text_(std::move(text)),
+      flag_(flag) {
     if (!report_) throw rtl::Exception("Cabeçalho sem relatório.");
     NumFolha = firstPage_ > 0 ? firstPage_ : 1;
     NumLivro = book_ > 0 ? book_ : 1;
@@ -35,8 +42,7 @@ TnCabecalhoRelatorio::TnCabecalhoRelatorio(TnrwReport* report, bool f1, bool f2,
 
 TnCabecalhoRelatorio::TnCabecalhoRelatorio(TnrwReport* report, const TArgsCabecalho& a)
     : TnCabecalhoRelatorio(report, a.HoraNaEmissao, a.ModoLivro, a.SemPeriodo, a.QuatroDigitos, a.LegendaFolha,
-                           a.Larguras, a.SecaoTitulos, a.PrimeiraFolha, a.NumeroLivro, a.TextoEstab, a.Texto,
-                           a.Flag) {}
+                           a.Larguras, a.SecaoTitulos, a.PrimeiraFolha, a.NumeroLivro, a.TextoEstab, a.Texto, a.Flag) {}
 
 TnCabecalhoRelatorio::~TnCabecalhoRelatorio() = default;
 
@@ -46,8 +52,9 @@ void TnCabecalhoRelatorio::Executar(int companyCode) {
     if (hasCompany_ && companyCode == companyCode_) return;
     std::shared_ptr<TConnection> conn = DefaultConnection();
     if (!conn) throw rtl::Exception("Nenhuma conexão com o banco de dados foi definida.");
-    TBoundSql q = BindPlaceholders("select NOMEEMPRESA, INSCRFEDERAL from EMPRESA where CODIGOEMPRESA = :pCodigoEmpresa",
-                                   {rtl::Variant(companyCode)});
+    TBoundSql q =
+        BindPlaceholders("select NOMEEMPRESA, INSCRFEDERAL from EMPRESA where CODIGOEMPRESA = :pCodigoEmpresa",
+                         {rtl::Variant(companyCode)});
     auto ds = conn->Query(q.sql, q.values);
     if (ds->IsEmpty()) throw rtl::Exception("Empresa " + rtl::IntToStr(companyCode) + " não encontrada.");
     companyName_ = ds->Fields(0).AsString();
@@ -78,8 +85,8 @@ void TnCabecalhoRelatorio::ImpressaoCabecalho() {
         chars = std::max<int>(chars, static_cast<int>(rtl::Utf8Length(t)));
         return TextWidth(static_cast<std::size_t>(chars), kFontSize);
     };
-    auto put = [&](int row, const char* name, const std::string& t, int align, bool bold, double size,
-                   double x, double w) {
+    auto put = [&](int row, const char* name, const std::string& t, int align, bool bold, double size, double x,
+                   double w) {
         if (row >= rows || t.empty()) return;
         TLoggedLabel l;
         l.name = name;
@@ -111,9 +118,11 @@ void TnCabecalhoRelatorio::ImpressaoCabecalho() {
         putRight(0, "cabFolha", pagina);
         if (!companyReg_.empty()) put(1, "cabInscricao", "CNPJ: " + companyReg_, 0, false, kFontSize, left, width / 2);
         if (flags_[1])
-            putRight(1, "cabLivro", "Livro: " + (flags_[3] ? rtl::FormatFloat("0000", NumLivro) : rtl::IntToStr(NumLivro)));
+            putRight(1, "cabLivro",
+                     "Livro: " + (flags_[3] ? rtl::FormatFloat("0000", NumLivro) : rtl::IntToStr(NumLivro)));
         put(2, "cabTitulo", def.title, 2, true, kTitleSize, left, width);
-        if (!estabText_.empty()) put(3, "cabEstab", "Estabelecimento: " + estabText_, 0, false, kFontSize, left, width / 3);
+        if (!estabText_.empty())
+            put(3, "cabEstab", "Estabelecimento: " + estabText_, 0, false, kFontSize, left, width / 3);
         if (!flags_[2]) {
             TnpqPowerParam& p = report_->GetParams();
             const TnpqParamItem* di = p.Find("pDataInicial");

@@ -16,7 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-[[noreturn]] void FailAt(const toml::source_region& where, const std::string& fallbackSource, const std::string& message) {
+[[noreturn]] void FailAt(const toml::source_region& where, const std::string& fallbackSource,
+                         const std::string& message) {
     const std::string file = where.path ? *where.path : fallbackSource;
     throw rtl::Exception(file + ":" + std::to_string(where.begin.line) + ":" + std::to_string(where.begin.column) +
                          ": " + message);
@@ -140,7 +141,9 @@ struct Loader {
             for (const auto& s : stack)
                 if (s == canonical) FailAt(n->source(), sourceName, "inclusão circular de '" + name + "'");
             std::ifstream in(file, std::ios::binary);
-            if (!in) FailAt(n->source(), sourceName, "arquivo incluído '" + name + "' não encontrado em '" + layoutsDir + "'");
+            if (!in)
+                FailAt(n->source(), sourceName,
+                       "arquivo incluído '" + name + "' não encontrado em '" + layoutsDir + "'");
             std::ostringstream ss;
             ss << in.rdbuf();
             stack.push_back(canonical);

@@ -97,7 +97,8 @@ void TnpqParamItem::SetValue(const rtl::Variant& v) {
     case rtl::Variant::Kind::Float: SetAsFloat(v.asFloat()); break;
     case rtl::Variant::Kind::String: SetAsString(v.asString()); break;
     case rtl::Variant::Kind::DateTime: SetAsDate(v.asDateTime()); break;
-    case rtl::Variant::Kind::Array: throw rtl::EInvalidCast("Parâmetro '" + name_ + "': um vetor não é um valor de parâmetro.");
+    case rtl::Variant::Kind::Array:
+        throw rtl::EInvalidCast("Parâmetro '" + name_ + "': um vetor não é um valor de parâmetro.");
     }
 }
 
@@ -136,9 +137,8 @@ struct TnpqPowerParam::Impl {
 TnpqPowerParam::TnpqPowerParam() : d_(std::make_unique<Impl>()) {}
 TnpqPowerParam::~TnpqPowerParam() = default;
 
-TnpqParamItem& TnpqPowerParam::AddParam(const std::string& name, const std::string& caption,
-                                        TParamType type, const std::string& defaultText,
-                                        bool required, bool enabled) {
+TnpqParamItem& TnpqPowerParam::AddParam(const std::string& name, const std::string& caption, TParamType type,
+                                        const std::string& defaultText, bool required, bool enabled) {
     if (d_->find(name)) throw rtl::Exception("Parâmetro '" + name + "' declarado duas vezes.");
     auto& item = *d_->items[d_->add(name, false)];
     item.SetCaption(caption.empty() ? name : caption);
@@ -157,15 +157,11 @@ TnpqParamItem& TnpqPowerParam::Variable(const std::string& name) {
 
 TnpqParamItem* TnpqPowerParam::Find(const std::string& name) const { return d_->find(name); }
 
-TnpqParamItem* TnpqPowerParam::Param(const std::string& name) const {
-    return d_->items[d_->positionOf(name)].get();
-}
+TnpqParamItem* TnpqPowerParam::Param(const std::string& name) const { return d_->items[d_->positionOf(name)].get(); }
 
 std::string TnpqPowerParam::GetValues(const std::string& name) const { return Param(name)->GetAsString(); }
 
-void TnpqPowerParam::SetValues(const std::string& name, const std::string& text) {
-    Variable(name).SetAsString(text);
-}
+void TnpqPowerParam::SetValues(const std::string& name, const std::string& text) { Variable(name).SetAsString(text); }
 
 TnFraControle* TnpqPowerParam::EdFindFieldControl(const std::string& name) const {
     return d_->controls[d_->positionOf(name)].get();

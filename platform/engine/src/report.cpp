@@ -49,8 +49,7 @@ void* MapLow(std::size_t size) {
 #endif
     // Without MAP_32BIT: ask for hint addresses below 2 GiB and keep the first that lands there.
     for (std::uintptr_t hint = 0x10000000u; hint + size <= kLowLimit; hint += 0x01000000u) {
-        void* q = mmap(reinterpret_cast<void*>(hint), size, PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* q = mmap(reinterpret_cast<void*>(hint), size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (q == MAP_FAILED) continue;
         auto a = reinterpret_cast<std::uintptr_t>(q);
         if (a != 0 && a + size <= kLowLimit) return q;
@@ -270,9 +269,8 @@ void TnrwReport::RepPrintSection(int n) {
     Impl& d = *d_;
     SectionRt& s = d.need(n);
     if (d.depth >= kMaxNesting)
-        throw rtl::Exception("Impressão recursiva da seção " + rtl::IntToStr(n) +
-                             " sem progresso (mais de " + rtl::IntToStr(kMaxNesting) +
-                             " seções aninhadas).");
+        throw rtl::Exception("Impressão recursiva da seção " + rtl::IntToStr(n) + " sem progresso (mais de " +
+                             rtl::IntToStr(kMaxNesting) + " seções aninhadas).");
     ++d.depth;
     struct DepthGuard {
         int& depth;
@@ -286,13 +284,12 @@ void TnrwReport::RepPrintSection(int n) {
     // A section kept with the next one also asks room for it, unless the two would not fit
     // even on a fresh page.
     double need = s.height;
-    if (s.keepHeight > 0 && d.inHeader == 0 && s.height + s.keepHeight <= d.freshSpace() + kEps)
-        need += s.keepHeight;
+    if (s.keepHeight > 0 && d.inHeader == 0 && s.height + s.keepHeight <= d.freshSpace() + kEps) need += s.keepHeight;
     if (!d.pageOpen || d.pageEnd || d.cursor + need > d.bottom + kEps) {
         if (d.inHeader > 0)
             throw rtl::Exception("A seção " + rtl::IntToStr(n) + " (altura " + FmtPt(s.height) +
-                                 " pt) não cabe no cabeçalho da página (espaço livre " +
-                                 FmtPt(d.bottom - d.cursor) + " pt).");
+                                 " pt) não cabe no cabeçalho da página (espaço livre " + FmtPt(d.bottom - d.cursor) +
+                                 " pt).");
         // Open the next page: close the current one, print the page header and its after-event.
         if (d.pageOpen && d.sink) {
             d.sink(d.log);
@@ -306,9 +303,9 @@ void TnrwReport::RepPrintSection(int n) {
         d.cursor = d.top;
         if (SectionRt* h = d.find(d.headerSection)) {
             if (h->height > d.bottom - d.top + kEps)
-                throw rtl::Exception("A seção " + rtl::IntToStr(h->number) + " (altura " +
-                                     FmtPt(h->height) + " pt) não cabe numa página vazia (espaço livre " +
-                                     FmtPt(d.bottom - d.top) + " pt).");
+                throw rtl::Exception("A seção " + rtl::IntToStr(h->number) + " (altura " + FmtPt(h->height) +
+                                     " pt) não cabe numa página vazia (espaço livre " + FmtPt(d.bottom - d.top) +
+                                     " pt).");
             ++d.inHeader;
             struct HeaderGuard {
                 int& v;
@@ -319,8 +316,8 @@ void TnrwReport::RepPrintSection(int n) {
         }
         if (d.cursor + s.height > d.bottom + kEps)
             throw rtl::Exception("A seção " + rtl::IntToStr(n) + " (altura " + FmtPt(s.height) +
-                                 " pt) não cabe numa página vazia (espaço livre " +
-                                 FmtPt(d.bottom - d.cursor) + " pt).");
+                                 " pt) não cabe numa página vazia (espaço livre " + FmtPt(d.bottom - d.cursor) +
+                                 " pt).");
     }
     EmitSection(d, s);
     if (d.inHeader == 0) d.pageStart = false;
@@ -469,8 +466,7 @@ void TnrwReport::RepObjCaption(const std::string& name, const std::string& text)
 namespace {
 
 // Greedy wrap of one paragraph into lines of at most width characters.
-void WrapParagraph(const std::string& para, std::size_t width, bool breakLongWords,
-                   std::vector<std::string>& out) {
+void WrapParagraph(const std::string& para, std::size_t width, bool breakLongWords, std::vector<std::string>& out) {
     std::vector<std::string> words;
     std::string cur;
     for (char c : para) {

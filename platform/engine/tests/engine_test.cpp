@@ -127,12 +127,12 @@ TEST(PageModel, FitTestsSingleAndCumulative) {
     // 10 + 20 + 50 = 80, leaving 110 pt.
     const Case cases[] = {
         {{}, {{2, 1}}, true},
-        {{}, {{2, 3}}, true},            // 150
-        {{}, {{2, 3}, {4, 1}}, true},    // 160, exactly full
-        {{}, {{2, 3}, {4, 2}}, false},   // 170
-        {{2}, {{2, 2}, {4, 1}}, true},   // 110, exactly full
-        {{2}, {{2, 2}, {4, 2}}, false},  // 120
-        {{2}, {{3, 3}, {4, 2}}, true},   // 110
+        {{}, {{2, 3}}, true},               // 150
+        {{}, {{2, 3}, {4, 1}}, true},       // 160, exactly full
+        {{}, {{2, 3}, {4, 2}}, false},      // 170
+        {{2}, {{2, 2}, {4, 1}}, true},      // 110, exactly full
+        {{2}, {{2, 2}, {4, 2}}, false},     // 120
+        {{2}, {{3, 3}, {4, 2}}, true},      // 110
         {{2, 2}, {{2, 1}, {4, 1}}, true},   // cursor 130: 60 free
         {{2, 2}, {{2, 1}, {4, 2}}, false},  // 70
     };
@@ -186,7 +186,10 @@ TEST(PageModel, PendingSectionMovesToNextPageWithoutSecondBeforeEvent) {
 
 TEST(PageModel, OverflowBreaksThePage) {
     auto r = MakeReport();
-    struct Row { int page; double y; };
+    struct Row {
+        int page;
+        double y;
+    };
     // Body starts at 30; 50 pt sections land at 30, 80, 130 (ends 180); the fourth needs 230 > 190.
     const Row expected[] = {{1, 30}, {1, 80}, {1, 130}, {2, 30}};
     for (int i = 0; i < 4; ++i) r->RepPrintSection(2);
@@ -205,7 +208,11 @@ TEST(PageModel, KeptSectionsStayTogether) {
     // Section 2 (50 pt) asks to stay with section `keep`. Two of them fill the body to 130, so
     // 60 pt are left: 50 alone would fit, 50 + 30 (section 3) does not, 50 + 170 (section 9)
     // could not fit even a fresh page (160 pt) and is not asked for.
-    struct Case { int keep; int thirdPage; double thirdY; };
+    struct Case {
+        int keep;
+        int thirdPage;
+        double thirdY;
+    };
     const Case cases[] = {{0, 1, 130}, {3, 2, 30}, {9, 1, 130}, {-1, 2, 30}};
     for (const Case& c : cases) {
         std::string layout = LayoutWithHeader(20);
@@ -375,13 +382,13 @@ TEST(Labels, TextLongerThanItsLabel) {
         {"1.2.03.0001", 6, "######"},
         {"12,5%", 4, "####"},
         {"Depreciação", 5, "Depr\u2026"},
-        {"ab cd", 4, "ab\u2026"},          // the blank before the mark is dropped
-        {"Matriz   ", 6, "Matriz"},         // trailing blanks do not count
+        {"ab cd", 4, "ab\u2026"},    // the blank before the mark is dropped
+        {"Matriz   ", 6, "Matriz"},  // trailing blanks do not count
         {"Matriz   ", 9, "Matriz   "},
-        {"5", 0, "#"},                      // too narrow for one character: still marked
+        {"5", 0, "#"},  // too narrow for one character: still marked
         {"x", 0, "\u2026"},
         {"", 0, ""},
-        {"1-2", 2, "1\u2026"},             // a sign only in front: an interval is a text
+        {"1-2", 2, "1\u2026"},                     // a sign only in front: an interval is a text
         {"qualquer texto", -1, "qualquer texto"},  // no width: no limit
     };
     for (const auto& c : cases) EXPECT_EQ(FitText(c.text, c.chars), c.shown) << c.text << " in " << c.chars;
@@ -419,11 +426,11 @@ TEST(Labels, WrapTextGreedyAtBlanks) {
     };
     // Characters per line = floor(width / (0.6 * size)).
     const Case cases[] = {
-        {30, 10, "aaa bb cccccc d", true, true, {"aaa", "bb", "ccccc", "c d"}},           // 5
+        {30, 10, "aaa bb cccccc d", true, true, {"aaa", "bb", "ccccc", "c d"}},                            // 5
         {60, 10, "Depreciação acumulada do bem", true, true, {"Depreciaçã", "o", "acumulada", "do bem"}},  // 10
-        {48, 8, "um dois tres", true, true, {"um dois", "tres"}},                          // 10
-        {30, 10, "abcdefgh ij", false, true, {"abcdefgh", "ij"}},                          // 5
-        {120, 10, "ab\ncd", true, true, {"ab", "cd"}},                                     // 20
+        {48, 8, "um dois tres", true, true, {"um dois", "tres"}},                                          // 10
+        {30, 10, "abcdefgh ij", false, true, {"abcdefgh", "ij"}},                                          // 5
+        {120, 10, "ab\ncd", true, true, {"ab", "cd"}},                                                     // 20
         {120, 10, "ab\ncd", true, false, {"ab cd"}},
         {120, 10, "", true, true, {}},
     };
@@ -506,10 +513,8 @@ TEST(ReportClass, BookFieldRule) {
     };
     // Start state: both fields disabled, not required, holding "7" and "2".
     const Case cases[] = {
-        {"pExibirLivro", "1", true, true, "7", "2"},
-        {"PEXIBIRLIVRO", " 1 ", true, true, "7", "2"},
-        {"pExibirLivro", "0", false, false, "", ""},
-        {"pExibirLivro", "abc", false, false, "", ""},
+        {"pExibirLivro", "1", true, true, "7", "2"}, {"PEXIBIRLIVRO", " 1 ", true, true, "7", "2"},
+        {"pExibirLivro", "0", false, false, "", ""}, {"pExibirLivro", "abc", false, false, "", ""},
         {"pOutro", "1", false, false, "7", "2"},
     };
     for (const auto& c : cases) {
@@ -624,7 +629,8 @@ TEST(Definition, ErrorsCarryFileLineAndColumn) {
          "t.toml:5:12: variável desconhecida 'RNada'"},
         {"[page]\nheader_section = 5\n", "t.toml:2:18: seção desconhecida 5"},
         {"[query]\nsql = \"select 1 where x = :pNada\"\n", "t.toml:2:7: variável desconhecida ':pNada' no SQL"},
-        {"[[params]]\nname = \"pA\"\n[query]\nsql = \"select 1 {intervals}\"\n[[query.interval]]\nparam = \"pB\"\ncolumn = \"X\"\n",
+        {"[[params]]\nname = \"pA\"\n[query]\nsql = \"select 1 {intervals}\"\n[[query.interval]]\nparam = "
+         "\"pB\"\ncolumn = \"X\"\n",
          "t.toml:6:9: variável desconhecida 'pB'"},
         {"[[sections]]\nnumber = 2\nheight = 10\n[[sections]]\nnumber = 2\nheight = 10\n",
          "t.toml:5:10: seção 2 declarada duas vezes"},
@@ -781,7 +787,8 @@ TEST(Definition, IncludeErrorsNameTheFileTheyAreIn) {
     f.Write("common/bad.toml", "[page]\nsize = \"A4\"\nmargem = 3\n");
     f.Write("common/loop.toml", "include = \"common/loop2.toml\"\n");
     f.Write("common/loop2.toml", "include = [\"common/loop.toml\"]\n");
-    f.Write("common/unbound.toml", "[[sections]]\nnumber = 3\nheight = 10\n  [[sections.labels]]\n  variable = \"RNada\"\n  width = 5\n");
+    f.Write("common/unbound.toml",
+            "[[sections]]\nnumber = 3\nheight = 10\n  [[sections.labels]]\n  variable = \"RNada\"\n  width = 5\n");
     const std::string common = (f.dir / "common").string();
     struct Case {
         std::string text;
@@ -812,8 +819,9 @@ TEST(Definition, IncludeErrorsNameTheFileTheyAreIn) {
 }
 
 TEST(Definition, FitsTemplates) {
-    EXPECT_EQ(FitsPieces("Conta: {PLANOESPEC.CONTACTB} - {money}"),
-              (std::vector<TFitsPiece>{{false, "Conta: "}, {true, "PLANOESPEC.CONTACTB"}, {false, " - "}, {true, "money"}}));
+    EXPECT_EQ(
+        FitsPieces("Conta: {PLANOESPEC.CONTACTB} - {money}"),
+        (std::vector<TFitsPiece>{{false, "Conta: "}, {true, "PLANOESPEC.CONTACTB"}, {false, " - "}, {true, "money"}}));
     EXPECT_EQ(FitsPieces("Analítica"), (std::vector<TFitsPiece>{{false, "Analítica"}}));
     for (const char* bad : {"{}", "a}", "{a b}", "{x"}) EXPECT_THROW(FitsPieces(bad), rtl::Exception) << bad;
 }
@@ -825,8 +833,8 @@ namespace {
 class EngineDb : public ::testing::Test {
 protected:
     void SetUp() override {
-        path_ = (std::filesystem::temp_directory_path() /
-                 ("engine_test_" + std::to_string(::getpid()) + ".sqlite")).string();
+        path_ = (std::filesystem::temp_directory_path() / ("engine_test_" + std::to_string(::getpid()) + ".sqlite"))
+                    .string();
         std::filesystem::remove(path_);
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
@@ -909,8 +917,9 @@ TEST_F(EngineDb, HeaderHoldsALongCompanyName) {
     ASSERT_EQ(rtl::Utf8Length(name), 60u);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, ("insert into EMPRESA values (4, '" + name + "', null)").c_str(), nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, ("insert into EMPRESA values (4, '" + name + "', null)").c_str(), nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
     auto r = MakeReport(50);
     TBookReport dll(r.get());
@@ -924,8 +933,8 @@ TEST_F(EngineDb, HeaderHoldsALongCompanyName) {
 TEST_F(EngineDb, HeaderPrintsWithoutExecutar) {
     auto r = MakeReport(50);
     // The positional form, as the report code of the suite writes it.
-    TnCabecalhoRelatorio header(r.get(), false, false, true, false, false, rtl::VariantArray{11, 11}, -1, 1, 1, "",
-                                "", false);
+    TnCabecalhoRelatorio header(r.get(), false, false, true, false, false, rtl::VariantArray{11, 11}, -1, 1, 1, "", "",
+                                false);
     r->OnAfterSection = [&](void*, int s) {
         if (s == 1) header.ImpressaoCabecalho();
     };
@@ -963,8 +972,7 @@ TEST_F(EngineDb, RunScopeReleasesEverythingOnEveryPath) {
             execucao.Adotar(std::make_unique<Modulo>(&moduloVivo));
             dll.RepPrintSection(4);  // after the page header, which the standard header fills
             if (falha) throw rtl::Exception("falhou");
-        } catch (const rtl::Exception&) {
-        }
+        } catch (const rtl::Exception&) {}
         EXPECT_EQ(antesDa4, 1);
         EXPECT_EQ(HeaderText(*r, 1, "cabFolha"), "Página: 1");
         EXPECT_EQ(cds, nullptr) << falha;
@@ -999,14 +1007,9 @@ column = "CODIGOEMPRESA"
         std::vector<int> expected;
     };
     const Case cases[] = {
-        {"", "", {1, 2, 3}},
-        {"0", "", {1, 2, 3}},
-        {" 00 ", "", {1, 2, 3}},
-        {"1-2", "", {1, 2}},
-        {"1,3", "", {1, 3}},
-        {"0,3", "", {3}},      // a list holding 0 is a list: 0 names no company
-        {"0-1", "", {1}},
-        {"", "0", {}},         // without zero_is_all, 0 is a code
+        {"", "", {1, 2, 3}}, {"0", "", {1, 2, 3}}, {" 00 ", "", {1, 2, 3}},
+        {"1-2", "", {1, 2}}, {"1,3", "", {1, 3}},  {"0,3", "", {3}},  // a list holding 0 is a list: 0 names no company
+        {"0-1", "", {1}},    {"", "0", {}},                           // without zero_is_all, 0 is a code
         {"0", "2", {2}},
     };
     for (const auto& c : cases) {

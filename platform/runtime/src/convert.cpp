@@ -22,9 +22,7 @@ namespace {
 [[noreturn]] void ThrowInvalidFloat(const std::string& s) {
     throw EConvertError("'" + s + "' não é um valor de ponto flutuante válido");
 }
-[[noreturn]] void ThrowInvalidDate(const std::string& s) {
-    throw EConvertError("'" + s + "' não é uma data válida");
-}
+[[noreturn]] void ThrowInvalidDate(const std::string& s) { throw EConvertError("'" + s + "' não é uma data válida"); }
 [[noreturn]] void ThrowInvalidDateTime(const std::string& s) {
     throw EConvertError("'" + s + "' não é uma data e hora válida");
 }
@@ -52,8 +50,7 @@ bool ParseInt64(const std::string& s, std::int64_t& out) {
 
 bool ParseInt32(const std::string& s, int& out) {
     std::int64_t v;
-    if (!ParseInt64(s, v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        return false;
+    if (!ParseInt64(s, v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
     out = static_cast<int>(v);
     return true;
 }
@@ -267,9 +264,7 @@ TDateTime StrToDateTime(const std::string& s) {
 
 std::string DateToStr(TDateTime d) { return FormatDateTime("dd/mm/yyyy", d); }
 
-std::string DateTimeToStr(TDateTime d) {
-    return HasTime(d) ? FormatDateTime("dd/mm/yyyy hh:nn:ss", d) : DateToStr(d);
-}
+std::string DateTimeToStr(TDateTime d) { return HasTime(d) ? FormatDateTime("dd/mm/yyyy hh:nn:ss", d) : DateToStr(d); }
 
 namespace {
 [[noreturn]] void ThrowVariantCast() { throw EInvalidCast("Conversão de tipo de variante inválida"); }

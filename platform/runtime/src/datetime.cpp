@@ -1,9 +1,9 @@
 #include "runtime/datetime.h"
 
 #include <chrono>
-#include <cstdio>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -57,9 +57,7 @@ TDateTime Join(std::int64_t day, std::int64_t ms) {
     return TDateTime(d < 0 ? d - frac : d + frac);
 }
 
-[[noreturn]] void ThrowEncode() {
-    throw EConvertError("Argumento inválido para codificação de data");
-}
+[[noreturn]] void ThrowEncode() { throw EConvertError("Argumento inválido para codificação de data"); }
 
 TDateTime WithTimeOf(TDateTime date, TDateTime timeSource) {
     std::int64_t d, ms, d2, ms2;
@@ -84,8 +82,8 @@ bool IsValidDate(int y, int m, int d) {
 
 TDateTime EncodeDate(int y, int m, int d) {
     if (!IsValidDate(y, m, d)) ThrowEncode();
-    return TDateTime(static_cast<double>(DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)) +
-                                         kUnixEpochSerial));
+    return TDateTime(
+        static_cast<double>(DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)) + kUnixEpochSerial));
 }
 
 TDateTime EncodeTime(int h, int n, int s, int ms) {
@@ -115,9 +113,21 @@ void DecodeTime(TDateTime t, int& h, int& n, int& s, int& ms) {
     h = static_cast<int>(msOfDay / 3600000);
 }
 
-int YearOf(TDateTime t) { int y, m, d; DecodeDate(t, y, m, d); return y; }
-int MonthOf(TDateTime t) { int y, m, d; DecodeDate(t, y, m, d); return m; }
-int DayOf(TDateTime t) { int y, m, d; DecodeDate(t, y, m, d); return d; }
+int YearOf(TDateTime t) {
+    int y, m, d;
+    DecodeDate(t, y, m, d);
+    return y;
+}
+int MonthOf(TDateTime t) {
+    int y, m, d;
+    DecodeDate(t, y, m, d);
+    return m;
+}
+int DayOf(TDateTime t) {
+    int y, m, d;
+    DecodeDate(t, y, m, d);
+    return d;
+}
 
 int DayOfWeek(TDateTime t) {
     std::int64_t day, ms;
@@ -158,15 +168,11 @@ TDateTime LastDayOfMonth(TDateTime t) {
     return EncodeDate(y, m, DaysInMonth(y, m));
 }
 
-TDateTime EndOfTheMonth(TDateTime t) {
-    return WithTimeOf(LastDayOfMonth(t), EncodeTime(23, 59, 59, 999));
-}
+TDateTime EndOfTheMonth(TDateTime t) { return WithTimeOf(LastDayOfMonth(t), EncodeTime(23, 59, 59, 999)); }
 
 TDateTime StartOfTheYear(TDateTime t) { return EncodeDate(YearOf(t), 1, 1); }
 
-TDateTime EndOfTheYear(TDateTime t) {
-    return EncodeDateTime(YearOf(t), 12, 31, 23, 59, 59, 999);
-}
+TDateTime EndOfTheYear(TDateTime t) { return EncodeDateTime(YearOf(t), 12, 31, 23, 59, 59, 999); }
 
 TDateTime IncDay(TDateTime t, int days) {
     std::int64_t day, ms;

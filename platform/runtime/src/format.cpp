@@ -78,7 +78,7 @@ struct Section {
     std::vector<Token> tokens;
     bool thousands = false;
     int intPlaceholders = 0;
-    int minIntDigits = 0;   // placeholders from the first integer '0' to the point
+    int minIntDigits = 0;  // placeholders from the first integer '0' to the point
     int fracPlaceholders = 0;
     int minFracDigits = 0;  // up to the last fraction '0'
     bool hasDigits = false;
@@ -167,7 +167,8 @@ std::string Render(const Section& s, const Decimal& value, bool minus) {
                 if (first >= 0) emitIntDigit(first);
                 ++intIndex;
             } else {
-                if (static_cast<std::size_t>(fracIndex) < fracShown) out += fracDigits[static_cast<std::size_t>(fracIndex)];
+                if (static_cast<std::size_t>(fracIndex) < fracShown)
+                    out += fracDigits[static_cast<std::size_t>(fracIndex)];
                 ++fracIndex;
             }
             break;
@@ -177,9 +178,7 @@ std::string Render(const Section& s, const Decimal& value, bool minus) {
                 for (int i = 0; i < len; ++i) emitIntDigit(i);
             if (fracShown > 0) out += ',';
             break;
-        case Token::Literal:
-            out += t.text;
-            break;
+        case Token::Literal: out += t.text; break;
         }
     }
     return out;
@@ -219,8 +218,7 @@ std::string FormatFloat(const std::string& pattern, double value) {
 
 namespace {
 
-const char* const kMonthShort[] = {"jan", "fev", "mar", "abr", "mai", "jun",
-                                   "jul", "ago", "set", "out", "nov", "dez"};
+const char* const kMonthShort[] = {"jan", "fev", "mar", "abr", "mai", "jun", "jul", "ago", "set", "out", "nov", "dez"};
 const char* const kMonthLong[] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
                                   "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
 const char* const kDayShort[] = {"dom", "seg", "ter", "qua", "qui", "sex", "sáb"};
@@ -260,19 +258,27 @@ std::string FormatDateTime(const std::string& pattern, TDateTime t) {
         std::size_t len = (lc >= 'a' && lc <= 'z') ? run(lc) : 0;
         switch (lc) {
         case 'd':
-            if (len == 1) out += std::to_string(d);
-            else if (len == 2) out += Pad(d, 2);
-            else if (len == 3) out += kDayShort[DayOfWeek(t) - 1];
-            else out += kDayLong[DayOfWeek(t) - 1];
+            if (len == 1)
+                out += std::to_string(d);
+            else if (len == 2)
+                out += Pad(d, 2);
+            else if (len == 3)
+                out += kDayShort[DayOfWeek(t) - 1];
+            else
+                out += kDayLong[DayOfWeek(t) - 1];
             lastWasHour = false;
             break;
         case 'm':
             if (lastWasHour && len <= 2) {
                 out += len == 1 ? std::to_string(n) : Pad(n, 2);
-            } else if (len == 1) out += std::to_string(mo);
-            else if (len == 2) out += Pad(mo, 2);
-            else if (len == 3) out += kMonthShort[mo - 1];
-            else out += kMonthLong[mo - 1];
+            } else if (len == 1)
+                out += std::to_string(mo);
+            else if (len == 2)
+                out += Pad(mo, 2);
+            else if (len == 3)
+                out += kMonthShort[mo - 1];
+            else
+                out += kMonthLong[mo - 1];
             lastWasHour = false;
             break;
         case 'y':

@@ -13,11 +13,21 @@ bool IsBlank(unsigned char c) { return c <= 0x20; }
 std::size_t DecodeUtf8(const std::string& s, std::size_t i, char32_t& cp) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     std::size_t len;
-    if (c < 0x80) { cp = c; return 1; }
-    if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07; }
-    else return 0;
+    if (c < 0x80) {
+        cp = c;
+        return 1;
+    }
+    if ((c & 0xE0) == 0xC0) {
+        len = 2;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        len = 3;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        len = 4;
+        cp = c & 0x07;
+    } else
+        return 0;
     if (i + len > s.size()) return 0;
     for (std::size_t k = 1; k < len; ++k) {
         unsigned char cc = static_cast<unsigned char>(s[i + k]);
@@ -177,13 +187,9 @@ std::string Utf8Copy(const std::string& s, std::size_t start0, std::size_t count
     return rest.substr(0, ByteOffset(rest, count));
 }
 
-std::string Utf8Truncate(const std::string& s, std::size_t maxChars) {
-    return s.substr(0, ByteOffset(s, maxChars));
-}
+std::string Utf8Truncate(const std::string& s, std::size_t maxChars) { return s.substr(0, ByteOffset(s, maxChars)); }
 
-std::string StringOfChar(char c, int n) {
-    return n <= 0 ? std::string() : std::string(static_cast<std::size_t>(n), c);
-}
+std::string StringOfChar(char c, int n) { return n <= 0 ? std::string() : std::string(static_cast<std::size_t>(n), c); }
 
 std::vector<std::string> SplitString(const std::string& s, char sep) {
     std::vector<std::string> out;

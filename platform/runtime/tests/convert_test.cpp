@@ -21,10 +21,21 @@ struct IntCase {
 
 TEST(Convert, IntegersStrictAndFallBack) {
     const IntCase cases[] = {
-        {"01", 1},      {" 5", 5},           {"5 ", std::nullopt},          {"1,2", std::nullopt},
-        {"1-3", std::nullopt}, {"", std::nullopt}, {" ", std::nullopt},   {"abc", std::nullopt},
-        {"-7", -7},     {"+3", 3},           {"2147483647", 2147483647},    {"2147483648", std::nullopt},
-        {"-2147483648", -2147483647 - 1},    {"1.0", std::nullopt},        {"0", 0},
+        {"01", 1},
+        {" 5", 5},
+        {"5 ", std::nullopt},
+        {"1,2", std::nullopt},
+        {"1-3", std::nullopt},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"abc", std::nullopt},
+        {"-7", -7},
+        {"+3", 3},
+        {"2147483647", 2147483647},
+        {"2147483648", std::nullopt},
+        {"-2147483648", -2147483647 - 1},
+        {"1.0", std::nullopt},
+        {"0", 0},
     };
     for (const auto& c : cases) {
         if (c.value) {
@@ -60,10 +71,20 @@ struct FloatCase {
 
 TEST(Convert, Floats) {
     const FloatCase cases[] = {
-        {"1,5", 1.5},          {"1.234,56", 1234.56},   {"1234.56", 1234.56},   {" -2,5 ", -2.5},
-        {"1.234.567", 1234567}, {"1e3", 1000},          {",5", 0.5},            {"12", 12},
-        {"", std::nullopt},    {"abc", std::nullopt},   {"1,2,3", std::nullopt}, {"1.23,4", std::nullopt},
-        {"-", std::nullopt},   {"1e", std::nullopt},
+        {"1,5", 1.5},
+        {"1.234,56", 1234.56},
+        {"1234.56", 1234.56},
+        {" -2,5 ", -2.5},
+        {"1.234.567", 1234567},
+        {"1e3", 1000},
+        {",5", 0.5},
+        {"12", 12},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {"1.23,4", std::nullopt},
+        {"-", std::nullopt},
+        {"1e", std::nullopt},
     };
     for (const auto& c : cases) {
         if (c.value) {
@@ -77,8 +98,15 @@ TEST(Convert, Floats) {
 
 TEST(Convert, NumberTexts) {
     const std::pair<double, const char*> cases[] = {
-        {1234, "1234"},     {1234.5, "1234,5"}, {-0.25, "-0,25"}, {0, "0"},         {-0.0, "0"},
-        {0.1, "0,1"},       {1e20, "1E20"},     {0.00001, "1E-5"}, {1.0 / 3, "0,333333333333333"},
+        {1234, "1234"},
+        {1234.5, "1234,5"},
+        {-0.25, "-0,25"},
+        {0, "0"},
+        {-0.0, "0"},
+        {0.1, "0,1"},
+        {1e20, "1E20"},
+        {0.00001, "1E-5"},
+        {1.0 / 3, "0,333333333333333"},
         {123456789012345, "123456789012345"},
     };
     for (const auto& [v, text] : cases) EXPECT_EQ(rtl::FloatToStr(v), text) << v;
@@ -92,11 +120,24 @@ struct DateCase {
 
 TEST(Dates, StrictParsing) {
     const DateCase cases[] = {
-        {"30/12/1899", 0},       {"01/01/1900", 2},       {"01/01/2000", 36526},  {"29/02/2024", 45351},
-        {"1/2/2024", 45323},     {"01/02/24", 45323},     {" 01/02/2024 ", 45323}, {"29/02/2000", 36526 + 59},
-        {"31/02/2024", -1},      {"29/02/2023", -1},      {"29/02/1900", -1},     {"2024-01-31", -1},
-        {"", -1},                {"abc", -1},             {"01/13/2024", -1},     {"31/12/2024 10:00", -1},
-        {"00/01/2024", -1},      {"01/01/20245", -1},
+        {"30/12/1899", 0},
+        {"01/01/1900", 2},
+        {"01/01/2000", 36526},
+        {"29/02/2024", 45351},
+        {"1/2/2024", 45323},
+        {"01/02/24", 45323},
+        {" 01/02/2024 ", 45323},
+        {"29/02/2000", 36526 + 59},
+        {"31/02/2024", -1},
+        {"29/02/2023", -1},
+        {"29/02/1900", -1},
+        {"2024-01-31", -1},
+        {"", -1},
+        {"abc", -1},
+        {"01/13/2024", -1},
+        {"31/12/2024 10:00", -1},
+        {"00/01/2024", -1},
+        {"01/01/20245", -1},
     };
     for (const auto& c : cases) {
         TDateTime t(-99);
@@ -150,7 +191,7 @@ TEST(Dates, MonthEdgesAndArithmetic) {
     EXPECT_EQ(rtl::DayOf(midday), 29);
     EXPECT_EQ(rtl::DayOfWeek(TDateTime(0)), 7);  // 30/12/1899 was a Saturday
 
-    const int months[][3] = {{2024, 2, 29}, {2023, 2, 28}, {1900, 2, 28}, {2000, 2, 29},
+    const int months[][3] = {{2024, 2, 29}, {2023, 2, 28},  {1900, 2, 28}, {2000, 2, 29},
                              {2023, 4, 30}, {2023, 12, 31}, {2100, 2, 28}};
     for (const auto& m : months) EXPECT_EQ(rtl::DaysInMonth(m[0], m[1]), m[2]) << m[0] << "-" << m[1];
     EXPECT_THROW(rtl::EncodeDate(2023, 2, 29), rtl::EConvertError);
@@ -160,7 +201,13 @@ TEST(Dates, MonthEdgesAndArithmetic) {
 TEST(Dates, IsoTexts) {
     // Serial 45322 is 31/01/2024; 0.5 is noon; 23:59:59.999 is the last moment of a day.
     const double lastMoment = (86400000.0 - 1) / 86400000.0;
-    struct Case { const char* text; bool ok; double serial; bool hasTime; const char* back; };
+    struct Case {
+        const char* text;
+        bool ok;
+        double serial;
+        bool hasTime;
+        const char* back;
+    };
     const Case cases[] = {
         {"2024-01-31", true, 45322, false, "2024-01-31"},
         {"2024-01-31 12:00", true, 45322.5, true, "2024-01-31 12:00:00.000"},

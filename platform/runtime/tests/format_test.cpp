@@ -91,9 +91,8 @@ struct RoundCase {
 
 TEST(RoundHalfAway, RoundsTheDecimalValue) {
     const RoundCase cases[] = {
-        {2.675, 2, 2.68},  {-2.675, 2, -2.68}, {1.005, 2, 1.01},      {0.5, 0, 1.0},
-        {-0.5, 0, -1.0},   {2.5, 0, 3.0},      {1234.5678, 2, 1234.57}, {0.0049, 2, 0.0},
-        {125, -1, 130.0},  {0.0, 2, 0.0},      {99.999, 2, 100.0},
+        {2.675, 2, 2.68},        {-2.675, 2, -2.68}, {1.005, 2, 1.01}, {0.5, 0, 1.0}, {-0.5, 0, -1.0},    {2.5, 0, 3.0},
+        {1234.5678, 2, 1234.57}, {0.0049, 2, 0.0},   {125, -1, 130.0}, {0.0, 2, 0.0}, {99.999, 2, 100.0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(rtl::RoundHalfAway(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
@@ -114,10 +113,12 @@ TEST(Format, OnlyPercentS) {
     EXPECT_EQ(rtl::Format("%s", {"%s %d"}), "%s %d");  // arguments are never read as directives
     EXPECT_EQ(rtl::Format("100%% %s", {"x"}), "100% x");
     const std::pair<const char*, std::vector<std::string>> bad[] = {
-        {"%s %s", {"a"}}, {"%s", {"a", "b"}}, {"%d", {"1"}}, {"50%", {}},
+        {"%s %s", {"a"}},
+        {"%s", {"a", "b"}},
+        {"%d", {"1"}},
+        {"50%", {}},
     };
-    for (const auto& [pattern, args] : bad)
-        EXPECT_THROW(rtl::Format(pattern, args), rtl::EConvertError) << pattern;
+    for (const auto& [pattern, args] : bad) EXPECT_THROW(rtl::Format(pattern, args), rtl::EConvertError) << pattern;
 }
 
 TEST(IntToHex, UpperCasePadded) {

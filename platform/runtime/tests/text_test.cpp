@@ -59,8 +59,7 @@ TEST(StringList, LinesAndNameValue) {
     rtl::TStringList list;
     list.SetText("Baixa=1\r\nAquisição=2\nsem igual\r\nx=a=b\r\n");
     ASSERT_EQ(list.Count(), 4);
-    const std::pair<const char*, const char*> nv[] = {
-        {"Baixa", "1"}, {"Aquisição", "2"}, {"", ""}, {"x", "a=b"}};
+    const std::pair<const char*, const char*> nv[] = {{"Baixa", "1"}, {"Aquisição", "2"}, {"", ""}, {"x", "a=b"}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(list.Names(i), nv[i].first) << i;
         EXPECT_EQ(list.ValueFromIndex(i), nv[i].second) << i;

@@ -88,8 +88,7 @@ Statement Complete(const std::string& table, const Table& t, const Row& row) {
     std::vector<std::string> given;
     for (const auto& [name, value] : row) {
         const std::string up = Upper(name);
-        if (!t.columns.count(up))
-            throw std::invalid_argument("coluna desconhecida: " + table + "." + name);
+        if (!t.columns.count(up)) throw std::invalid_argument("coluna desconhecida: " + table + "." + name);
         if (std::find(given.begin(), given.end(), up) != given.end())
             throw std::invalid_argument("coluna repetida: " + table + "." + name);
         given.push_back(up);

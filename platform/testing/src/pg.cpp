@@ -47,7 +47,8 @@ void ExecSql(const std::string& conninfo, const std::string& sql) {
     PGconn* c = PQconnectdb(conninfo.c_str());
     std::string msg;
     if (PQstatus(c) == CONNECTION_OK) {
-        PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+        PQsetNoticeProcessor(
+            c, [](void*, const char*) {}, nullptr);
         PGresult* r = PQexec(c, sql.c_str());
         if (PQresultStatus(r) != PGRES_COMMAND_OK) msg = PQresultErrorMessage(r);
         PQclear(r);
@@ -68,8 +69,7 @@ TempPgDatabase::TempPgDatabase(const std::string& server, const std::string& pre
 TempPgDatabase::~TempPgDatabase() {
     try {
         ExecSql(server_, "drop database if exists " + name_ + " with (force)");
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 }  // namespace vael::testing

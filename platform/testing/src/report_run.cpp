@@ -41,8 +41,15 @@ void Plugin::Imprimir(korm::TnrwReport& report) const {
 
 RunResult RunHost(const std::string& deliverable, const std::string& db, const Params& params,
                   const std::filesystem::path& scratchDir, const std::vector<std::string>& extra) {
-    std::vector<std::string> argv{BinaryDir() + "/bin/vael-report", "run", deliverable, "--db", db,
-                                  "--plugins", BinaryDir() + "/plugins", "--layouts", SourceDir() + "/layouts"};
+    std::vector<std::string> argv{BinaryDir() + "/bin/vael-report",
+                                  "run",
+                                  deliverable,
+                                  "--db",
+                                  db,
+                                  "--plugins",
+                                  BinaryDir() + "/plugins",
+                                  "--layouts",
+                                  SourceDir() + "/layouts"};
     for (const auto& [name, value] : params) argv.insert(argv.end(), {"--param", name + "=" + value});
     argv.insert(argv.end(), extra.begin(), extra.end());
     return RunProgram(std::move(argv), scratchDir);

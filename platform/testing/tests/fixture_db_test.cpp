@@ -26,10 +26,13 @@ TEST_P(Fixture, RowsByNameWithNeutralValuesForWhatTheyLeaveOut) {
         GTEST_SKIP() << "VAEL_TEST_PG not set";
     FixtureDb db(GetParam());
     // Mixed case, a quote inside a text, a money value that is not exact in binary, a NULL.
-    db.Insert("patrimonioobjctb", {{{"CodigoEmpresa", 1}, {"CODIGOPATRIMONIOOBJCTB", 7},
-                                    {"VALORPATRIMONIO", 0.10}, {"NUMERONF", nullptr}},
-                                   {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", 8}, {"BAIXADO", "'"},
-                                    {"DATALCTOPAT", "2024-01-31"}, {"NUMERONF", 12}}});
+    db.Insert("patrimonioobjctb",
+              {{{"CodigoEmpresa", 1}, {"CODIGOPATRIMONIOOBJCTB", 7}, {"VALORPATRIMONIO", 0.10}, {"NUMERONF", nullptr}},
+               {{"CODIGOEMPRESA", 1},
+                {"CODIGOPATRIMONIOOBJCTB", 8},
+                {"BAIXADO", "'"},
+                {"DATALCTOPAT", "2024-01-31"},
+                {"NUMERONF", 12}}});
     struct Case {
         const char* where;
         int rows;

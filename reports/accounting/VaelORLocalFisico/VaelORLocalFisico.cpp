@@ -9,9 +9,9 @@ namespace vael::VaelORLocalFisico {
 
 namespace {
 
-constexpr int kSecaoTitulos = 8;    // column captions, printed by the header under it
-constexpr int kSecaoEspaco = 10;    // spacer before a synthetic location
-constexpr int kSecaoLocal = 9;      // one location
+constexpr int kSecaoTitulos = 8;  // column captions, printed by the header under it
+constexpr int kSecaoEspaco = 10;  // spacer before a synthetic location
+constexpr int kSecaoLocal = 9;    // one location
 
 constexpr int kSintetico = 1;
 

@@ -81,8 +81,7 @@ void TVaelORPlanoContasSemSaldo::ImprimirInterno() {
     Query->First();
     while (!Query->Eof()) {
         ++n;
-        if (fTipo.AsInteger() == kSintetica && Report->CanPrintSection(kSecaoSeparador) &&
-            !Report->CSLIsPageStart())
+        if (fTipo.AsInteger() == kSintetica && Report->CanPrintSection(kSecaoSeparador) && !Report->CSLIsPageStart())
             RepPrintSection(kSecaoSeparador);
         RepPrintSection(kSecaoConta);
         Report->CSLShowProgress(n, total);  // this listing always runs to the end

@@ -34,15 +34,19 @@ void InsertEmpresa(vael::testing::FixtureDb& db) {
 void InsertContas(vael::testing::FixtureDb& db, const std::vector<Conta>& contas) {
     std::vector<Row> rows;
     for (std::size_t i = 0; i < contas.size(); ++i)
-        rows.push_back({{"CODIGOEMPRESA", contas[i].empresa}, {"CONTACTB", static_cast<int>(i) + 1},
-                        {"CLASSIFCONTA", contas[i].classif}, {"DESCRCONTA", "Conta " + std::string(contas[i].classif)},
-                        {"TIPOCONTA", contas[i].tipo}, {"CONTAIMOB", contas[i].imob}});
+        rows.push_back({{"CODIGOEMPRESA", contas[i].empresa},
+                        {"CONTACTB", static_cast<int>(i) + 1},
+                        {"CLASSIFCONTA", contas[i].classif},
+                        {"DESCRCONTA", "Conta " + std::string(contas[i].classif)},
+                        {"TIPOCONTA", contas[i].tipo},
+                        {"CONTAIMOB", contas[i].imob}});
     db.Insert("PLANOESPEC", rows);
 }
 void InsertLocais(vael::testing::FixtureDb& db, const std::vector<Local>& locais) {
     std::vector<Row> rows;
     for (std::size_t i = 0; i < locais.size(); ++i)
-        rows.push_back({{"CODIGOEMPRESA", locais[i].empresa}, {"CODIGOLOCALFISICO", static_cast<int>(i) + 1},
+        rows.push_back({{"CODIGOEMPRESA", locais[i].empresa},
+                        {"CODIGOLOCALFISICO", static_cast<int>(i) + 1},
                         {"CLASSIFLOCALFISICO", locais[i].classif},
                         {"DESCRLOCALFISICO", "Local " + std::string(locais[i].classif)},
                         {"TIPOLOCALFISICO", locais[i].tipo}});

@@ -120,8 +120,8 @@ void TPatrimonioPorConta::ListarDados() {
         if (conta != contaAnterior) {
             const std::string tipo = TextoTipoEncargo(Campo(ixTipoEncargo).AsInteger());
             ImprimirDescricao("Conta: " + Campo(ixContaCtb).AsString() + " - " + Campo(ixClassifConta).AsString() +
-                              " - " + Campo(ixDescrConta).AsString() + " - " + "Taxa de Encargo: " +
-                              rtl::FormatFloat(kMoeda, Campo(ixTaxaCtb).AsFloat()) + " - " +
+                              " - " + Campo(ixDescrConta).AsString() + " - " +
+                              "Taxa de Encargo: " + rtl::FormatFloat(kMoeda, Campo(ixTaxaCtb).AsFloat()) + " - " +
                               "Tipo de Encargo: " + tipo);
             LinhaEmBranco();
             contaAnterior = conta;

@@ -14,9 +14,9 @@
 namespace vael::asset_objects {
 
 // Sections both members print the same way.
-constexpr int kSecaoTitulos = 8;    // column captions, printed by the header under it
-constexpr int kSecaoRegistro = 9;   // a record's figures
-constexpr int kSecaoDescricao = 10; // the description of its asset
+constexpr int kSecaoTitulos = 8;     // column captions, printed by the header under it
+constexpr int kSecaoRegistro = 9;    // a record's figures
+constexpr int kSecaoDescricao = 10;  // the description of its asset
 
 class TPatrimonioPorConta : public korm::TnrwBaseDll {
 public:

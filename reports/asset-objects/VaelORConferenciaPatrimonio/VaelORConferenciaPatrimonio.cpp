@@ -17,8 +17,9 @@ std::string TVaelORConferenciaPatrimonio::TextoSQL() {
         "A.CODIGOEMPRESA = :pCodigoEmpresa and A.CODIGOESTAB = :pCodigoEstab and A.BAIXADO = '0' ";
     // Only the assets launched before the start of the company's fiscal year.
     if (rtl::Trim(RepParam("pValidaAnteriores")) == "1")
-        sql += " and (O.DATALCTOPAT < (select DATAINICIALEXERC from CFGEMPRESAPAT where CODIGOEMPRESA = "
-               ":pCodigoEmpresa))";
+        sql +=
+            " and (O.DATALCTOPAT < (select DATAINICIALEXERC from CFGEMPRESAPAT where CODIGOEMPRESA = "
+            ":pCodigoEmpresa))";
     return sql;
 }
 

@@ -41,8 +41,7 @@ public:
     void Add(std::shared_ptr<T> item) { items_.push_back(std::move(item)); }
     int Count() const override { return static_cast<int>(items_.size()); }
     std::shared_ptr<T> Items(int i) const override {
-        if (i < 0 || i >= Count())
-            throw rtl::Exception("Índice de lista fora dos limites: " + std::to_string(i));
+        if (i < 0 || i >= Count()) throw rtl::Exception("Índice de lista fora dos limites: " + std::to_string(i));
         return items_[static_cast<std::size_t>(i)];
     }
 

@@ -15,12 +15,12 @@ public:
     korm::TField* CodigoEstab = nullptr;
     korm::TField* Descrisao = nullptr;
     korm::TField* NumeroBem = nullptr;
-    korm::TField* Adicao = nullptr;          // read as text
-    korm::TField* DataAquisicao = nullptr;   // date
+    korm::TField* Adicao = nullptr;         // read as text
+    korm::TField* DataAquisicao = nullptr;  // date
     korm::TField* ValorFiscal = nullptr;
     korm::TField* ValorSocietario = nullptr;
     korm::TField* ValorJusto = nullptr;
-    korm::TField* ContaContabil = nullptr;   // text
+    korm::TField* ContaContabil = nullptr;  // text
     korm::TField* DepreciacaoFiscal = nullptr;
     korm::TField* DepreciacaoSocietaria = nullptr;
     korm::TField* DepreciacaoJusta = nullptr;

@@ -42,21 +42,17 @@ public:
     // Per cost centre: CodigoAlocacao is CODIGOCENTROCUSTO; codigoCentroCusto filters it. With
     // relacionarConta the rows are per cost centre, establishment and ledger account, with the
     // further columns contactb (the account) and DESCRISAOCONTA (its description).
-    static korm::TnClientDataSet* ListaEncargosCentrosPeriodo(rtl::TDateTime dataInicial,
-                                                              const std::string& codigoEmpresa,
-                                                              const std::string& codigoEstab,
-                                                              const std::string& codigoCentroCusto,
-                                                              int tipoConfiguracao, int tipoDepreciacao,
-                                                              bool relacionarConta);
+    static korm::TnClientDataSet* ListaEncargosCentrosPeriodo(
+        rtl::TDateTime dataInicial, const std::string& codigoEmpresa, const std::string& codigoEstab,
+        const std::string& codigoCentroCusto, int tipoConfiguracao, int tipoDepreciacao, bool relacionarConta);
 
     // Per physical location: CodigoAlocacao is CODIGOLOCALFISICO; codigoLocalFisico filters it;
     // relacionarConta as for the cost centres.
     static korm::TnClientDataSet* ListaEncargosLocaisPeriodo(rtl::TDateTime dataInicial,
                                                              const std::string& codigoEmpresa,
                                                              const std::string& codigoEstab,
-                                                             const std::string& codigoLocalFisico,
-                                                             int tipoConfiguracao, int tipoDepreciacao,
-                                                             bool relacionarConta);
+                                                             const std::string& codigoLocalFisico, int tipoConfiguracao,
+                                                             int tipoDepreciacao, bool relacionarConta);
 };
 
 }  // namespace vael::suite

@@ -28,8 +28,8 @@ class TSuitePlugin : public korm::TnrwBaseDll {
                 const std::string descricao = c.FindKey({empresa, ds.FieldByName("ContaCtb").AsFloat()})
                                                   ? c.FieldByName("DESCRCONTAAUX").AsString()
                                                   : std::string();
-                RepParam("tLinha", std::to_string(empresa) + " " + ds.FieldByName("CLASSIFCONTA").AsString() + " " +
-                                       descricao);
+                RepParam("tLinha",
+                         std::to_string(empresa) + " " + ds.FieldByName("CLASSIFCONTA").AsString() + " " + descricao);
                 RepPrintSection(2);
             }
         }

@@ -48,7 +48,7 @@ std::vector<TIntervalItem> ParseInterval(const std::string& text);
 // An empty or blank interval text gives "" whatever the flag. The modes are accepted for call
 // compatibility and change nothing. Column names must be plain (optionally qualified)
 // identifiers; they come from the caller's code, never from the user.
-std::string FilterInterval(const TColumnList& columns, const std::string& text,
-                           const TKindList& kinds, bool connective, int mode = 0, int mode2 = 0);
+std::string FilterInterval(const TColumnList& columns, const std::string& text, const TKindList& kinds, bool connective,
+                           int mode = 0, int mode2 = 0);
 
 }  // namespace korm

@@ -16,13 +16,12 @@ namespace korm {
 // the default one when none is given. The two flags, the count, the text and the last flag
 // are accepted for call compatibility and change nothing (the count never limits rows).
 // The dataset remembers its text and connection so that RefreshSQL can run it again.
-TnClientDataSet* ExecutarSQL(const std::string& sql, const rtl::VariantArray& values = {}, bool = false,
-                             bool = false, int = 0, const std::string& = "", TConnection* conn = nullptr,
-                             bool = false);
+TnClientDataSet* ExecutarSQL(const std::string& sql, const rtl::VariantArray& values = {}, bool = false, bool = false,
+                             int = 0, const std::string& = "", TConnection* conn = nullptr, bool = false);
 // Second form: each ":name" takes the value of the parameter of that name (ignoring case);
 // no list (nullptr) is allowed when the text has no placeholders.
-TnClientDataSet* ExecutarSQL(const std::string& sql, const TnDMParams* params, bool = false, bool = false,
-                             int = 0, const std::string& = "", TConnection* conn = nullptr, bool = false);
+TnClientDataSet* ExecutarSQL(const std::string& sql, const TnDMParams* params, bool = false, bool = false, int = 0,
+                             const std::string& = "", TConnection* conn = nullptr, bool = false);
 
 // Runs the dataset's SELECT again with new values: same text, same connection; the fields,
 // their positions and the index stay, a filter is dropped, the cursor goes to the first row.

@@ -38,8 +38,7 @@ struct TBoundSql {
 TBoundSql BindPlaceholders(const std::string& sql, const rtl::VariantArray& values);
 
 // Binding by name: each ":name" takes lookup(name); lookup raises for an unknown name.
-TBoundSql BindPlaceholdersByName(const std::string& sql,
-                                 const std::function<rtl::Variant(const std::string&)>& lookup);
+TBoundSql BindPlaceholdersByName(const std::string& sql, const std::function<rtl::Variant(const std::string&)>& lookup);
 
 // Turns the "?" markers of a text into "$1", "$2", ... (PostgreSQL's positional form),
 // leaving literals and comments alone.

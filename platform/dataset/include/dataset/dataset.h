@@ -16,8 +16,18 @@
 namespace korm {
 
 enum class TFieldType {
-    ftUnknown, ftString, ftSmallint, ftInteger, ftLargeint, ftBoolean,
-    ftFloat, ftCurrency, ftBCD, ftFMTBcd, ftDate, ftDateTime
+    ftUnknown,
+    ftString,
+    ftSmallint,
+    ftInteger,
+    ftLargeint,
+    ftBoolean,
+    ftFloat,
+    ftCurrency,
+    ftBCD,
+    ftFMTBcd,
+    ftDate,
+    ftDateTime
 };
 
 // Readable name of a field type ("ftInteger", ...), for messages and tests.
@@ -69,14 +79,14 @@ public:
     TnClientDataSet& DataSet() const { return *ds_; }
 
     bool IsNull() const;
-    std::string AsString() const;      // date "dd/mm/yyyy", float "1234,5", Boolean "True"/"False", null ""
-    int AsInteger() const;             // float 1101.0 -> 1101; text parsed strictly
+    std::string AsString() const;  // date "dd/mm/yyyy", float "1234,5", Boolean "True"/"False", null ""
+    int AsInteger() const;         // float 1101.0 -> 1101; text parsed strictly
     std::int64_t AsLargeInt() const;
-    double AsFloat() const;            // text parsed ("1234,5" or "1234.5")
+    double AsFloat() const;  // text parsed ("1234,5" or "1234.5")
     double AsCurrency() const { return AsFloat(); }
     rtl::TDateTime AsDateTime() const;
     bool AsBoolean() const;
-    rtl::Variant AsVariant() const;    // Null, Boolean, Integer, Float, String or DateTime
+    rtl::Variant AsVariant() const;  // Null, Boolean, Integer, Float, String or DateTime
     std::string DisplayText() const { return AsString(); }
 
     // Writers; the dataset must be in Edit or Insert state (EDatabaseError otherwise).
@@ -117,9 +127,9 @@ public:
 
     // --- structure -----------------------------------------------------------------------
     TFieldDefs& FieldDefs() { return fieldDefs_; }
-    void CreateDataSet();   // new empty row store from FieldDefs(); keeps the index names
-    void Open();            // CreateDataSet when not active, else nothing
-    void Close();           // drops the rows; FieldDefs stay
+    void CreateDataSet();  // new empty row store from FieldDefs(); keeps the index names
+    void Open();           // CreateDataSet when not active, else nothing
+    void Close();          // drops the rows; FieldDefs stay
     bool Active() const;
     TDataSetState State() const { return state_; }
 
@@ -131,14 +141,14 @@ public:
 
     // --- navigation ----------------------------------------------------------------------
     void First();
-    void Next();    // on the last row: Eof becomes true and the cursor stays on that row
-    void Prior();   // on the first row: Bof becomes true and the cursor stays on that row
+    void Next();   // on the last row: Eof becomes true and the cursor stays on that row
+    void Prior();  // on the first row: Bof becomes true and the cursor stays on that row
     void Last();
     bool Eof();
     bool Bof();
     bool IsEmpty();
-    int RecordCount();   // rows visible through filter, range and master link
-    int RecNo();         // 1-based position in the visible order; 0 when empty
+    int RecordCount();  // rows visible through filter, range and master link
+    int RecNo();        // 1-based position in the visible order; 0 when empty
 
     // --- editing (in memory only) -----------------------------------------------------------
     void Append();
@@ -165,7 +175,7 @@ public:
 
     // --- filter ----------------------------------------------------------------------------
     const std::string& Filter() const { return filterText_; }
-    void SetFilter(const std::string& text);   // syntax errors raise EDatabaseError
+    void SetFilter(const std::string& text);  // syntax errors raise EDatabaseError
     bool Filtered() const { return filtered_; }
     void SetFiltered(bool on);
 
@@ -187,8 +197,8 @@ public:
     // The same with new field types (a computed column that now needs a wider type); the names
     // and their order must be the current ones, and the field objects stay valid.
     void LoadReset(const std::vector<TFieldDef>& defs);
-    void LoadRow(const rtl::Variant* values);            // one value per field, field order
-    void LoadEnd();                                      // builds the index, goes to row 1
+    void LoadRow(const rtl::Variant* values);  // one value per field, field order
+    void LoadEnd();                            // builds the index, goes to row 1
     TSqlSource& SqlSource() { return sqlSource_; }
 
     // One helper object of type T per dataset, made on first request, freed with the dataset.

@@ -46,12 +46,12 @@ public:
     TnrwBaseDll& operator=(const TnrwBaseDll&) = delete;
 
     // Report variables and user parameters.
-    std::string RepParam(const std::string& name) const;            // text; unknown raises
-    void RepParam(const std::string& name, const std::string& text); // sets a variable
+    std::string RepParam(const std::string& name) const;              // text; unknown raises
+    void RepParam(const std::string& name, const std::string& text);  // sets a variable
     void RepParam(const std::string& name, const char* text);
-    void RepParam(const std::string& name, int value);              // printed plain: "42"
+    void RepParam(const std::string& name, int value);  // printed plain: "42"
     void RepParam(const std::string& name, std::int64_t value);
-    void RepParam(const std::string& name, double value);           // printed with FloatToStr
+    void RepParam(const std::string& name, double value);  // printed with FloatToStr
     // The text of a parameter, or def when the name is unknown or its text is empty.
     std::string RepParamDef(const std::string& name, const std::string& def) const;
 
@@ -85,8 +85,7 @@ decltype(auto) WithReportInstance(TnrwBaseDll* instance, F&& use) {
             if (!armed) return;
             try {
                 FreeReportInstance(p);
-            } catch (...) {
-            }
+            } catch (...) {}
         }
     } release{instance};
     if constexpr (std::is_void_v<decltype(use(instance))>) {
@@ -102,7 +101,9 @@ decltype(auto) WithReportInstance(TnrwBaseDll* instance, F&& use) {
 }
 
 template <class T>
-TnrwBaseDllClass ClassOf() { return &T::ClassInfo(); }
+TnrwBaseDllClass ClassOf() {
+    return &T::ClassInfo();
+}
 
 // One line at the top of a report class body: inherits the base constructor (the frame creates
 // every instance through it) and gives the class its class reference (T::ClassInfo(),
@@ -116,16 +117,16 @@ TnrwBaseDllClass ClassOf() { return &T::ClassInfo(); }
 // `inherited` names the base inside the class, as a call to the base version needs it.
 #define KORM_REPORT_CLASS_FIRST_(first, ...) first
 #define KORM_REPORT_CLASS_FIRST(...) KORM_REPORT_CLASS_FIRST_(__VA_ARGS__)
-#define KORM_REPORT_CLASS(Cls, ...)                                                                \
-public:                                                                                           \
-    using inherited = KORM_REPORT_CLASS_FIRST(__VA_ARGS__ __VA_OPT__(, )::korm::TnrwBaseDll);      \
-    using inherited::inherited;                                                                   \
-    static const ::korm::TnrwBaseDllClassInfo& ClassInfo() {                                      \
-        static const ::korm::TnrwBaseDllClassInfo info{                                           \
-            #Cls, [](::korm::TnrwReport* r) -> ::korm::TnrwBaseDll* { return new Cls(r); }};       \
-        return info;                                                                              \
-    }                                                                                             \
-                                                                                                  \
+#define KORM_REPORT_CLASS(Cls, ...)                                                           \
+public:                                                                                       \
+    using inherited = KORM_REPORT_CLASS_FIRST(__VA_ARGS__ __VA_OPT__(, )::korm::TnrwBaseDll); \
+    using inherited::inherited;                                                               \
+    static const ::korm::TnrwBaseDllClassInfo& ClassInfo() {                                  \
+        static const ::korm::TnrwBaseDllClassInfo info{                                       \
+            #Cls, [](::korm::TnrwReport* r) -> ::korm::TnrwBaseDll* { return new Cls(r); }};  \
+        return info;                                                                          \
+    }                                                                                         \
+                                                                                              \
 private:
 
 // The common DoParamChange rule of the reports with book numbering: when the item is

@@ -18,11 +18,11 @@ struct TLabelDef {
     enum class Source { Caption, Variable, Field };
     std::string name;
     Source source = Source::Caption;
-    std::string binding;   // variable or field name
-    std::string caption;   // fixed text (caption labels)
-    std::string format;    // optional number/date pattern for field labels
+    std::string binding;                         // variable or field name
+    std::string caption;                         // fixed text (caption labels)
+    std::string format;                          // optional number/date pattern for field labels
     double x = 0, y = 0, width = 0, height = 0;  // y relative to the section's top
-    int alignment = 0;     // 0 left, 1 right, 2 centre
+    int alignment = 0;                           // 0 left, 1 right, 2 centre
     double fontSize = 8;
     bool bold = false, italic = false;
     // The widest texts the label must hold whole (the layout's `fits` templates; none for a
@@ -61,19 +61,19 @@ struct TParamDef {
 };
 
 struct TIntervalDef {
-    std::string param;   // the interval-text parameter
-    std::string column;  // the SQL column it filters
+    std::string param;       // the interval-text parameter
+    std::string column;      // the SQL column it filters
     bool zeroIsAll = false;  // the text "0" (the single code 0) selects every row, as the empty text does
 };
 
 struct TReportDefinition {
-    std::string path;              // file the definition came from
+    std::string path;  // file the definition came from
     std::string name, title;
     double pageWidth = 595.0, pageHeight = 842.0;  // after orientation
     bool landscape = false;
     double marginTop = 28.0, marginBottom = 28.0, marginLeft = 28.0, marginRight = 28.0;
-    int headerSection = 0;         // section printed at every page start (0: none)
-    std::string sql;               // main query with :name placeholders
+    int headerSection = 0;  // section printed at every page start (0: none)
+    std::string sql;        // main query with :name placeholders
     std::vector<TIntervalDef> intervals;
     std::vector<TParamDef> params;
     std::vector<std::string> variables;
@@ -87,10 +87,8 @@ struct TReportDefinition {
 // included). Files named by `include` are resolved relative to the layouts folder: the folder of
 // `path`, or `layoutsDir`, or else the folder of `sourceName`.
 std::shared_ptr<const TReportDefinition> LoadReportDefinition(const std::string& path);
-std::shared_ptr<const TReportDefinition> ParseReportDefinition(std::string_view text,
-                                                               const std::string& sourceName);
-std::shared_ptr<const TReportDefinition> ParseReportDefinition(std::string_view text,
-                                                               const std::string& sourceName,
+std::shared_ptr<const TReportDefinition> ParseReportDefinition(std::string_view text, const std::string& sourceName);
+std::shared_ptr<const TReportDefinition> ParseReportDefinition(std::string_view text, const std::string& sourceName,
                                                                const std::string& layoutsDir);
 
 // Fills a parameter set from a definition's user parameters (values = defaults) and
@@ -101,7 +99,6 @@ void DeclareParams(const TReportDefinition& def, TnpqPowerParam& params);
 // interval conditions appended (an interval marked zero_is_all whose text is the single code 0
 // adds no condition); the caller owns the result (on its first row). conn = nullptr
 // uses the default connection.
-TnClientDataSet* RunMainQuery(const TReportDefinition& def, const TnpqPowerParam& params,
-                              TConnection* conn = nullptr);
+TnClientDataSet* RunMainQuery(const TReportDefinition& def, const TnpqPowerParam& params, TConnection* conn = nullptr);
 
 }  // namespace korm

@@ -34,9 +34,8 @@ struct TArgsCabecalho {
 class TnCabecalhoRelatorio {
 public:
     TnCabecalhoRelatorio(TnrwReport* report, const TArgsCabecalho& args);
-    TnCabecalhoRelatorio(TnrwReport* report, bool f1, bool f2, bool f3, bool f4, bool f5,
-                         const rtl::VariantArray& ints, int titleSection, int firstPage,
-                         int book, std::string estabText, std::string text, bool flag);
+    TnCabecalhoRelatorio(TnrwReport* report, bool f1, bool f2, bool f3, bool f4, bool f5, const rtl::VariantArray& ints,
+                         int titleSection, int firstPage, int book, std::string estabText, std::string text, bool flag);
     ~TnCabecalhoRelatorio();
 
     // Prepares the header for a company's pages: reads its name and registration number and
@@ -46,8 +45,8 @@ public:
     // Prints the header into the current section 1, then the title section.
     void ImpressaoCabecalho();
 
-    int NumLivro = 0;   // book number printed in book mode
-    int NumFolha = 0;   // number of the next page the header prints
+    int NumLivro = 0;  // book number printed in book mode
+    int NumFolha = 0;  // number of the next page the header prints
 
     const std::string& CompanyName() const { return companyName_; }
     const std::string& CompanyRegistration() const { return companyReg_; }

@@ -26,7 +26,7 @@ public:
     bool Visible = true;
     int Alignment = 0;  // 0 left, 1 right, 2 centre
     TnpqFont Font;
-    std::string Caption;  // the fixed text of a caption label (RepObjCaption sets it)
+    std::string Caption;                              // the fixed text of a caption label (RepObjCaption sets it)
     double Left = 0, Top = 0, Width = 0, Height = 0;  // Top is relative to the section
 
     // Characters per line at the label's width and font size (monospace advance 0.6 em).
@@ -34,7 +34,7 @@ public:
 
     // Binding of the label, set up by the engine when the layout is loaded.
     std::string name_;
-    int source_ = 0;             // 0 caption, 1 variable, 2 field
+    int source_ = 0;  // 0 caption, 1 variable, 2 field
     TnpqParamItem* variable_ = nullptr;
     std::string field_;
     std::string format_;

@@ -19,9 +19,9 @@ struct TLoggedLabel {
 };
 
 struct TLoggedSection {
-    int page = 0;                  // 1-based page number
-    int section = 0;               // layout section number
-    double y = 0;                  // top of the section on its page
+    int page = 0;     // 1-based page number
+    int section = 0;  // layout section number
+    double y = 0;     // top of the section on its page
     double height = 0;
     std::uint32_t background = 0xFFFFFF;  // 0xRRGGBB
     std::vector<TLoggedLabel> labels;     // visible labels only, state at print time

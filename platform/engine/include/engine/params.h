@@ -48,7 +48,7 @@ public:
     int GetAsInteger() const;
     double GetAsFloat() const;
     rtl::TDateTime GetAsDate() const;
-    bool GetAsBoolean() const;   // "1"/"true"/"sim" (any case) → true
+    bool GetAsBoolean() const;  // "1"/"true"/"sim" (any case) → true
     bool IsEmpty() const { return text_.empty(); }
     // Typed value for SQL binding, following DataType(); an empty text gives Null.
     rtl::Variant AsVariant() const;
@@ -58,8 +58,8 @@ public:
     void SetAsInteger(std::int64_t v);
     void SetAsFloat(double v);
     void SetAsDate(rtl::TDateTime d);
-    void SetAsBoolean(bool b);            // text "1" / "0"
-    void SetValue(const rtl::Variant& v); // by the variant's kind; Null blanks
+    void SetAsBoolean(bool b);             // text "1" / "0"
+    void SetValue(const rtl::Variant& v);  // by the variant's kind; Null blanks
     void SetText(const std::string& s) { SetAsString(s); }
     void Clear() { SetAsString(std::string()); }
 
@@ -78,7 +78,7 @@ private:
 class TnFraControle {
 public:
     explicit TnFraControle(TnpqParamItem* item) : item_(item) {}
-    int GetAsInteger() const;            // the field's text as an integer; 0 when it is none
+    int GetAsInteger() const;  // the field's text as an integer; 0 when it is none
     std::string GetText() const;
     void SetText(const std::string& s);
     void Clear();
@@ -97,9 +97,8 @@ public:
 
     // Declares a user parameter (value = its default). A second declaration of a name raises.
     TnpqParamItem& AddParam(const std::string& name, const std::string& caption = "",
-                            TParamType type = TParamType::ptString,
-                            const std::string& defaultText = "", bool required = false,
-                            bool enabled = true);
+                            TParamType type = TParamType::ptString, const std::string& defaultText = "",
+                            bool required = false, bool enabled = true);
     // Finds or creates a report variable.
     TnpqParamItem& Variable(const std::string& name);
 

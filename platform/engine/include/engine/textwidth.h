@@ -22,7 +22,9 @@ inline constexpr double kAdvanceEm = 0.6;
 inline double CharAdvance(double fontSize) { return kAdvanceEm * fontSize; }
 
 // Width in points of `chars` characters at the font size.
-inline double TextWidth(std::size_t chars, double fontSize) { return static_cast<double>(chars) * CharAdvance(fontSize); }
+inline double TextWidth(std::size_t chars, double fontSize) {
+    return static_cast<double>(chars) * CharAdvance(fontSize);
+}
 
 // Characters that fit `width` points at the font size; -1 (no limit) when either is not positive,
 // the case of a label that has no width. A small tolerance lets a width of exactly n characters

@@ -75,7 +75,9 @@ std::string KeyText(const K& key) {
 
 struct IdentityFold {
     template <class K>
-    const K& operator()(const K& key) const { return key; }
+    const K& operator()(const K& key) const {
+        return key;
+    }
 };
 struct TextFold {
     std::string operator()(const std::string& key) const { return AnsiUpperCase(key); }
@@ -168,6 +170,8 @@ template <class T>
 using TSharedList = std::shared_ptr<std::vector<T>>;
 
 template <class T>
-TSharedList<T> MakeSharedList() { return std::make_shared<std::vector<T>>(); }
+TSharedList<T> MakeSharedList() {
+    return std::make_shared<std::vector<T>>();
+}
 
 }  // namespace rtl

@@ -24,13 +24,25 @@ private:
 };
 
 // A text that a strict conversion cannot turn into a number or a date.
-class EConvertError : public Exception { public: using Exception::Exception; };
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
 // A checked cast to the wrong class (a service result that is not the expected type, ...).
-class EInvalidCast : public Exception { public: using Exception::Exception; };
+class EInvalidCast : public Exception {
+public:
+    using Exception::Exception;
+};
 // A dictionary lookup of a key that is not there.
-class EKeyNotFound : public Exception { public: using Exception::Exception; };
+class EKeyNotFound : public Exception {
+public:
+    using Exception::Exception;
+};
 // Data layer failures: field not found, bad dataset state, SQL errors.
-class EDatabaseError : public Exception { public: using Exception::Exception; };
+class EDatabaseError : public Exception {
+public:
+    using Exception::Exception;
+};
 
 // Date-time as a day serial: day 0 is 30/12/1899, the fraction is the time of day.
 struct TDateTime {
@@ -82,8 +94,7 @@ public:
     friend bool operator==(const Variant& a, const Variant& b);
 
 private:
-    std::variant<std::monostate, bool, std::int64_t, double, std::string, TDateTime,
-                 std::shared_ptr<VariantArray>> v_;
+    std::variant<std::monostate, bool, std::int64_t, double, std::string, TDateTime, std::shared_ptr<VariantArray>> v_;
 };
 
 // Builds a variant array in place: VarArrayOf({1, 2.0, "x"}).

@@ -1,7 +1,7 @@
 // List of physical locations: filters, spacer, page breaks per company and group, the stop
 // asked by the progress indicator, conversion errors and the release of header and hook.
-#include "VaelORLocalFisico.h"
 #include <gtest/gtest.h>
+#include "VaelORLocalFisico.h"
 
 #include "runtime/core.h"
 #include "testing/fixture_db.h"
@@ -26,13 +26,16 @@ struct Local {
 class LocationDb : public vael::testing::FixtureDb {
 public:
     explicit LocationDb(const std::vector<Local>& locais) {
-        Insert("EMPRESA", {{{"CODIGOEMPRESA", 1}, {"NOMEEMPRESA", "Empresa Um"}, {"INSCRFEDERAL", "11.111.111/0001-11"}},
-                           {{"CODIGOEMPRESA", 2}, {"NOMEEMPRESA", "Empresa Dois"}, {"INSCRFEDERAL", "22.222.222/0001-22"}}});
+        Insert("EMPRESA",
+               {{{"CODIGOEMPRESA", 1}, {"NOMEEMPRESA", "Empresa Um"}, {"INSCRFEDERAL", "11.111.111/0001-11"}},
+                {{"CODIGOEMPRESA", 2}, {"NOMEEMPRESA", "Empresa Dois"}, {"INSCRFEDERAL", "22.222.222/0001-22"}}});
         std::vector<vael::testing::Row> rows;
         for (std::size_t i = 0; i < locais.size(); ++i) {
             const Local& l = locais[i];
-            rows.push_back({{"CODIGOEMPRESA", l.empresa}, {"CODIGOLOCALFISICO", static_cast<int>(i) + 1},
-                            {"CLASSIFLOCALFISICO", l.classif}, {"DESCRLOCALFISICO", "Local " + std::string(l.classif)},
+            rows.push_back({{"CODIGOEMPRESA", l.empresa},
+                            {"CODIGOLOCALFISICO", static_cast<int>(i) + 1},
+                            {"CLASSIFLOCALFISICO", l.classif},
+                            {"DESCRLOCALFISICO", "Local " + std::string(l.classif)},
                             {"TIPOLOCALFISICO", l.tipo}});
         }
         Insert("LOCALFISICO", rows);
@@ -79,14 +82,15 @@ class Filtros : public ::testing::TestWithParam<FilterCase> {};
 TEST_P(Filtros, PrefixAndSyntheticOnly) {
     const FilterCase& c = GetParam();
     LocationDb db({{1, "01", S},
-                          {1, "01'%_9", A},
-                          {1, "01.001", A},
-                          {1, "01.002", S},
-                          {1, "01.002.01", A},
-                          {1, "02", S},
-                          {1, "02.001", A},
-                          {1, "0X1", A}});
-    auto report = RunList({{"pClassif", c.classif}, {"pImpSintetica", c.sintetica}, {"pPularLinha", "0"}, {"pQuebraGrupo", "0"}});
+                   {1, "01'%_9", A},
+                   {1, "01.001", A},
+                   {1, "01.002", S},
+                   {1, "01.002.01", A},
+                   {1, "02", S},
+                   {1, "02.001", A},
+                   {1, "0X1", A}});
+    auto report =
+        RunList({{"pClassif", c.classif}, {"pImpSintetica", c.sintetica}, {"pPularLinha", "0"}, {"pQuebraGrupo", "0"}});
     EXPECT_EQ(vael::testing::Column(report->PageLog(), 9, "ClassifLocalFisico"), c.listados);
     if (c.listados.empty()) {
         EXPECT_EQ(report->PageLog().pageCount, 0);  // no header either
@@ -102,12 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"PrefixoAparado", " 02 ", "0", {"02", "02.001"}},
         FilterCase{"PrefixoESinteticas", "01", "1", {"01", "01.002"}},
         FilterCase{"SoSinteticas", "", "1", {"01", "01.002", "02"}},
-        FilterCase{"SinteticaSoComUmExato", "", " 1", {"01", "01'%_9", "01.001", "01.002", "01.002.01", "02", "02.001", "0X1"}},
+        FilterCase{"SinteticaSoComUmExato",
+                   "",
+                   " 1",
+                   {"01", "01'%_9", "01.001", "01.002", "01.002.01", "02", "02.001", "0X1"}},
         FilterCase{"AspasEcuringasLiterais", "01'%_", "0", {"01'%_9"}},
-        FilterCase{"SublinhadoNaoECuringa", "0_", "0", {}},
-        FilterCase{"PorcentoNaoECuringa", "%", "0", {}},
-        FilterCase{"AspaSozinha", "'", "0", {}},
-        FilterCase{"BarraInvertida", "01\\", "0", {}}),
+        FilterCase{"SublinhadoNaoECuringa", "0_", "0", {}}, FilterCase{"PorcentoNaoECuringa", "%", "0", {}},
+        FilterCase{"AspaSozinha", "'", "0", {}}, FilterCase{"BarraInvertida", "01\\", "0", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Company 1: 01 (S), 01.001, 01.002, 02 (S), 02.001, 03; company 2: 01 (S), 01.001.
@@ -126,39 +131,63 @@ class Percurso : public ::testing::TestWithParam<WalkCase> {};
 
 TEST_P(Percurso, SpacerAndPageBreaks) {
     const WalkCase& c = GetParam();
-    LocationDb db({{1, "01", S}, {1, "01.001", A}, {1, "01.002", A}, {1, "02", S}, {1, "02.001", A},
-                          {1, "03", A}, {2, "01", S}, {2, "01.001", A}});
-    auto report = RunList({{"pPularLinha", c.pularLinha}, {"pQuebraGrupo", c.quebraGrupo}, {"pImpSintetica", c.sintetica}});
+    LocationDb db({{1, "01", S},
+                   {1, "01.001", A},
+                   {1, "01.002", A},
+                   {1, "02", S},
+                   {1, "02.001", A},
+                   {1, "03", A},
+                   {2, "01", S},
+                   {2, "01.001", A}});
+    auto report =
+        RunList({{"pPularLinha", c.pularLinha}, {"pQuebraGrupo", c.quebraGrupo}, {"pImpSintetica", c.sintetica}});
     const auto& log = report->PageLog();
     EXPECT_EQ(Body(log), c.trace);
     std::vector<std::string> cabecalhos;
     for (const auto& s : log.sections)
         if (s.section == 1)
-            cabecalhos.push_back(vael::testing::LabelText(s, "cabEmpresa") + " / " + vael::testing::LabelText(s, "cabFolha"));
+            cabecalhos.push_back(vael::testing::LabelText(s, "cabEmpresa") + " / " +
+                                 vael::testing::LabelText(s, "cabFolha"));
     EXPECT_EQ(cabecalhos, c.cabecalhos);
     EXPECT_EQ(report->OnAfterSection, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, Percurso,
-    ::testing::Values(
-        WalkCase{"SoEmpresa", "0", "0", "0",
-                 "#1 1 8 9:01 9:01.001 9:01.002 9:02 9:02.001 9:03 #2 1 8 9:01 9:01.001",
-                 {"Empresa Um / Folha: 1", "Empresa Dois / Folha: 1"}},
-        // Never a spacer on the first row; the one before company 2's first row opens its page.
-        WalkCase{"Espaco", "1", "0", "0",
-                 "#1 1 8 9:01 9:01.001 9:01.002 10 9:02 9:02.001 9:03 #2 1 8 10 9:01 9:01.001",
-                 {"Empresa Um / Folha: 1", "Empresa Dois / Folha: 1"}},
-        WalkCase{"Grupo", "0", "1", "0",
-                 "#1 1 8 9:01 9:01.001 9:01.002 #2 1 8 9:02 9:02.001 #3 1 8 9:03 #4 1 8 9:01 9:01.001",
-                 {"Empresa Um / Folha: 1", "Empresa Um / Folha: 2", "Empresa Um / Folha: 3",
-                  "Empresa Dois / Folha: 1"}},
-        WalkCase{"EspacoEGrupo", "1", "1", "0",
-                 "#1 1 8 9:01 9:01.001 9:01.002 #2 1 8 10 9:02 9:02.001 #3 1 8 9:03 #4 1 8 10 9:01 9:01.001",
-                 {"Empresa Um / Folha: 1", "Empresa Um / Folha: 2", "Empresa Um / Folha: 3",
-                  "Empresa Dois / Folha: 1"}},
-        WalkCase{"SoSinteticasComGrupo", "1", "1", "1", "#1 1 8 9:01 #2 1 8 10 9:02 #3 1 8 10 9:01",
-                 {"Empresa Um / Folha: 1", "Empresa Um / Folha: 2", "Empresa Dois / Folha: 1"}}),
+    ::testing::Values(WalkCase{"SoEmpresa",
+                               "0",
+                               "0",
+                               "0",
+                               "#1 1 8 9:01 9:01.001 9:01.002 9:02 9:02.001 9:03 #2 1 8 9:01 9:01.001",
+                               {"Empresa Um / Folha: 1", "Empresa Dois / Folha: 1"}},
+                      // Never a spacer on the first row; the one before company 2's first row opens its page.
+                      WalkCase{"Espaco",
+                               "1",
+                               "0",
+                               "0",
+                               "#1 1 8 9:01 9:01.001 9:01.002 10 9:02 9:02.001 9:03 #2 1 8 10 9:01 9:01.001",
+                               {"Empresa Um / Folha: 1", "Empresa Dois / Folha: 1"}},
+                      WalkCase{"Grupo",
+                               "0",
+                               "1",
+                               "0",
+                               "#1 1 8 9:01 9:01.001 9:01.002 #2 1 8 9:02 9:02.001 #3 1 8 9:03 #4 1 8 9:01 9:01.001",
+                               {"Empresa Um / Folha: 1", "Empresa Um / Folha: 2", "Empresa Um / Folha: 3",
+                                "Empresa Dois / Folha: 1"}},
+                      WalkCase{
+                          "EspacoEGrupo",
+                          "1",
+                          "1",
+                          "0",
+                          "#1 1 8 9:01 9:01.001 9:01.002 #2 1 8 10 9:02 9:02.001 #3 1 8 9:03 #4 1 8 10 9:01 9:01.001",
+                          {"Empresa Um / Folha: 1", "Empresa Um / Folha: 2", "Empresa Um / Folha: 3",
+                           "Empresa Dois / Folha: 1"}},
+                      WalkCase{"SoSinteticasComGrupo",
+                               "1",
+                               "1",
+                               "1",
+                               "#1 1 8 9:01 #2 1 8 10 9:02 #3 1 8 10 9:01",
+                               {"Empresa Um / Folha: 1", "Empresa Um / Folha: 2", "Empresa Dois / Folha: 1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // 01.001 and 01.002 share group 01, 02.001 opens a page, a classification without a point is
@@ -171,8 +200,8 @@ TEST(LocalFisico, GroupOfClassificationsWithoutPoint) {
 
 TEST(LocalFisico, StopAskedByProgressEndsAfterTheRowJustPrinted) {
     LocationDb db({{1, "01", S}, {1, "01.001", A}, {1, "01.002", A}, {2, "01", S}});
-    auto report = PrepareReport("VaelORLocalFisico",
-                                {{"pCodigoEmpresa", "1-2"}, {"pPularLinha", "0"}, {"pQuebraGrupo", "0"}});
+    auto report =
+        PrepareReport("VaelORLocalFisico", {{"pCodigoEmpresa", "1-2"}, {"pPularLinha", "0"}, {"pQuebraGrupo", "0"}});
     std::vector<std::pair<int, int>> calls;
     report->SetProgressCallback([&](int n, int total) {
         calls.emplace_back(n, total);
@@ -193,7 +222,10 @@ TEST(LocalFisico, OptionThatIsNoIntegerRaisesTheConversionError) {
         const char* quebraGrupo;
         const char* classif;
         bool raises;
-    } cases[] = {{"x", "0", "", true}, {"", "0", "", true}, {"0", "1,5", "", true}, {"1", "0", "", false},
+    } cases[] = {{"x", "0", "", true},
+                 {"", "0", "", true},
+                 {"0", "1,5", "", true},
+                 {"1", "0", "", false},
                  {"x", "x", "9", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.pularLinha) + " / " + c.quebraGrupo + " / " + c.classif);

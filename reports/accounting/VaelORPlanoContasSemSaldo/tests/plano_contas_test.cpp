@@ -1,7 +1,7 @@
 // Chart of accounts without balances: the pruning of synthetic accounts, the separator before
 // synthetic accounts and the run through the engine.
-#include "VaelORPlanoContasSemSaldo.h"
 #include <gtest/gtest.h>
+#include "VaelORPlanoContasSemSaldo.h"
 
 #include "testing/fixture_db.h"
 #include "testing/page_trace.h"
@@ -25,14 +25,18 @@ struct Conta {
 class ChartDb : public vael::testing::FixtureDb {
 public:
     explicit ChartDb(const std::vector<Conta>& contas) {
-        Insert("EMPRESA", {{{"CODIGOEMPRESA", 1}, {"NOMEEMPRESA", "Empresa Um"}, {"INSCRFEDERAL", "11.111.111/0001-11"}},
-                           {{"CODIGOEMPRESA", 2}, {"NOMEEMPRESA", "Empresa Dois"}, {"INSCRFEDERAL", "22.222.222/0001-22"}}});
+        Insert("EMPRESA",
+               {{{"CODIGOEMPRESA", 1}, {"NOMEEMPRESA", "Empresa Um"}, {"INSCRFEDERAL", "11.111.111/0001-11"}},
+                {{"CODIGOEMPRESA", 2}, {"NOMEEMPRESA", "Empresa Dois"}, {"INSCRFEDERAL", "22.222.222/0001-22"}}});
         std::vector<vael::testing::Row> rows;
         for (std::size_t i = 0; i < contas.size(); ++i) {
             const Conta& c = contas[i];
-            rows.push_back({{"CODIGOEMPRESA", c.empresa}, {"CONTACTB", static_cast<int>(i) + 1},
-                            {"CLASSIFCONTA", c.classif}, {"DESCRCONTA", "Conta " + std::string(c.classif)},
-                            {"TIPOCONTA", c.tipo}, {"CONTAIMOB", c.imob}});
+            rows.push_back({{"CODIGOEMPRESA", c.empresa},
+                            {"CONTACTB", static_cast<int>(i) + 1},
+                            {"CLASSIFCONTA", c.classif},
+                            {"DESCRCONTA", "Conta " + std::string(c.classif)},
+                            {"TIPOCONTA", c.tipo},
+                            {"CONTAIMOB", c.imob}});
         }
         Insert("PLANOESPEC", rows);
     }
@@ -44,13 +48,13 @@ TEST(ContaAbaixoDe, OnlyAtLevelBoundaries) {
         const char* sintetica;
         bool abaixo;
     } cases[] = {
-        {"1.1.01", "1.1", true},    {"1.1.01", "1", true},      {"1.1", "1.1", true},
-        {"1.10.01", "1.1", false},  {"11.01", "1", false},      {"2.1.1.01", "1.1", false},
-        {"2.1.1.01", "1", false},   {"1.1", "1.1.01", false},   {"", "1", false},
-        {"1.01", "", false},        {"1.01", "1.", true},
+        {"1.1.01", "1.1", true}, {"1.1.01", "1", true},      {"1.1", "1.1", true},     {"1.10.01", "1.1", false},
+        {"11.01", "1", false},   {"2.1.1.01", "1.1", false}, {"2.1.1.01", "1", false}, {"1.1", "1.1.01", false},
+        {"", "1", false},        {"1.01", "", false},        {"1.01", "1.", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(vael::VaelORPlanoContasSemSaldo::ContaAbaixoDe(c.conta, c.sintetica), c.abaixo) << c.conta << " / " << c.sintetica;
+        EXPECT_EQ(vael::VaelORPlanoContasSemSaldo::ContaAbaixoDe(c.conta, c.sintetica), c.abaixo)
+            << c.conta << " / " << c.sintetica;
 }
 
 // Each case: the chart, and what is left of it, as "company:classification" in index order.
@@ -78,7 +82,8 @@ TEST_P(Poda, LeavesAssetAccountsAndTheSyntheticsAboveThem) {
     korm::TnClientDataSet* q = report->Query();
     std::vector<std::string> restantes, classifs;
     for (q->First(); !q->Eof(); q->Next()) {
-        restantes.push_back(q->FieldByName("CODIGOEMPRESA").AsString() + ":" + q->FieldByName("CLASSIFCONTA").AsString());
+        restantes.push_back(q->FieldByName("CODIGOEMPRESA").AsString() + ":" +
+                            q->FieldByName("CLASSIFCONTA").AsString());
         classifs.push_back(q->FieldByName("CLASSIFCONTA").AsString());
     }
     EXPECT_EQ(restantes, c.restantes);
@@ -93,13 +98,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 1.2.01 is no asset account and is filtered out; 1.2 then has nothing beneath it.
         PruneCase{"ExemploDoPlano",
-                  {{1, "1", S, 0}, {1, "1.1", S, 0}, {1, "1.1.01", A, 1}, {1, "1.2", S, 0}, {1, "1.2.01", A, 0},
-                   {1, "2", S, 0}, {1, "2.1", S, 0}, {1, "2.1.01", A, 1}},
+                  {{1, "1", S, 0},
+                   {1, "1.1", S, 0},
+                   {1, "1.1.01", A, 1},
+                   {1, "1.2", S, 0},
+                   {1, "1.2.01", A, 0},
+                   {1, "2", S, 0},
+                   {1, "2.1", S, 0},
+                   {1, "2.1.01", A, 1}},
                   {"1:1", "1:1.1", "1:1.1.01", "1:2", "1:2.1", "1:2.1.01"}},
         // "1.1" and "1" occur inside "2.1.1.01" but nothing of group 1 lies beneath them.
         PruneCase{"TextoContidoNaoBasta",
-                  {{1, "1", S, 0}, {1, "1.1", S, 0}, {1, "1.1.01", A, 0}, {1, "2", S, 0}, {1, "2.1", S, 0},
-                   {1, "2.1.1", S, 0}, {1, "2.1.1.01", A, 1}},
+                  {{1, "1", S, 0},
+                   {1, "1.1", S, 0},
+                   {1, "1.1.01", A, 0},
+                   {1, "2", S, 0},
+                   {1, "2.1", S, 0},
+                   {1, "2.1.1", S, 0},
+                   {1, "2.1.1.01", A, 1}},
                   {"1:2", "1:2.1", "1:2.1.1", "1:2.1.1.01"}},
         // "11.01" begins with "1" but belongs to group 11.
         PruneCase{"PrefixoSoNoSeparador", {{1, "1", S, 0}, {1, "11", S, 0}, {1, "11.01", A, 1}}, {"1:11", "1:11.01"}},
@@ -111,11 +127,16 @@ INSTANTIATE_TEST_SUITE_P(
         PruneCase{"SinteticaImobilizadaFica",
                   {{1, "1", S, 1}, {1, "2", S, 0}, {1, "2.01", A, 1}, {1, "3", S, 1}},
                   {"1:1", "1:2", "1:2.01", "1:3"}},
-        PruneCase{"SinteticaFinalSai", {{1, "1", S, 0}, {1, "1.01", A, 1}, {1, "2", S, 0}, {1, "2.1", S, 0}},
+        PruneCase{"SinteticaFinalSai",
+                  {{1, "1", S, 0}, {1, "1.01", A, 1}, {1, "2", S, 0}, {1, "2.1", S, 0}},
                   {"1:1", "1:1.01"}},
         // Company 1 has no asset account; company 2's accounts do not keep its groups.
         PruneCase{"OutraEmpresaNaoConta",
-                  {{1, "1", S, 0}, {1, "1.1", S, 0}, {1, "1.1.01", A, 0}, {2, "1", S, 0}, {2, "1.1", S, 0},
+                  {{1, "1", S, 0},
+                   {1, "1.1", S, 0},
+                   {1, "1.1.01", A, 0},
+                   {2, "1", S, 0},
+                   {2, "1.1", S, 0},
                    {2, "1.1.01", A, 1}},
                   {"2:1", "2:1.1", "2:1.1.01"}},
         // The last row of company 1 is deleted; company 2's first row, looked at again, stays.
@@ -135,10 +156,10 @@ TEST(PlanoContas, SeparatorBeforeSyntheticAccounts) {
         std::vector<Conta> contas;
         std::string trace;
     } cases[] = {
-        {"AnaliticaPrimeiro", {{1, "0.01", A, 1}, {1, "1", S, 0}, {1, "1.1", S, 1}, {1, "1.1.01", A, 1}, {1, "1.2", A, 1}},
+        {"AnaliticaPrimeiro",
+         {{1, "0.01", A, 1}, {1, "1", S, 0}, {1, "1.1", S, 1}, {1, "1.1.01", A, 1}, {1, "1.2", A, 1}},
          "#1 1 8:0.01 9 8:1 9 8:1.1 8:1.1.01 8:1.2"},
-        {"SinteticaPrimeiro", {{1, "1", S, 0}, {1, "1.01", A, 1}, {1, "2", S, 1}},
-         "#1 1 8:1 8:1.01 9 8:2"},
+        {"SinteticaPrimeiro", {{1, "1", S, 0}, {1, "1.01", A, 1}, {1, "2", S, 1}}, "#1 1 8:1 8:1.01 9 8:2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,7 +205,9 @@ TEST(PlanoContas, SeparatorThatDoesNotFitIsLeftOut) {
     ASSERT_EQ(log.pageCount, 2);
     std::string pagina2;
     for (const auto& s : log.sections)
-        if (s.page == 2) pagina2 += " " + std::to_string(s.section) + (s.section == 8 ? ":" + vael::testing::LabelText(s, "CLASSIFCONTA") : "");
+        if (s.page == 2)
+            pagina2 += " " + std::to_string(s.section) +
+                       (s.section == 8 ? ":" + vael::testing::LabelText(s, "CLASSIFCONTA") : "");
     EXPECT_EQ(pagina2, " 1 8:1 8:1.01");
     EXPECT_EQ(calls, 76);
     EXPECT_EQ(lastN, 76);
@@ -198,7 +221,12 @@ namespace {
 // The plug-in: the registered class, its version text and a print through the Imprimir export
 // (the chart example of the pruning rule).
 TEST(PlanoContas, PrintsThroughThePlugin) {
-    ChartDb db({{1, "0.01", A, 1}, {1, "1", S, 0}, {1, "1.1", S, 0}, {1, "1.1.01", A, 1}, {1, "1.2", S, 0}, {1, "1.2.01", A, 0}});
+    ChartDb db({{1, "0.01", A, 1},
+                {1, "1", S, 0},
+                {1, "1.1", S, 0},
+                {1, "1.1.01", A, 1},
+                {1, "1.2", S, 0},
+                {1, "1.2.01", A, 0}});
     vael::testing::Plugin plugin("VaelORPlanoContasSemSaldo");
     ASSERT_NE(plugin.Class(), nullptr);
     EXPECT_STREQ(plugin.Class()->name, "TVaelORPlanoContasSemSaldo");

@@ -46,10 +46,15 @@ inline void InsertCompanies(vael::testing::FixtureDb& db) {
                           {{"CODIGOEMPRESA", 3}, {"NOMEEMPRESA", "Empresa Tres"}},
                           {{"CODIGOEMPRESA", 4}, {"NOMEEMPRESA", "Empresa Quatro"}}});
     std::vector<Row> estabs;
-    for (auto [emp, estab, apelido] : std::vector<std::tuple<int, int, const char*>>{
-             {1, 1, "Matriz"}, {1, 2, "Filial Sul"}, {1, 3, "Vazia"}, {2, 1, "Dois"}, {3, 1, "Tres"},
-             {4, 1, "Quatro"}, {9, 1, "Nove"}})
-        estabs.push_back({{"CODIGOEMPRESA", emp}, {"CODIGOESTAB", estab}, {"APELIDOESTAB", apelido}, {"NOMEESTAB", apelido}});
+    for (auto [emp, estab, apelido] : std::vector<std::tuple<int, int, const char*>>{{1, 1, "Matriz"},
+                                                                                     {1, 2, "Filial Sul"},
+                                                                                     {1, 3, "Vazia"},
+                                                                                     {2, 1, "Dois"},
+                                                                                     {3, 1, "Tres"},
+                                                                                     {4, 1, "Quatro"},
+                                                                                     {9, 1, "Nove"}})
+        estabs.push_back(
+            {{"CODIGOEMPRESA", emp}, {"CODIGOESTAB", estab}, {"APELIDOESTAB", apelido}, {"NOMEESTAB", apelido}});
     db.Insert("ESTAB", estabs);
     db.Insert("CFGEMPRESAPAT", {{{"CODIGOEMPRESA", 1}, {"DATAINICIALEXERC", "2024-01-01"}},
                                 {{"CODIGOEMPRESA", 2}, {"DATAINICIALEXERC", "2024-01-01"}}});
@@ -57,24 +62,41 @@ inline void InsertCompanies(vael::testing::FixtureDb& db) {
     std::vector<Row> contas;
     for (auto [emp, conta, classif, descr, taxa, tipo] :
          std::vector<std::tuple<int, int, const char*, const char*, int, int>>{
-             {1, 1101, "1.2.01.001", "Maquinas", 10, 2}, {1, 1102, "1.2.01.002", "Veiculos", 20, 3},
-             {1, 1103, "1.2.01.003", "Terrenos", 0, 7},  {2, 1101, "1.2.01.001", "Maquinas", 10, 2},
-             {3, 1101, "1.2.01.001", "Maquinas", 10, 1}, {4, 1101, "1.2.01.001", "Maquinas", 10, 4},
+             {1, 1101, "1.2.01.001", "Maquinas", 10, 2},
+             {1, 1102, "1.2.01.002", "Veiculos", 20, 3},
+             {1, 1103, "1.2.01.003", "Terrenos", 0, 7},
+             {2, 1101, "1.2.01.001", "Maquinas", 10, 2},
+             {3, 1101, "1.2.01.001", "Maquinas", 10, 1},
+             {4, 1101, "1.2.01.001", "Maquinas", 10, 4},
              {9, 1101, "1.2.01.001", "Maquinas", 10, 2}})
-        contas.push_back({{"CODIGOEMPRESA", emp}, {"CONTACTB", conta}, {"CLASSIFCONTA", classif}, {"DESCRCONTA", descr},
-                          {"TIPOCONTA", 2}, {"CONTAIMOB", 1}, {"TAXAENCARGO", taxa}, {"TIPOENCARGO", tipo}});
+        contas.push_back({{"CODIGOEMPRESA", emp},
+                          {"CONTACTB", conta},
+                          {"CLASSIFCONTA", classif},
+                          {"DESCRCONTA", descr},
+                          {"TIPOCONTA", 2},
+                          {"CONTAIMOB", 1},
+                          {"TAXAENCARGO", taxa},
+                          {"TIPOENCARGO", tipo}});
     db.Insert("PLANOESPEC", contas);
 
     std::vector<Row> objetos;
     for (auto [emp, obj, descr, chapa, data] :
          std::vector<std::tuple<int, int, const char*, vael::testing::Cell, const char*>>{
-             {1, 1, "Torno", "CH-001", "2023-06-15"},   {1, 2, "Fresa", "CH-002", "2024-03-10"},
-             {1, 3, "Caminhao", "CH-003", "2024-01-01"}, {1, 4, "Terreno", nullptr, "2022-01-10"},
-             {1, 5, "Prensa", "CH-005", "2024-02-01"},  {1, 6, "Furadeira", "CH-006", "2024-07-07"},
-             {2, 1, "Maquina B", "B-1", "2024-04-04"},  {3, 1, "Maquina C", "C-1", "2024-04-04"},
-             {4, 1, "Maquina D", "D-1", "2024-04-04"},  {9, 1, "Maquina N", "N-1", "2024-04-04"}})
-        objetos.push_back({{"CODIGOEMPRESA", emp}, {"CODIGOPATRIMONIOOBJ", obj}, {"DESCRPATRIMONIO", descr},
-                           {"NUMEROCHAP", chapa}, {"DATALCTOPAT", data}});
+             {1, 1, "Torno", "CH-001", "2023-06-15"},
+             {1, 2, "Fresa", "CH-002", "2024-03-10"},
+             {1, 3, "Caminhao", "CH-003", "2024-01-01"},
+             {1, 4, "Terreno", nullptr, "2022-01-10"},
+             {1, 5, "Prensa", "CH-005", "2024-02-01"},
+             {1, 6, "Furadeira", "CH-006", "2024-07-07"},
+             {2, 1, "Maquina B", "B-1", "2024-04-04"},
+             {3, 1, "Maquina C", "C-1", "2024-04-04"},
+             {4, 1, "Maquina D", "D-1", "2024-04-04"},
+             {9, 1, "Maquina N", "N-1", "2024-04-04"}})
+        objetos.push_back({{"CODIGOEMPRESA", emp},
+                           {"CODIGOPATRIMONIOOBJ", obj},
+                           {"DESCRPATRIMONIO", descr},
+                           {"NUMEROCHAP", chapa},
+                           {"DATALCTOPAT", data}});
     db.Insert("PATRIMONIOOBJ", objetos);
 
     std::vector<Row> registros;
@@ -96,10 +118,19 @@ inline void InsertCompanies(vael::testing::FixtureDb& db) {
              {3, 34, 1, 1, 1101, 1, 4, 7, "2024-04-04", 1, -0.30, 0, 10, "0"},
              {4, 40, 1, 1, 1101, 1, 0, 3, "2024-04-04", 1, -50.00, 0, 10, "0"},
              {9, 90, 1, 1, 1101, 1, 0, 4, "2024-04-04", 1, 10.00, 0, 10, "0"}})
-        registros.push_back({{"CODIGOEMPRESA", emp}, {"CODIGOPATRIMONIOOBJCTB", reg}, {"CODIGOESTAB", estab},
-                             {"CODIGOPATRIMONIOOBJ", obj}, {"CONTACTB", conta}, {"NUMEROITEM", item},
-                             {"NUMEROADICAO", adicao}, {"NUMERONF", nf}, {"DATALCTOPAT", data}, {"QUANTIDADE", qtde},
-                             {"VALORPATRIMONIO", valor}, {"VALORENCARGOACUM", encargo}, {"PERCENTENCARGO", taxa},
+        registros.push_back({{"CODIGOEMPRESA", emp},
+                             {"CODIGOPATRIMONIOOBJCTB", reg},
+                             {"CODIGOESTAB", estab},
+                             {"CODIGOPATRIMONIOOBJ", obj},
+                             {"CONTACTB", conta},
+                             {"NUMEROITEM", item},
+                             {"NUMEROADICAO", adicao},
+                             {"NUMERONF", nf},
+                             {"DATALCTOPAT", data},
+                             {"QUANTIDADE", qtde},
+                             {"VALORPATRIMONIO", valor},
+                             {"VALORENCARGOACUM", encargo},
+                             {"PERCENTENCARGO", taxa},
                              {"BAIXADO", baixado}});
     db.Insert("PATRIMONIOOBJCTB", registros);
 }
@@ -165,7 +196,8 @@ inline std::shared_ptr<const korm::TReportDefinition> TinyPage(const std::string
       << "[[sections]]\nnumber = 1\nheight = 10\n[[sections]]\nnumber = 8\nheight = 10\n"
       << "[[sections]]\nnumber = 9\nheight = 10\n[[sections.labels]]\nvariable = \"RLcto\"\nwidth = 50\n"
       << "[[sections]]\nnumber = 10\nheight = 10\n[[sections.labels]]\nvariable = \"RDescricao\"\nwidth = 50\n"
-      << "[[sections]]\nnumber = " << texto << "\nheight = 10\n[[sections.labels]]\nvariable = \"RTexto\"\nwidth = 500\n"
+      << "[[sections]]\nnumber = " << texto
+      << "\nheight = 10\n[[sections.labels]]\nvariable = \"RTexto\"\nwidth = 500\n"
       << "[[sections]]\nnumber = " << total << "\nheight = 10\n[[sections.labels]]\nvariable = \"RTexto\"\n"
       << "name = \"T\"\nwidth = 500\n";
     return korm::ParseReportDefinition(t.str(), name);

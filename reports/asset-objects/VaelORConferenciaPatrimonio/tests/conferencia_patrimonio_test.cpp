@@ -24,11 +24,16 @@ TEST_F(Conferencia, PrintsBlankLinesAroundEachRecordDescription) {
     Imprimir<TVaelORConferenciaPatrimonio>(*report);
     // Text section 11, totals 12; a single establishment: no branch line.
     const Lines expected = {
-        "11|" + kHead1101, "11|",
-        "9|16|000006|0|07/07/2024|CH-006|000400|10,00|3|1.200,00|0,00", "11|",
-        "10|Furadeira", "11|",
-        "12|*** Total da Conta 1101|1.200,00", "11|",
-        "12|*** Total da Filial Filial Sul|1.200,00", "11|",
+        "11|" + kHead1101,
+        "11|",
+        "9|16|000006|0|07/07/2024|CH-006|000400|10,00|3|1.200,00|0,00",
+        "11|",
+        "10|Furadeira",
+        "11|",
+        "12|*** Total da Conta 1101|1.200,00",
+        "11|",
+        "12|*** Total da Filial Filial Sul|1.200,00",
+        "11|",
         "12|*** Total:|1.200,00",
     };
     EXPECT_EQ(Body(*report), expected);
@@ -68,7 +73,8 @@ TEST_F(Conferencia, UnknownChargeTypeAfterAKnownOneShowsNothingAfterItsCaption) 
 // ---- empty main query ------------------------------------------------------------------------------
 
 TEST_F(Conferencia, EmptyMainQueryPrintsNothingWhateverTheParameters) {
-    auto conference = PrepareReport("VaelORConferenciaPatrimonio", {{"pCodigoEmpresa", "77"}, {"pContaCTB", "1) or (1=1"}});
+    auto conference =
+        PrepareReport("VaelORConferenciaPatrimonio", {{"pCodigoEmpresa", "77"}, {"pContaCTB", "1) or (1=1"}});
     EXPECT_NO_THROW(Imprimir<TVaelORConferenciaPatrimonio>(*conference));
     EXPECT_TRUE(conference->PageLog().sections.empty());
 }
@@ -84,8 +90,12 @@ TEST_F(Conferencia, BranchLineOnlyWhenSeveralEstablishmentsAreSelected) {
     const Case cases[] = {
         {"1", {}, {"*** Total da Filial Matriz"}},
         {"2", {}, {"*** Total da Filial Filial Sul"}},
-        {"1,2", {"Filial: Matriz", "Filial: Filial Sul"}, {"*** Total da Filial Matriz", "*** Total da Filial Filial Sul"}},
-        {"", {"Filial: Matriz", "Filial: Filial Sul"}, {"*** Total da Filial Matriz", "*** Total da Filial Filial Sul"}},
+        {"1,2",
+         {"Filial: Matriz", "Filial: Filial Sul"},
+         {"*** Total da Filial Matriz", "*** Total da Filial Filial Sul"}},
+        {"",
+         {"Filial: Matriz", "Filial: Filial Sul"},
+         {"*** Total da Filial Matriz", "*** Total da Filial Filial Sul"}},
         {"3", {}, {}},  // an establishment without records prints nothing at all
     };
     for (const Case& c : cases) {
@@ -136,11 +146,13 @@ TEST_F(Conferencia, CompanyTotalsFollowTheRowsOfTheMainQuery) {
             EXPECT_EQ(Count(body, "12|*** Total da Filial Tres|0,00"), 1);
             EXPECT_EQ(Count(body, "12|*** Total da Filial Quatro|-50,00"), 1);
             // Account 1101 has charge type 1 in company 3 and 4 in company 4.
-            EXPECT_EQ(Count(body, "11|Conta: 1101 - 1.2.01.001 - Maquinas - Taxa de Encargo: 10,00 - Tipo de Encargo: "
-                                  "Não tem."),
+            EXPECT_EQ(Count(body,
+                            "11|Conta: 1101 - 1.2.01.001 - Maquinas - Taxa de Encargo: 10,00 - Tipo de Encargo: "
+                            "Não tem."),
                       1);
-            EXPECT_EQ(Count(body, "11|Conta: 1101 - 1.2.01.001 - Maquinas - Taxa de Encargo: 10,00 - Tipo de Encargo: "
-                                  "Exaustão."),
+            EXPECT_EQ(Count(body,
+                            "11|Conta: 1101 - 1.2.01.001 - Maquinas - Taxa de Encargo: 10,00 - Tipo de Encargo: "
+                            "Exaustão."),
                       1);
         }
     }
@@ -208,8 +220,17 @@ TEST_F(Conferencia, BlankLinesAlwaysPrint) {
     report->GetParams().Param("pCodigoEstab")->SetAsString("2");
     SetRows(*report, {{1, 2, "Filial Sul"}});
     Imprimir<TVaelORConferenciaPatrimonio>(*report);
-    const Lines body = {"11|" + kHead1101, "11|", "9|16", "11|", "10|Furadeira", "11|", "12|*** Total da Conta 1101", "11|",
-                        "12|*** Total da Filial Filial Sul", "11|", "12|*** Total:"};
+    const Lines body = {"11|" + kHead1101,
+                        "11|",
+                        "9|16",
+                        "11|",
+                        "10|Furadeira",
+                        "11|",
+                        "12|*** Total da Conta 1101",
+                        "11|",
+                        "12|*** Total da Filial Filial Sul",
+                        "11|",
+                        "12|*** Total:"};
     EXPECT_EQ(Body(*report), body);
     EXPECT_EQ(report->PageLog().pageCount, static_cast<int>(body.size()));
 }

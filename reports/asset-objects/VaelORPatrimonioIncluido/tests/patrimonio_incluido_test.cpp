@@ -21,26 +21,41 @@ class Inclusao : public AssetObjectLists {};
 // ---- the whole list of company 1 -----------------------------------------------------------------
 
 TEST_F(Inclusao, ListOfTheYearLineByLine) {
-    auto report = PrepareReport("VaelORPatrimonioIncluido", {{"pDataInicial", "01/01/2024"}, {"pDataFinal", "31/12/2024"}});
+    auto report =
+        PrepareReport("VaelORPatrimonioIncluido", {{"pDataInicial", "01/01/2024"}, {"pDataFinal", "31/12/2024"}});
     Imprimir<TVaelORPatrimonioIncluido>(*report);
     // Record 10 (asset of 2023, record of 2024) and 14 (2022) fall outside the period, 15 is
     // written off, and Vazia has no record at all. Text section 12, totals 11. The record line
     // shows the record's own rate, the heading its account's (13: 25 and 20).
     const Lines expected = {
-        "12|Filial: Matriz", "12|",
-        "12|" + kHead1101, "12|",
-        "9|11|000002|0|10/03/2024|CH-002|000124|10,00|2|2.500,50", "10|Fresa",
-        "9|12|000002|1|10/03/2024|CH-002|000125|10,00|1|499,50", "10|Fresa",
-        "11|*** Total da Conta 1101|3.000,00", "12|",
-        "12|" + kHead1102, "12|",
-        "9|13|000003|0|01/01/2024|CH-003|000200|25,00|1|80.000,00", "10|Caminhao",
-        "11|*** Total da Conta 1102|80.000,00", "12|",
-        "11|*** Total da Filial Matriz|83.000,00", "12|",
-        "12|Filial: Filial Sul", "12|",
-        "12|" + kHead1101, "12|",
-        "9|16|000006|0|07/07/2024|CH-006|000400|10,00|3|1.200,00", "10|Furadeira",
-        "11|*** Total da Conta 1101|1.200,00", "12|",
-        "11|*** Total da Filial Filial Sul|1.200,00", "12|",
+        "12|Filial: Matriz",
+        "12|",
+        "12|" + kHead1101,
+        "12|",
+        "9|11|000002|0|10/03/2024|CH-002|000124|10,00|2|2.500,50",
+        "10|Fresa",
+        "9|12|000002|1|10/03/2024|CH-002|000125|10,00|1|499,50",
+        "10|Fresa",
+        "11|*** Total da Conta 1101|3.000,00",
+        "12|",
+        "12|" + kHead1102,
+        "12|",
+        "9|13|000003|0|01/01/2024|CH-003|000200|25,00|1|80.000,00",
+        "10|Caminhao",
+        "11|*** Total da Conta 1102|80.000,00",
+        "12|",
+        "11|*** Total da Filial Matriz|83.000,00",
+        "12|",
+        "12|Filial: Filial Sul",
+        "12|",
+        "12|" + kHead1101,
+        "12|",
+        "9|16|000006|0|07/07/2024|CH-006|000400|10,00|3|1.200,00",
+        "10|Furadeira",
+        "11|*** Total da Conta 1101|1.200,00",
+        "12|",
+        "11|*** Total da Filial Filial Sul|1.200,00",
+        "12|",
         "11|*** Total:|84.200,00",
     };
     EXPECT_EQ(Body(*report), expected);
@@ -62,8 +77,9 @@ TEST_F(Inclusao, ListOfTheYearLineByLine) {
 // ---- empty main query, period ------------------------------------------------------------------
 
 TEST_F(Inclusao, EmptyMainQueryPrintsNothingWhateverTheParameters) {
-    auto inclusion = PrepareReport("VaelORPatrimonioIncluido",
-                                   {{"pCodigoEmpresa", "77"}, {"pDataInicial", "31/12/2024"}, {"pDataFinal", "01/01/2024"}});
+    auto inclusion =
+        PrepareReport("VaelORPatrimonioIncluido",
+                      {{"pCodigoEmpresa", "77"}, {"pDataInicial", "31/12/2024"}, {"pDataFinal", "01/01/2024"}});
     EXPECT_NO_THROW(Imprimir<TVaelORPatrimonioIncluido>(*inclusion));
     EXPECT_TRUE(inclusion->PageLog().sections.empty());
 }
@@ -77,14 +93,15 @@ TEST_F(Inclusao, PeriodIsOnTheAssetDate) {
     };
     const Case cases[] = {
         {"01/01/2024", "31/12/2024", {"11", "12", "13", "16"}, "84.200,00"},
-        {"10/03/2024", "10/03/2024", {"11", "12"}, "3.000,00"},          // equal dates pass
-        {"01/06/2023", "30/06/2023", {"10"}, "1.000,00"},                // record dated 2024
-        {"01/02/2024", "29/02/2024", {}, ""},                            // 10's own date, 15 off
-        {"xx", "31/12/2022", {"14"}, "30.000,00"},                       // no date: zero
+        {"10/03/2024", "10/03/2024", {"11", "12"}, "3.000,00"},  // equal dates pass
+        {"01/06/2023", "30/06/2023", {"10"}, "1.000,00"},        // record dated 2024
+        {"01/02/2024", "29/02/2024", {}, ""},                    // 10's own date, 15 off
+        {"xx", "31/12/2022", {"14"}, "30.000,00"},               // no date: zero
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.inicial) + " a " + c.final_);
-        auto report = PrepareReport("VaelORPatrimonioIncluido", {{"pDataInicial", c.inicial}, {"pDataFinal", c.final_}});
+        auto report =
+            PrepareReport("VaelORPatrimonioIncluido", {{"pDataInicial", c.inicial}, {"pDataFinal", c.final_}});
         Imprimir<TVaelORPatrimonioIncluido>(*report);
         EXPECT_EQ(Records(*report), c.records);
         const Lines body = Body(*report);
@@ -99,7 +116,8 @@ TEST_F(Inclusao, PeriodIsOnTheAssetDate) {
 }
 
 TEST_F(Inclusao, InvertedPeriodRaisesBeforeAnythingPrints) {
-    auto report = PrepareReport("VaelORPatrimonioIncluido", {{"pDataInicial", "02/01/2024"}, {"pDataFinal", "01/01/2024"}});
+    auto report =
+        PrepareReport("VaelORPatrimonioIncluido", {{"pDataInicial", "02/01/2024"}, {"pDataFinal", "01/01/2024"}});
     try {
         Imprimir<TVaelORPatrimonioIncluido>(*report);
         FAIL() << "no exception";
@@ -121,10 +139,12 @@ TEST_F(Inclusao, BlankLineOnlyWhenItFits) {
     };
     const std::string h = kHead1101;
     const Case cases[] = {
-        {30, {"12|" + h, "12|", "9|16", "10|Furadeira", "11|*** Total da Conta 1101", "12|",
-              "11|*** Total da Filial Filial Sul", "12|", "11|*** Total:"}},
-        {1, {"12|" + h, "9|16", "10|Furadeira", "11|*** Total da Conta 1101", "11|*** Total da Filial Filial Sul",
-             "11|*** Total:"}},
+        {30,
+         {"12|" + h, "12|", "9|16", "10|Furadeira", "11|*** Total da Conta 1101", "12|",
+          "11|*** Total da Filial Filial Sul", "12|", "11|*** Total:"}},
+        {1,
+         {"12|" + h, "9|16", "10|Furadeira", "11|*** Total da Conta 1101", "11|*** Total da Filial Filial Sul",
+          "11|*** Total:"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("linhas " + std::to_string(c.rows));
