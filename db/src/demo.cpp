@@ -1595,7 +1595,8 @@ private:
     // Items of each company whose monthly credits the DACON statements print, with round figures
     // to work by hand: both regimes (PIS 1,65 % / COFINS 7,6 % and PIS 2,10 % / COFINS 9,65 %),
     // several tax situation codes (0 = not configured), the instalment rules with their terms, and
-    // an item sold mid-term. They come after each company's random units, so no earlier code moves.
+    // an item sold mid-term. They come after each company's random units, so none of that company's
+    // codes moves.
     struct CreditShowcase {
         int estab;
         std::size_t tmpl;
@@ -1609,6 +1610,9 @@ private:
     };
 
     void ShowcaseCredits() {
+        // The random draws these items make (brands, documents) are given back afterwards, so the
+        // next company's random units come out as they did before this showcase existed.
+        const Rng drawsBefore = rng_;
         const auto& T = Templates();
         const bool first = company_->code == 1;
         // Company 1: in June 2024 A is in its 6th month, B its 4th, C its 3rd, E its only one;
@@ -1661,6 +1665,7 @@ private:
                                 c.cstCofins, Val::Rate(c.pis4), Val::Rate(c.cofins4)});
             }
         }
+        rng_ = drawsBefore;
     }
 
     Sink& sink_;
