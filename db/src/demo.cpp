@@ -422,6 +422,7 @@ public:
                 const long items = static_cast<long>(e.itemUnits) * opt_.scale;
                 for (long u = 0; u < items; ++u) RandomItemUnit(e.code, u < 8 ? itemKinds[u] : rng_.Int(1, 100));
             }
+            ShowcaseCredits();
         }
     }
 
@@ -1588,6 +1589,83 @@ private:
             s.saleValue = 9500000;
             ItemUnit(s);
         }
+    }
+
+    // ------------------------------------------------------------ PIS/COFINS credit showcase
+    // Items of each company whose monthly credits the DACON statements print, with round figures
+    // to work by hand: both regimes (PIS 1,65 % / COFINS 7,6 % and PIS 2,10 % / COFINS 9,65 %),
+    // several tax situation codes (0 = not configured), the instalment rules with their terms, and
+    // an item sold mid-term. They come after each company's random units, so none of that company's
+    // codes moves.
+    struct CreditShowcase {
+        int estab;
+        std::size_t tmpl;
+        const char* descr;
+        int date;
+        std::int64_t value;
+        int rule, months;
+        std::int64_t pis4, cofins4;  // rates × 10.000
+        int cstPis, cstCofins;
+        int soldOn;  // 0: kept
+    };
+
+    void ShowcaseCredits() {
+        // The random draws these items make (brands, documents) are given back afterwards, so the
+        // next company's random units come out as they did before this showcase existed.
+        const Rng drawsBefore = rng_;
+        const auto& T = Templates();
+        const bool first = company_->code == 1;
+        // Company 1: in June 2024 A is in its 6th month, B its 4th, C its 3rd, E its only one;
+        // D (sold 20/06/2024) has its last credit in May. Company 2: F in its 5th month.
+        const std::vector<CreditShowcase> list =
+            first ? std::vector<CreditShowcase>{
+                        {1, 5, "Máquina de solda MIG (crédito 12 meses)", DaysFromCivil(2024, 1, 10), 1234567, 2, 12,
+                         21000, 96500, 56, 56, 0},
+                        {2, 16, "Notebook 14 polegadas (crédito 24 meses)", DaysFromCivil(2024, 3, 5), 720000, 3, 24,
+                         16500, 76000, 0, 0, 0},
+                        {1, 7, "Mesa de escritório em L (crédito 6 meses)", DaysFromCivil(2024, 4, 15), 300001, 8, 6,
+                         21000, 96500, 51, 51, 0},
+                        {1, 13, "Automóvel sedã (crédito 48 meses, vendido)", DaysFromCivil(2024, 2, 2), 960000, 4, 48,
+                         16500, 76000, 50, 50, DaysFromCivil(2024, 6, 20)},
+                        {2, 18, "Impressora multifuncional laser (integral)", DaysFromCivil(2024, 6, 3), 432109, 5, 1,
+                         21000, 96500, 53, 53, 0},
+                    }
+                  : std::vector<CreditShowcase>{
+                        {1, 8, "Cadeira ergonômica giratória (crédito 12 meses)", DaysFromCivil(2024, 2, 1), 600000, 2,
+                         12, 21000, 96500, 56, 56, 0},
+                    };
+        for (const CreditShowcase& c : list) {
+            ItemSpec s;
+            s.estab = c.estab;
+            s.tmpl = &T[c.tmpl];
+            s.descr = c.descr;
+            s.date = c.date;
+            s.value = c.value;
+            s.cc = T[c.tmpl].cc.front();
+            s.lf = T[c.tmpl].lf.front();
+            if (c.soldOn) {
+                s.event = ItemEvent::Sale;
+                s.eventDate = c.soldOn;
+                s.saleValue = c.value / 2;
+            }
+            ItemUnit(s);
+            const int bem = bemCode_;  // the item just written (no addition)
+            const int m = MonthOfDay(c.date);
+            W(tCfgDacon_, {bem, c.rule, Val::Date(FirstDayOfMonth(m)), Val::Date(LastDayOfMonth(m + c.months - 1)),
+                           Val::Money(c.value), c.months});
+            const int stop = c.soldOn ? MonthOfDay(c.soldOn) : kLastMonth + 1;
+            std::int64_t given = 0;
+            for (int k = 1; k <= c.months; ++k) {
+                const int month = m + k - 1;
+                if (month > kLastMonth || month >= stop) break;
+                const std::int64_t quota = k == c.months ? c.value - given : DivRound(c.value, c.months);
+                given += quota;
+                W(tCredDacon_, {bem, Val::Date(FirstDayOfMonth(month)), k, Val::Money(quota),
+                                Val::Money(Percent(quota, c.pis4)), Val::Money(Percent(quota, c.cofins4)), c.cstPis,
+                                c.cstCofins, Val::Rate(c.pis4), Val::Rate(c.cofins4)});
+            }
+        }
+        rng_ = drawsBefore;
     }
 
     Sink& sink_;

@@ -419,19 +419,26 @@ TEST_P(DemoDatabase, FollowsTheConsistencyRules) { RunChecks(kRules, std::size(k
 
 TEST_P(DemoDatabase, HasTheHandWorkedFigures) { RunChecks(kShowcase, std::size(kShowcase)); }
 
-// PIS and COFINS are 1,65 % and 7,6 % of the month's quota, rounded to the cent (checked in whole
-// cents here, so no floating-point rounding of the database can hide a wrong cent).
+// PIS and COFINS are the row's rates of the month's quota, rounded to the cent, and the rates are
+// one of the two regimes, 1,65 % and 7,6 % or 2,10 % and 9,65 % (checked in whole cents and
+// hundredths of a percent, so no floating-point rounding of the database can hide a wrong cent).
 TEST_P(DemoDatabase, CreditsAreRoundedToTheCent) {
-    korm::TnClientDataSet* ds = korm::ExecutarSQL("select QUOTAMENSAL, VALORPIS, VALORCOFINS from PATCREDITODACON", {},
-                                                  false, false, -1, "", conn_.get(), true);
-    int rows = 0;
+    korm::TnClientDataSet* ds =
+        korm::ExecutarSQL("select QUOTAMENSAL, VALORPIS, VALORCOFINS, ALIQUOTAPIS, ALIQUOTACOFINS from PATCREDITODACON",
+                          {}, false, false, -1, "", conn_.get(), true);
+    int rows = 0, rows210 = 0;
     for (ds->First(); !ds->Eof(); ds->Next(), ++rows) {
         const long long q = std::llround(ds->Fields(0).AsFloat() * 100);
-        EXPECT_EQ(std::llround(ds->Fields(1).AsFloat() * 100), (q * 165 * 2 + 10000) / 20000) << "quota " << q;
-        EXPECT_EQ(std::llround(ds->Fields(2).AsFloat() * 100), (q * 760 * 2 + 10000) / 20000) << "quota " << q;
+        const long long pis = std::llround(ds->Fields(3).AsFloat() * 100);
+        const long long cofins = std::llround(ds->Fields(4).AsFloat() * 100);
+        EXPECT_TRUE((pis == 165 && cofins == 760) || (pis == 210 && cofins == 965)) << pis << " " << cofins;
+        if (pis == 210) ++rows210;
+        EXPECT_EQ(std::llround(ds->Fields(1).AsFloat() * 100), (q * pis * 2 + 10000) / 20000) << "quota " << q;
+        EXPECT_EQ(std::llround(ds->Fields(2).AsFloat() * 100), (q * cofins * 2 + 10000) / 20000) << "quota " << q;
     }
     korm::DestruirSQL(ds);
     EXPECT_GT(rows, 0);
+    EXPECT_GT(rows210, 0);
 }
 
 // History texts carry one "[DICTEXTO]" marker per "|" piece of the complement they go with.

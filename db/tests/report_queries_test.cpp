@@ -116,7 +116,7 @@ protected:
 
 TEST(ReportQueryFixture, HoldsEveryTextWithItsPlacesFilled) {
     const auto blocks = LoadQueries();
-    EXPECT_EQ(blocks.size(), 42u);
+    EXPECT_EQ(blocks.size(), 43u);
     for (const auto& b : blocks) EXPECT_FALSE(b.sql.empty()) << b.name;
 }
 

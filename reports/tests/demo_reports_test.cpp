@@ -59,6 +59,23 @@ const std::map<std::string, std::vector<vael::testing::Params>> kMoreRuns = {
     {"VaelORPlanoContasSemSaldo", {{{"pCodigoEmpresa", "2"}}}},
     {"VaelORLocalFisico",
      {{{"pCodigoEmpresa", "1-2"}, {"pQuebraGrupo", "1"}, {"pClassif", "0"}, {"pImpSintetica", "0"}}}},
+    // PIS/COFINS credits: the synthetic listings, a month with an integral credit and a sale, filters.
+    {"VaelORCreditosDACON",
+     {{{"pListar", "1"}},
+      {{"pPeriodo", "01/03/2024"}, {"pCodigoEmpresa", "1"}, {"pTipoDaconCredito", "2-5"}},
+      {{"pPeriodo", "30/09/2024"}, {"pCodigoEstab", "2"}}}},
+    {"VaelORRelacaoCredPISCOFINS",
+     {{{"pCodigoEmpresa", "1-2"}, {"pListar", "0"}, {"pCompetBase", "01/06/2024"}},
+      {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"pListar", "1"}, {"pCompetBase", "30/11/2023"}},
+      {{"pCodigoEmpresa", "2"},
+       {"pImprimirBens", "0"},
+       {"pCalculoCreditos", "0"},
+       {"pQuebrar", "0"},
+       {"pContaCtb", "1201-1204"}}}},
+    {"VaelORCreditosDACONCST",
+     {{{"pListar", "1"}},
+      {{"pCredPisCofins", "1"}, {"pPeriodo", "01/05/2024"}},
+      {{"pListar", "1"}, {"pCSTPISCOFINS", "0,50-56"}, {"pCredPisCofins", "0"}}}},
 };
 
 TEST_F(DemoReports, SameTextOnBothBackendsAndAPdf) {

@@ -1,7 +1,8 @@
 // Every deliverable of the build loaded into one process, as a host that offers them all does:
 // each plug-in registers its own class under the name the list of deliverables gives, classes
 // that bear one name stay apart, and each prints nothing and leaves no hook when the main query
-// is empty.
+// is empty. The reports that take their rows from a service instead of the main query (the
+// DACON statements) find an empty company database and print nothing either.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/fixture_db.h"
 #include "testing/report_run.h"
 #include "vael/deliverables.h"
 
@@ -20,6 +22,7 @@ std::string VersionOf(korm::TnrwBaseDllClass cls) {
 }
 
 TEST(Deliverables, AllLoadSideBySideInOneProcess) {
+    vael::testing::FixtureDb db;  // every table, no row
     // Version texts of each plug-in loaded alone, to compare with the same plug-in among all.
     std::map<std::string, std::string> alone;
     for (const vael::TDeliverable& d : vael::kDeliverables) {

@@ -1,0 +1,228 @@
+// The DACON statement by CST on the company of suite/tests/dacon_fixture.h (March 2024), every
+// line worked by hand from its rows.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "VaelORCreditosDACONCST.h"
+#include "dacon_fixture.h"
+#include "testing/page_trace.h"
+#include "testing/report_run.h"
+
+using vael::testing::FixtureDb;
+using vael::testing::Imprimir;
+using vael::testing::PrepareReport;
+using TCreditosCST = vael::VaelORCreditosDACONCST::TVaelORCreditosDACON;
+
+namespace {
+
+using Linhas = std::vector<std::string>;
+
+Linhas Corpo(const korm::TnrwReport& report) {
+    Linhas v;
+    for (const std::string& l : vael::testing::Lines(report.PageLog(), {1, 10}))
+        v.push_back(l.rfind("9|", 0) == 0 ? "9|---" : l);
+    return v;
+}
+
+std::unique_ptr<korm::TnrwReport> Extrato(const vael::testing::Params& extra) {
+    vael::testing::Params params = {{"pPeriodo", "15/03/2024"}};
+    for (const auto& [k, v] : extra) params[k] = v;
+    auto report = PrepareReport("VaelORCreditosDACONCST", params);
+    Imprimir<TCreditosCST>(*report);
+    return report;
+}
+
+class CreditosDACONCST : public ::testing::Test {
+protected:
+    void SetUp() override { dacon_test::PreencherCreditos(db_); }
+    FixtureDb db_;
+};
+
+// Detail lines: code, description, acquisition, PIS CST, COFINS CST, months, then the seven
+// amounts. The same amounts close each group of one credit.
+const std::string f12 = "|5.000,00|100,00|200,00|3.400,00|3.600,00|2,10|9,65";
+const std::string f17 = "|120,00|10,00|10,00|110,00|120,00|0,17|0,76";
+const std::string f11 = "|1.200,00|100,00|300,00|900,00|1.200,00|1,65|7,60";
+const std::string f13 = "|2.400,00|100,00|100,00|2.300,00|2.400,00|2,10|9,65";
+const std::string f14 = "|600,00|50,00|50,00|550,00|600,00|0,83|3,80";
+// CST 50 of company 1: items 17 and 11. Company 1: 12 + 17 + 11 + 13.
+const std::string fCST50 = "|1.320,00|110,00|310,00|1.010,00|1.320,00|1,82|8,36";
+const std::string fEmpresa1 = "|8.720,00|310,00|610,00|6.710,00|7.320,00|6,02|27,66";
+
+TEST_F(CreditosDACONCST, AnalyticByCompanyCSTEstablishmentRuleAccountAndRate) {
+    auto report = Extrato({});
+    const Linhas esperado = {
+        "12|CST Não configurada",
+        "12|   Estabelecimento 1 - ",
+        "12|      Regra : ",
+        "12|         Conta : 1202 - Móveis e Utensílios",
+        "12|           Alíquota PIS: 2,10 - COFINS: 9,65",
+        "11|12|Galpão de estocagem|05/02/2024|0|0|2" + f12,
+        "15|           ** Total Alíquota PIS/COFINS|0|0" + f12,
+        "15|         ** Total Conta 1202|0|0" + f12,
+        "15|      ** Total Regra |0|0" + f12,
+        "16",
+        "15|   ** Total Estabelecimento 1|0|0" + f12,
+        "16",
+        "15|** Total CST Não configurada|0|0" + f12,
+        "16",
+        "12|CST 50",
+        "12|   Estabelecimento 1 - ",
+        "12|      Regra : 1/12 avos",
+        "12|         Conta : 1203 - Veículos",
+        "12|           Alíquota PIS: 1,65 - COFINS: 7,60",
+        "11|17|Carrinho de ferramentas|02/03/2024|50|50|1" + f17,
+        "15|           ** Total Alíquota PIS/COFINS|50|50" + f17,
+        "15|         ** Total Conta 1203|50|50" + f17,
+        "15|      ** Total Regra 1/12 avos|50|50" + f17,
+        "16",
+        "15|   ** Total Estabelecimento 1|50|50" + f17,
+        "16",
+        "12|   Estabelecimento 2 - ",
+        "12|      Regra : 1/12 avos",
+        "12|         Conta : 1201 - Máquinas e Equipamentos",
+        "12|           Alíquota PIS: 1,65 - COFINS: 7,60",
+        "11|11|Torno revólver|10/01/2024|50|50|3" + f11,
+        "15|           ** Total Alíquota PIS/COFINS|50|50" + f11,
+        "15|         ** Total Conta 1201|50|50" + f11,
+        "15|      ** Total Regra 1/12 avos|50|50" + f11,
+        "16",
+        "15|   ** Total Estabelecimento 2|50|50" + f11,
+        "16",
+        "15|** Total CST 50|50|50" + fCST50,
+        "16",
+        "12|CST 56",
+        "12|   Estabelecimento 1 - ",
+        "12|      Regra : 1/24 avos",
+        "12|         Conta : 1201 - Máquinas e Equipamentos",
+        "12|           Alíquota PIS: 2,10 - COFINS: 9,65",
+        "11|13|Fresadora CNC|01/03/2024|56|56|1" + f13,
+        "15|           ** Total Alíquota PIS/COFINS|56|56" + f13,
+        "15|         ** Total Conta 1201|56|56" + f13,
+        "15|      ** Total Regra 1/24 avos|56|56" + f13,
+        "16",
+        "15|   ** Total Estabelecimento 1|56|56" + f13,
+        "16",
+        "15|** Total CST 56|56|56" + f13,
+        "16",
+        "9|---",
+        "15|** Total|56|56" + fEmpresa1,  // the codes of the last credit added
+        // company 2, on its own page: the CST group opens again
+        "12|CST 50",
+        "12|   Estabelecimento 1 - ",
+        "12|      Regra : 1/12 avos",
+        "12|         Conta : 1201 - Máquinas industriais",
+        "12|           Alíquota PIS: 1,65 - COFINS: 7,60",
+        "11|14|Cadeira giratória|20/03/2024|50|50|1" + f14,
+        "15|           ** Total Alíquota PIS/COFINS|50|50" + f14,
+        "15|         ** Total Conta 1201|50|50" + f14,
+        "15|      ** Total Regra 1/12 avos|50|50" + f14,
+        "16",
+        "15|   ** Total Estabelecimento 1|50|50" + f14,
+        "16",
+        "15|** Total CST 50|50|50" + f14,
+        "16",
+        "9|---",
+        "15|** Total|50|50" + f14,
+    };
+    EXPECT_EQ(Corpo(*report), esperado);
+    EXPECT_EQ(report->PageLog().pageCount, 2);
+    EXPECT_EQ(vael::testing::Column(report->PageLog(), 1, "cabEmpresa"), (Linhas{"Empresa Um", "Empresa Dois"}));
+    EXPECT_EQ(report->OnAfterSection, nullptr);
+    EXPECT_EQ(report->OnBeforeSection, nullptr);
+}
+
+TEST_F(CreditosDACONCST, SyntheticOneLinePerCSTWithinEachCompany) {
+    // By company, then CST: company 1's CST 56 closes before its total, and company 2's CST 50
+    // is a line of its own (not added to company 1's CST 50).
+    const Linhas esperado = {
+        "15|CST Não configurada|0|0" + f12,
+        "15|CST 50|50|50" + fCST50,
+        "15|CST 56|56|56" + f13,
+        "9|---",
+        "15|** Total|56|56" + fEmpresa1,
+        "15|CST 50|50|50" + f14,
+        "9|---",
+        "15|** Total|50|50" + f14,
+    };
+    auto report = Extrato({{"pListar", "1"}});
+    EXPECT_EQ(Corpo(*report), esperado);
+    EXPECT_EQ(report->PageLog().pageCount, 2);
+}
+
+TEST_F(CreditosDACONCST, OnlyTheChosenPISRates) {
+    struct Caso {
+        const char* aliquotas;
+        Linhas bens;
+    };
+    const Caso casos[] = {
+        {"", {"12", "17", "11", "13", "14"}},
+        {" ", {"12", "17", "11", "13", "14"}},
+        {"0", {"17", "11", "14"}},  // 1,65 %
+        {"1", {"12", "13"}},        // 2,10 %
+        {"01", {"12", "17", "11", "13", "14"}},
+        {"2", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string("'") + c.aliquotas + "'");
+        auto report = Extrato({{"pCredPisCofins", c.aliquotas}});
+        EXPECT_EQ(vael::testing::Column(report->PageLog(), 11, "pCODIGOBEM"), c.bens);
+        if (c.bens.empty()) EXPECT_TRUE(report->PageLog().sections.empty());
+    }
+    // 2,10 % only: company 1 alone, its total that of items 12 and 13.
+    const Linhas corpo = Corpo(*Extrato({{"pCredPisCofins", "1"}, {"pListar", "1"}}));
+    EXPECT_EQ(corpo, (Linhas{"15|CST Não configurada|0|0" + f12, "15|CST 56|56|56" + f13, "9|---",
+                             "15|** Total|56|56|7.400,00|200,00|300,00|5.700,00|6.000,00|4,20|19,30"}));
+}
+
+TEST_F(CreditosDACONCST, CSTAndOriginReachTheService) {
+    auto report = Extrato({{"pCSTPISCOFINS", "0,56"}, {"pOrigem", "500-501"}});
+    EXPECT_EQ(vael::testing::Column(report->PageLog(), 11, "pCODIGOBEM"), (Linhas{"12", "13"}));
+    auto origem = Extrato({{"pOrigem", "501"}});
+    EXPECT_EQ(vael::testing::Column(origem->PageLog(), 11, "pCODIGOBEM"), (Linhas{"13"}));
+}
+
+TEST_F(CreditosDACONCST, FailuresPassAndLeaveNoHook) {
+    struct Caso {
+        const char* parametro;
+        const char* valor;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"pPeriodo", "xx", "'xx' não é uma data válida"},
+        {"pCSTPISCOFINS", "50;x", "Intervalo inválido: '50;x'"},
+        {"pOrigem", "1)", "Intervalo inválido: '1)'"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.parametro);
+        vael::testing::Params params = {{"pPeriodo", "15/03/2024"}};
+        params[c.parametro] = c.valor;
+        auto report = PrepareReport("VaelORCreditosDACONCST", params);
+        try {
+            Imprimir<TCreditosCST>(*report);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), c.mensagem);
+        }
+        EXPECT_TRUE(report->PageLog().sections.empty());
+        EXPECT_EQ(report->OnAfterSection, nullptr);
+        EXPECT_EQ(report->OnBeforeSection, nullptr);
+    }
+}
+
+TEST_F(CreditosDACONCST, PluginRegistersItsOwnClassOfTheSharedName) {
+    vael::testing::Plugin plugin("VaelORCreditosDACONCST");
+    EXPECT_STREQ(plugin.Class()->name, "TVaelORCreditosDACON");
+    EXPECT_NE(plugin.Class(), vael::testing::Plugin("VaelORCreditosDACON").Class());
+    auto viaPlugin = PrepareReport("VaelORCreditosDACONCST", {{"pPeriodo", "15/03/2024"}});
+    plugin.Imprimir(*viaPlugin);
+    EXPECT_EQ(Corpo(*viaPlugin), Corpo(*Extrato({})));
+    korm::TnrwReport r;
+    TCreditosCST cst(&r);
+    EXPECT_EQ(cst.Versao(), "[versao: 1.0.0.0]");
+}
+
+}  // namespace
