@@ -1,6 +1,7 @@
 // The money convention of the charge and balance listings: a value column prints "#,##0.00",
 // and a negative value opens with "(" while the column's own closing label ("R" + its number)
-// holds ")"; the blank line before a synthetic line prints only while it fits.
+// holds ")". The sign is that of the value rounded to cents, so a residue of a sum that prints
+// as 0,00 is zero. The blank line before a synthetic line prints only while it fits.
 #pragma once
 
 #include <string>
