@@ -63,6 +63,9 @@ void TVaelORComparativoDepreciacoes::CriarCabecalho(korm::TRunScope& execucao) {
 }
 
 void TVaelORComparativoDepreciacoes::ImprimirInterno() {
+    // The main query names the company (the layout selects it from pCOdigoEmpresa); without it
+    // there is nothing to print, as in every other report of the system.
+    if (Query->IsEmpty()) return;
     FTotais.clear();
     FParams = std::make_unique<TnReportParams>();
     FMapDados.reset();
