@@ -20,12 +20,16 @@ std::string ValorBase(int tipoConfiguracao, const char* nome) {
 
 // The charge balance of the allocation A under a basis at the period's last moment: charges of
 // types 1, 5 and 6 that ended on or before it, less those of types 2, 3, 4 and 7 that ended
-// before it.
+// before it, of A's item in A's establishment and account. Not by allocation code: a move to
+// another cost centre or location opens a new allocation without carrying the charges over
+// (only a change of branch or account carries them, types 4 and 5), and the item's accumulated
+// depreciation must not fall to zero with it.
 std::string Depreciacao(const char* operador, int tipoConfiguracao, const char* nome) {
     return std::string(
                " , cast(coalesce((select sum(case when E.TIPOENCARGO in (1,5,6) and E.DATAFINAL <= :pFim"
                " then E.VALOR when E.TIPOENCARGO in (2,3,4,7) and E.DATAFINAL < :pFim then 0 - E.VALOR else 0 end)"
-               " from PATENCCONTACONTABIL E where E.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL"
+               " from PATENCCONTACONTABIL E where E.CODIGOBEM = A.CODIGOBEM and E.CODIGOESTAB = A.CODIGOESTAB"
+               " and E.CONTACTB = A.CONTACTB"
                " and E.TIPODEPRECIACAO ") +
            operador + " 1 and E.TIPOCONFIGURACAO = " + std::to_string(tipoConfiguracao) +
            "), 0) as double precision) " + nome;

@@ -240,4 +240,61 @@ TEST(ServicosEncargo, ThreeBasesPerAllocationAsFloats) {
     korm::DestruirSQL(ds);
 }
 
+// A move to another cost centre opens a new allocation in the same branch and account without
+// carrying the charges over: the item's depreciation stays whole on the new allocation.
+TEST(ServicosEncargo, DepreciationSurvivesAMoveOfCostCentre) {
+    EncargosDb db;
+    db.Insert("PATBEM", {{{"CODIGOBEM", 5},
+                          {"CODIGOEMPRESA", 1},
+                          {"NUMEROBEM", 9},
+                          {"DESCRISAO", "Cadeira"},
+                          {"DATAAQUISICAO", "2023-12-20"},
+                          {"VALOR", 500}}});
+    db.Insert("PATBEMCONTACONTABIL", {{{"CODIGOBEMCONTACONTABIL", 5},
+                                       {"CODIGOEMPRESA", 1},
+                                       {"CODIGOBEM", 5},
+                                       {"CODIGOESTAB", 1},
+                                       {"CONTACTB", 1203},
+                                       {"CODIGOCENTROCUSTO", 11},
+                                       {"DATAINICIAL", "2024-01-01"},
+                                       {"DATAFINAL", "2024-01-31"},
+                                       {"VALOR", 500}},
+                                      {{"CODIGOBEMCONTACONTABIL", 6},
+                                       {"CODIGOEMPRESA", 1},
+                                       {"CODIGOBEM", 5},
+                                       {"CODIGOESTAB", 1},
+                                       {"CONTACTB", 1203},
+                                       {"CODIGOCENTROCUSTO", 12},
+                                       {"DATAINICIAL", "2024-02-01"},
+                                       {"VALOR", 500}}});
+    db.Insert("PATENCCONTACONTABIL", {{{"CODIGOENCCONTACONTABIL", 50},
+                                       {"CODIGOBEM", 5},
+                                       {"CODIGOESTAB", 1},
+                                       {"CONTACTB", 1203},
+                                       {"TIPODEPRECIACAO", 1},
+                                       {"TIPOCONFIGURACAO", 1},
+                                       {"TIPOENCARGO", 1},
+                                       {"DATAINICIAL", "2024-01-01"},
+                                       {"DATAFINAL", "2024-01-31"},
+                                       {"VALOR", 10},
+                                       {"CODIGOBEMCONTACONTABIL", 5}},
+                                      {{"CODIGOENCCONTACONTABIL", 51},
+                                       {"CODIGOBEM", 5},
+                                       {"CODIGOESTAB", 1},
+                                       {"CONTACTB", 1203},
+                                       {"TIPODEPRECIACAO", 1},
+                                       {"TIPOCONFIGURACAO", 1},
+                                       {"TIPOENCARGO", 1},
+                                       {"DATAINICIAL", "2024-02-01"},
+                                       {"DATAFINAL", "2024-02-29"},
+                                       {"VALOR", 10},
+                                       {"CODIGOBEMCONTACONTABIL", 6}}});
+    korm::TnClientDataSet* ds =
+        vael::suite::TVaelServicosEncargo::ListarEncargosComparativos("1", "1", "1203", kFevereiro, 0);
+    ASSERT_EQ(ds->RecordCount(), 1);
+    EXPECT_EQ(ds->FieldByName("ChaveLancamento").AsInteger(), 6);
+    EXPECT_EQ(ds->FieldByName("DepreciacaoFiscal").AsFloat(), 20.0);
+    korm::DestruirSQL(ds);
+}
+
 }  // namespace
