@@ -4,6 +4,9 @@
 
 #include "suite/TDrunDCPlanoEspec.h"
 #include "suite/TDrunDCPlanoEspecImob.h"
+#include "suite/TVaelDPGerarSaldoEncargoCCusto.h"
+#include "suite/TVaelDPGerarSaldoEncargoCtb.h"
+#include "suite/TVaelDPGerarSaldoEncargoLFisico.h"
 
 namespace vael::suite {
 
@@ -18,6 +21,10 @@ struct TModulo {
 const TModulo kModulos[] = {
     {"TDrunDCPlanoEspec", RegistrarTDrunDCPlanoEspec},
     {"TDrunDCPlanoEspecImob", RegistrarTDrunDCPlanoEspecImob},
+    // Charge balances over the trees (charges and balances).
+    {"TVaelDPGerarSaldoEncargoCtb", RegistrarTVaelDPGerarSaldoEncargoCtb},
+    {"TVaelDPGerarSaldoEncargoCCusto", RegistrarTVaelDPGerarSaldoEncargoCCusto},
+    {"TVaelDPGerarSaldoEncargoLFisico", RegistrarTVaelDPGerarSaldoEncargoLFisico},
 };
 
 // Runs when the shared library is loaded: every object file of a shared library is linked in,
