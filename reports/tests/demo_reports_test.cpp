@@ -59,6 +59,8 @@ const std::map<std::string, std::vector<vael::testing::Params>> kMoreRuns = {
     {"VaelORPlanoContasSemSaldo", {{{"pCodigoEmpresa", "2"}}}},
     {"VaelORLocalFisico",
      {{{"pCodigoEmpresa", "1-2"}, {"pQuebraGrupo", "1"}, {"pClassif", "0"}, {"pImpSintetica", "0"}}}},
+    // Ledgers, accounting table and posting rules.
+    {"VaelORTabelaCtbPat", {{{"pCodigoEmpresa", "1-2"}, {"pCodigoEstab", "1"}, {"pCodigoTabCtb", "1201-1205"}}}},
 };
 
 TEST_F(DemoReports, SameTextOnBothBackendsAndAPdf) {
