@@ -61,6 +61,9 @@ const std::map<std::string, std::vector<vael::testing::Params>> kMoreRuns = {
      {{{"pCodigoEmpresa", "1-2"}, {"pQuebraGrupo", "1"}, {"pClassif", "0"}, {"pImpSintetica", "0"}}}},
     // Ledgers, accounting table and posting rules.
     {"VaelORTabelaCtbPat", {{{"pCodigoEmpresa", "1-2"}, {"pCodigoEstab", "1"}, {"pCodigoTabCtb", "1201-1205"}}}},
+    {"VaelORRelacaoRegrasContabeis",
+     {{{"pCodigoEmpresa", "2"}, {"pOrdenacao", "2"}},
+      {{"pCodigoEstab", "1-2"}, {"pContaCTB", "3101-3201"}, {"pDescricao", "venda do bem"}}}},
 };
 
 TEST_F(DemoReports, SameTextOnBothBackendsAndAPdf) {
