@@ -118,6 +118,11 @@ void TVaelORRelacaoRegrasContabeis::ImprimirInterno() {
     FCdsRegrasContabeis = nullptr;
     execucao.LiberarAoFim(FCdsRegrasContabeis);
     FCdsRegrasContabeis = korm::ExecutarSQL(sql, valores, true, false, -1, "", nullptr, true);
+    // The two databases place a rule without establishment at opposite ends of its group; the
+    // dataset's own index puts it first on both, and the sequence settles the remaining ties.
+    FCdsRegrasContabeis->SetIndexFieldNames(FOrdenacao == 1
+                                                ? "CONTACTB;TIPOLANCAMENTO;REGRAVALORLCTOCTB;Natureza;CodigoEstab;Seq"
+                                                : "CONTACTB;CodigoEstab;TIPOLANCAMENTO;REGRAVALORLCTOCTB;Natureza;Seq");
     FTabela = &FCdsRegrasContabeis->ObterMapeamento<TMapTabela>();
     if (!FTabela->Mapeado) {
         korm::FieldMapper::MapearFields(*FTabela, *FCdsRegrasContabeis);
