@@ -4,6 +4,10 @@
 
 #include "suite/TDrunDCPlanoEspec.h"
 #include "suite/TDrunDCPlanoEspecImob.h"
+// Ledger modules.
+#include "suite/TVaelDPGerarRazaoCentroCusto.h"
+#include "suite/TVaelDPGerarRazaoContaCtb.h"
+#include "suite/TVaelDPGerarRazaoLocalFisico.h"
 
 namespace vael::suite {
 
@@ -18,6 +22,10 @@ struct TModulo {
 const TModulo kModulos[] = {
     {"TDrunDCPlanoEspec", RegistrarTDrunDCPlanoEspec},
     {"TDrunDCPlanoEspecImob", RegistrarTDrunDCPlanoEspecImob},
+    // Ledger modules.
+    {"TVaelDPGerarRazaoContaCtb", RegistrarTVaelDPGerarRazaoContaCtb},
+    {"TVaelDPGerarRazaoCentroCusto", RegistrarTVaelDPGerarRazaoCentroCusto},
+    {"TVaelDPGerarRazaoLocalFisico", RegistrarTVaelDPGerarRazaoLocalFisico},
 };
 
 // Runs when the shared library is loaded: every object file of a shared library is linked in,
