@@ -61,6 +61,10 @@ const std::map<std::string, std::vector<vael::testing::Params>> kMoreRuns = {
      {{{"pCodigoEmpresa", "1-2"}, {"pQuebraGrupo", "1"}, {"pClassif", "0"}, {"pImpSintetica", "0"}}}},
     // Ledgers, accounting table and posting rules.
     {"VaelORTabelaCtbPat", {{{"pCodigoEmpresa", "1-2"}, {"pCodigoEstab", "1"}, {"pCodigoTabCtb", "1201-1205"}}}},
+    {"VaelORRazao",
+     {{{"pImpRelCadaFilial", "0"}, {"pCodigo", "1201-1205"}},
+      {{"pTipo", "2"}, {"pRelacConta", "1"}, {"pCodigoEstab", "2"}, {"pDataInicial", "01/07/2023"}},
+      {{"pTipo", "3"}, {"pImpRelCadaFilial", "0"}, {"pDataInicial", "01/10/2024"}}}},
     {"VaelORRelacaoRegrasContabeis",
      {{{"pCodigoEmpresa", "2"}, {"pOrdenacao", "2"}},
       {{"pCodigoEstab", "1-2"}, {"pContaCTB", "3101-3201"}, {"pDescricao", "venda do bem"}}}},
