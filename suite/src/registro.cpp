@@ -8,6 +8,9 @@
 #include "suite/TVaelDPGerarRazaoCentroCusto.h"
 #include "suite/TVaelDPGerarRazaoContaCtb.h"
 #include "suite/TVaelDPGerarRazaoLocalFisico.h"
+#include "suite/TVaelDPRazaoCentroCusto.h"
+#include "suite/TVaelDPRazaoContaCtb.h"
+#include "suite/TVaelDPRazaoLocalFisico.h"
 
 namespace vael::suite {
 
@@ -26,6 +29,9 @@ const TModulo kModulos[] = {
     {"TVaelDPGerarRazaoContaCtb", RegistrarTVaelDPGerarRazaoContaCtb},
     {"TVaelDPGerarRazaoCentroCusto", RegistrarTVaelDPGerarRazaoCentroCusto},
     {"TVaelDPGerarRazaoLocalFisico", RegistrarTVaelDPGerarRazaoLocalFisico},
+    {"TVaelDPRazaoContaCtb", RegistrarTVaelDPRazaoContaCtb},
+    {"TVaelDPRazaoCentroCusto", RegistrarTVaelDPRazaoCentroCusto},
+    {"TVaelDPRazaoLocalFisico", RegistrarTVaelDPRazaoLocalFisico},
 };
 
 // Runs when the shared library is loaded: every object file of a shared library is linked in,
