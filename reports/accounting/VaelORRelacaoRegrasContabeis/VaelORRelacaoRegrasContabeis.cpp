@@ -104,6 +104,9 @@ std::string TVaelORRelacaoRegrasContabeis::ValorDescricao() const {
 }
 
 void TVaelORRelacaoRegrasContabeis::ImprimirInterno() {
+    // The list names the company of the main query's current row; without a row the company
+    // does not exist and there is nothing to list (nor a name for the header).
+    if (Query == nullptr || Query->IsEmpty()) return;
     FCodigoEmpresa = Report->GetParams().Param("pCodigoEmpresa")->GetAsInteger();
     FCodigoEstab = rtl::Trim(RepParamDef("pCodigoEstab", ""));
     FTabelaContabil = rtl::Trim(RepParamDef("pContaCTB", ""));

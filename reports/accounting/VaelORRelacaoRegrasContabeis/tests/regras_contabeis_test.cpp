@@ -151,6 +151,12 @@ TEST_P(RegrasContabeis, NoRuleStillPrintsOneGroupHeader) {
     EXPECT_EQ(vael::testing::Lines(report->PageLog(), {1, 8}), (Lines{"10| - ", "12"}));
 }
 
+TEST_P(RegrasContabeis, ACompanyThatDoesNotExistPrintsNothing) {
+    auto report = PrepareReport("VaelORRelacaoRegrasContabeis", {{"pCodigoEmpresa", "77"}});
+    EXPECT_NO_THROW(Imprimir<TVaelORRelacaoRegrasContabeis>(*report));
+    EXPECT_TRUE(report->PageLog().sections.empty());
+}
+
 TEST_P(RegrasContabeis, OrderThatIsNoIntegerRaisesTheConversionErrorBeforeTheQuery) {
     auto report = PrepareReport("VaelORRelacaoRegrasContabeis", {{"pCodigoEmpresa", "1"}});
     report->GetParams().SetValues("pOrdenacao", "x");
@@ -164,6 +170,10 @@ TEST_P(RegrasContabeis, HookIsClearedAfterARunThatRaisedHalfWay) {
     auto q = std::make_unique<korm::TnClientDataSet>();
     q->FieldDefs().Add("CODIGOEMPRESA", korm::TFieldType::ftInteger);
     q->CreateDataSet();
+    q->Append();
+    q->FieldByName("CODIGOEMPRESA").SetAsInteger(1);
+    q->Post();
+    q->First();
     report->AdoptQuery(std::move(q));
     EXPECT_ANY_THROW(Imprimir<TVaelORRelacaoRegrasContabeis>(*report));
     EXPECT_EQ(report->OnAfterSection, nullptr);
