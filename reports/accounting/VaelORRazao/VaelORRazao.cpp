@@ -141,7 +141,9 @@ void TVaelORRazao::CarregarCurEmpresa() {
         if (!empresas.empty()) sql += " and " + korm::FilterInterval({"E.CodigoEmpresa"}, empresas, {1}, false, 0);
         sql += " order by E.CODIGOEMPRESA";
     } else {
-        const std::string estabs = rtl::Trim(Report->GetParams().GetValues("pCodigoEstab"));
+        std::string estabs = rtl::Trim(Report->GetParams().GetValues("pCodigoEstab"));
+        // "0" selects every establishment, as the dialog and the main query have it.
+        if (estabs == "0") estabs.clear();
         sql =
             "select E.CODIGOEMPRESA , E.NOMEEMPRESA , F.CODIGOESTAB , F.APELIDOESTAB , CAST (0 as integer) LIVRO , "
             "CAST (0 as integer) FOLHA , CAST (-2 as integer) INDICE from EMPRESA E join ESTAB F on "

@@ -124,7 +124,9 @@ void TVaelORRazaoBem::ImprimirInterno() {
 
 void TVaelORRazaoBem::CarregarCurEmpresa() {
     const std::string empresas = rtl::Trim(Report->GetParams().GetValues("pCodigoEmpresa"));
-    const std::string estabs = rtl::Trim(Report->GetParams().GetValues("pCodigoEstab"));
+    std::string estabs = rtl::Trim(Report->GetParams().GetValues("pCodigoEstab"));
+    // "0" selects every establishment, as the dialog and the main query have it.
+    if (estabs == "0") estabs.clear();
     std::string sql =
         "select distinct E.CODIGOEMPRESA ,E.NOMEEMPRESA , A.CODIGOESTAB , A.APELIDOESTAB from EMPRESA E, ESTAB A  "
         "where E.CodigoEmpresa = A.CodigoEmpresa ";

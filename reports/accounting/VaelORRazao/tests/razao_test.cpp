@@ -160,6 +160,9 @@ Lines Matriz1201(const std::string& filial) {
 }
 
 TEST_F(Razao, PerBranchLedgerByAccountRunsTheBalanceThroughEveryType) {
+    // "0" selects every establishment, as an empty text does.
+    EXPECT_EQ(Body(*Rodar({{"pImpRelCadaFilial", "1"}, {"pCodigoEstab", "0"}})),
+              Body(*Rodar({{"pImpRelCadaFilial", "1"}})));
     auto report = Rodar({{"pImpRelCadaFilial", "1"}});
     Lines esperado = {"9|1201 - 1.2.01  Maquinas"};
     for (const auto& l : Matriz1201("Matriz")) esperado.push_back(l);

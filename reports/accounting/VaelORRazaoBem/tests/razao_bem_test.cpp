@@ -143,6 +143,8 @@ const Lines k1202Matriz = {
 };
 
 TEST_F(RazaoBem, AccountLedgerPerBranchThroughEveryOperation) {
+    // "0" selects every establishment, as an empty text does.
+    EXPECT_EQ(Body(*Rodar({{"pCodigoEstab", "0"}})), Body(*Rodar({{"pCodigoEstab", ""}})));
     auto report = Rodar({{"pCodigoEstab", ""}});
     Lines esperado = {"9|1201 - Maquinas"};
     esperado.insert(esperado.end(), k1201.begin(), k1201.end());
