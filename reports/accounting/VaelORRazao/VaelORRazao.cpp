@@ -37,7 +37,7 @@ std::unique_ptr<korm::TnDMPowerParam> ModuloDoTipo(int tipo, std::string& parame
 
 }  // namespace
 
-std::string GetHistorico(int _ATipo) {
+std::string TVaelORRazao::GetHistorico(int _ATipo) {
     switch (_ATipo) {
     case 1: return "Saldo Anterior";
     case 2: return "Acrescimos no Período";
@@ -50,7 +50,7 @@ std::string GetHistorico(int _ATipo) {
     }
 }
 
-std::string FormatarValor(double _AValor, int _ATipo) {
+std::string TVaelORRazao::FormatarValor(double _AValor, int _ATipo) {
     // The sign is judged in cents: a balance that accumulates to a hair below zero is zero.
     const int sinal = rtl::MoneySign(_AValor);
     std::string texto = rtl::FormatFloat("#,##0.00", sinal == 0 ? 0.0 : _AValor);

@@ -22,6 +22,12 @@ public:
     void DoParamEnter(void* Sender, korm::TnpqParamItem* Item) override;
     void DoParamExit(void* Sender, korm::TnpqParamItem* Item) override;
 
+    // Line text of a movement type: "Saldo Anterior", "Acrescimos no Período", ... "Saldo Atual".
+    static std::string GetHistorico(int _ATipo);
+    // Money text: "#,##0.00", with " D" and without "-" for types 4, 5, 8 and for values below
+    // zero once rounded to cents (so a sum that cancels out to -1e-12 prints "0,00").
+    static std::string FormatarValor(double _AValor, int _ATipo);
+
 private:
     void CarregarCurEmpresa();
     // Sums the rows of all branches with equal classification, code, origin, type and date
@@ -39,11 +45,5 @@ private:
     std::string FApelidoEstab;
     int ixCodigoEmpresa = -1, ixCodigoEstab = -1, ixApelidoEstab = -1;
 };
-
-// Line text of a movement type: "Saldo Anterior", "Acrescimos no Período", ... "Saldo Atual".
-std::string GetHistorico(int _ATipo);
-// Money text: "#,##0.00", with " D" and without "-" for types 4, 5, 8 and for values below zero
-// once rounded to cents (so a sum that cancels out to -1e-12 prints "0,00").
-std::string FormatarValor(double _AValor, int _ATipo);
 
 }  // namespace vael::VaelORRazao

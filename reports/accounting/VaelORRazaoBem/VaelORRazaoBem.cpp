@@ -43,10 +43,10 @@ void TMapEmpresa::DeclararCampos(korm::TFieldBinder& b) {
     b.Campo("APELIDOESTAB", APELIDOESTAB);
 }
 
-bool OperacaoSaldo(int op) { return op == 0 || op == 13; }
-bool OperacaoRedutora(int op) { return op == 3 || op == 4 || op == 6 || op == 9 || op == 11; }
+bool TVaelORRazaoBem::OperacaoSaldo(int op) { return op == 0 || op == 13; }
+bool TVaelORRazaoBem::OperacaoRedutora(int op) { return op == 3 || op == 4 || op == 6 || op == 9 || op == 11; }
 
-std::string FormatarValor(double _AValor, int _ATipo, int) {
+std::string TVaelORRazaoBem::FormatarValor(double _AValor, int _ATipo, int) {
     // The sign is judged in cents: a balance that accumulates to a hair below zero is zero.
     const int sinal = rtl::MoneySign(_AValor);
     std::string texto = rtl::FormatFloat("#,##0.00", sinal == 0 ? 0.0 : _AValor);

@@ -39,6 +39,13 @@ public:
     std::string Versao() override;
     void ImprimirInterno() override;
 
+    // Money text of the item ledger: "#,##0.00", with " D" and without "-" for the operations 3,
+    // 4, 6, 9 and 11 and for values below zero once rounded to cents. The origin changes nothing.
+    static std::string FormatarValor(double _AValor, int _ATipo, int _AOrigem);
+    // The operations that set the balance (0, 13) and those that reduce it (3, 4, 6, 9, 11).
+    static bool OperacaoSaldo(int op);
+    static bool OperacaoRedutora(int op);
+
 private:
     void ValidarDado();
     void ValidarPeriodo();
@@ -58,12 +65,5 @@ private:
     rtl::TDateTime FDataInicial, FDataFinal;
     std::string FCodigo, FTipoEncargo, FRelacionarConta, FTextoEstab;
 };
-
-// Money text of the item ledger: "#,##0.00", with " D" and without "-" for the operations 3, 4,
-// 6, 9 and 11 and for values below zero once rounded to cents. The origin changes nothing.
-std::string FormatarValor(double _AValor, int _ATipo, int _AOrigem);
-// The operations that set the balance (0, 13) and those that reduce it (3, 4, 6, 9, 11).
-bool OperacaoSaldo(int op);
-bool OperacaoRedutora(int op);
 
 }  // namespace vael::VaelORRazaoBem

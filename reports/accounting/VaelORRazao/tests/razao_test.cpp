@@ -27,8 +27,6 @@
 using vael::testing::Imprimir;
 using vael::testing::PrepareReport;
 using vael::testing::Row;
-using vael::VaelORRazao::FormatarValor;
-using vael::VaelORRazao::GetHistorico;
 using vael::VaelORRazao::TVaelORRazao;
 using Lines = std::vector<std::string>;
 
@@ -292,7 +290,7 @@ TEST(RazaoTextos, LineTextsAndMoneyMarks) {
           Caso{4, "Baixas no Período"}, Caso{5, "Saidas por Trasferência"}, Caso{7, "Encargos no Período"},
           Caso{8, "Baixa Encargos no Período"}, Caso{6, "Saldo Atual"}, Caso{0, "Saldo Atual"}, Caso{9, "Saldo Atual"},
           Caso{-1, "Saldo Atual"}})
-        EXPECT_EQ(GetHistorico(c.tipo), c.texto) << c.tipo;
+        EXPECT_EQ(TVaelORRazao::GetHistorico(c.tipo), c.texto) << c.tipo;
 
     struct Valor {
         double valor;
@@ -303,7 +301,7 @@ TEST(RazaoTextos, LineTextsAndMoneyMarks) {
          {Valor{1234.5, 2, "1.234,50"}, Valor{1234.5, 4, "1.234,50 D"}, Valor{1234.5, 5, "1.234,50 D"},
           Valor{1234.5, 8, "1.234,50 D"}, Valor{-10, 2, "10,00 D"}, Valor{-1234567.891, 1, "1.234.567,89 D"},
           Valor{-1e-12, 1, "0,00"}, Valor{-0.004, 1, "0,00"}, Valor{-0.006, 1, "0,01 D"}, Valor{0, 4, "0,00 D"}})
-        EXPECT_EQ(FormatarValor(v.valor, v.tipo), v.texto) << v.valor << " " << v.tipo;
+        EXPECT_EQ(TVaelORRazao::FormatarValor(v.valor, v.tipo), v.texto) << v.valor << " " << v.tipo;
 }
 
 // ---- rows given by a stand-in module -------------------------------------------------------

@@ -28,9 +28,6 @@
 using vael::testing::Imprimir;
 using vael::testing::PrepareReport;
 using vael::testing::Row;
-using vael::VaelORRazaoBem::FormatarValor;
-using vael::VaelORRazaoBem::OperacaoRedutora;
-using vael::VaelORRazaoBem::OperacaoSaldo;
 using vael::VaelORRazaoBem::TVaelORRazaoBem;
 using Lines = std::vector<std::string>;
 
@@ -194,13 +191,13 @@ TEST_F(RazaoBem, PeriodCheckAndEmptyQuery) {
 
 TEST(RazaoBemTextos, OperationSetsAndMarks) {
     for (int op = -1; op <= 16; ++op) {
-        EXPECT_EQ(OperacaoSaldo(op), op == 0 || op == 13) << op;
-        EXPECT_EQ(OperacaoRedutora(op), op == 3 || op == 4 || op == 6 || op == 9 || op == 11) << op;
+        EXPECT_EQ(TVaelORRazaoBem::OperacaoSaldo(op), op == 0 || op == 13) << op;
+        EXPECT_EQ(TVaelORRazaoBem::OperacaoRedutora(op), op == 3 || op == 4 || op == 6 || op == 9 || op == 11) << op;
     }
-    EXPECT_EQ(FormatarValor(1234.5, 5, 1), "1.234,50");
-    EXPECT_EQ(FormatarValor(1234.5, 11, 2), "1.234,50 D");
-    EXPECT_EQ(FormatarValor(-3, 1, 2), "3,00 D");
-    EXPECT_EQ(FormatarValor(-1e-12, 1, 2), "0,00");
+    EXPECT_EQ(TVaelORRazaoBem::FormatarValor(1234.5, 5, 1), "1.234,50");
+    EXPECT_EQ(TVaelORRazaoBem::FormatarValor(1234.5, 11, 2), "1.234,50 D");
+    EXPECT_EQ(TVaelORRazaoBem::FormatarValor(-3, 1, 2), "3,00 D");
+    EXPECT_EQ(TVaelORRazaoBem::FormatarValor(-1e-12, 1, 2), "0,00");
 }
 
 // ---- a stand-in module: value list and record kinds ----------------------------------------
