@@ -99,6 +99,19 @@ const std::map<std::string, std::vector<vael::testing::Params>> kMoreRuns = {
       {{"pFormaDepreciacao", "4"}, {"pContaContabil", "1201"}},
       {{"pFormaDepreciacao", "7"}, {"pNumero", "1"}},
       {{"pCOdigoEmpresa", "2"}}}},
+    // Ledgers, accounting table and posting rules.
+    {"VaelORTabelaCtbPat", {{{"pCodigoEmpresa", "1-2"}, {"pCodigoEstab", "1"}, {"pCodigoTabCtb", "1201-1205"}}}},
+    {"VaelORRazao",
+     {{{"pImpRelCadaFilial", "0"}, {"pCodigo", "1201-1205"}},
+      {{"pTipo", "2"}, {"pRelacConta", "1"}, {"pCodigoEstab", "2"}, {"pDataInicial", "01/07/2023"}},
+      {{"pTipo", "3"}, {"pImpRelCadaFilial", "0"}, {"pDataInicial", "01/10/2024"}}}},
+    {"VaelORRazaoBem",
+     {{{"pTipo", "2"}, {"pRelacionarConta", "1"}, {"pCodigoEstab", "1"}, {"pDataInicial", "01/07/2024"}},
+      {{"pTipo", "3"}, {"pTipoEncargo", "1"}, {"pCodigo", "1-99"}},
+      {{"pCodigoEmpresa", "1-2"}, {"pTipoEncargo", "2"}, {"pDataInicial", "01/01/2023"}}}},
+    {"VaelORRelacaoRegrasContabeis",
+     {{{"pCodigoEmpresa", "2"}, {"pOrdenacao", "2"}},
+      {{"pCodigoEstab", "1-2"}, {"pContaCTB", "3101-3201"}, {"pDescricao", "venda do bem"}}}},
 };
 
 TEST_F(DemoReports, SameTextOnBothBackendsAndAPdf) {

@@ -7,6 +7,13 @@
 #include "suite/TVaelDPGerarSaldoEncargoCCusto.h"
 #include "suite/TVaelDPGerarSaldoEncargoCtb.h"
 #include "suite/TVaelDPGerarSaldoEncargoLFisico.h"
+// Ledger modules.
+#include "suite/TVaelDPGerarRazaoCentroCusto.h"
+#include "suite/TVaelDPGerarRazaoContaCtb.h"
+#include "suite/TVaelDPGerarRazaoLocalFisico.h"
+#include "suite/TVaelDPRazaoCentroCusto.h"
+#include "suite/TVaelDPRazaoContaCtb.h"
+#include "suite/TVaelDPRazaoLocalFisico.h"
 
 namespace vael::suite {
 
@@ -25,6 +32,13 @@ const TModulo kModulos[] = {
     {"TVaelDPGerarSaldoEncargoCtb", RegistrarTVaelDPGerarSaldoEncargoCtb},
     {"TVaelDPGerarSaldoEncargoCCusto", RegistrarTVaelDPGerarSaldoEncargoCCusto},
     {"TVaelDPGerarSaldoEncargoLFisico", RegistrarTVaelDPGerarSaldoEncargoLFisico},
+    // Ledger modules.
+    {"TVaelDPGerarRazaoContaCtb", RegistrarTVaelDPGerarRazaoContaCtb},
+    {"TVaelDPGerarRazaoCentroCusto", RegistrarTVaelDPGerarRazaoCentroCusto},
+    {"TVaelDPGerarRazaoLocalFisico", RegistrarTVaelDPGerarRazaoLocalFisico},
+    {"TVaelDPRazaoContaCtb", RegistrarTVaelDPRazaoContaCtb},
+    {"TVaelDPRazaoCentroCusto", RegistrarTVaelDPRazaoCentroCusto},
+    {"TVaelDPRazaoLocalFisico", RegistrarTVaelDPRazaoLocalFisico},
 };
 
 // Runs when the shared library is loaded: every object file of a shared library is linked in,
