@@ -59,6 +59,12 @@ const std::map<std::string, std::vector<vael::testing::Params>> kMoreRuns = {
     {"VaelORPlanoContasSemSaldo", {{{"pCodigoEmpresa", "2"}}}},
     {"VaelORLocalFisico",
      {{{"pCodigoEmpresa", "1-2"}, {"pQuebraGrupo", "1"}, {"pClassif", "0"}, {"pImpSintetica", "0"}}}},
+    // Transfers: both companies, an account interval, book numbering, a longer period.
+    {"VaelORPatrimonioTransferido",
+     {{{"pCodigoEmpresa", "1-2"}, {"pContaCtb", "1201-1204"}},
+      {{"pExibirLivro", "1"}, {"pNumFolha", "5"}, {"pNumLivro", "2"}, {"pDataInicial", "01/01/2022"}}}},
+    {"VaelORPatrimonioTransferidoCusto", {{{"pCodigoEmpresa", "1-2"}, {"pDataInicial", "01/01/2022"}}}},
+    {"VaelORPatrimonioTransferidoFisico", {{{"pCodigoEmpresa", "1-2"}, {"pDataInicial", "01/01/2022"}}}},
 };
 
 TEST_F(DemoReports, SameTextOnBothBackendsAndAPdf) {
