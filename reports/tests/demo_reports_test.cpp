@@ -59,6 +59,13 @@ const std::map<std::string, std::vector<vael::testing::Params>> kMoreRuns = {
     {"VaelORPlanoContasSemSaldo", {{{"pCodigoEmpresa", "2"}}}},
     {"VaelORLocalFisico",
      {{{"pCodigoEmpresa", "1-2"}, {"pQuebraGrupo", "1"}, {"pClassif", "0"}, {"pImpSintetica", "0"}}}},
+    // General relation: every kind in both models, account sub-groups, an account interval, book.
+    {"VaelORRelacaoGeral",
+     {{{"pCodigoEmpresa", "1-2"}, {"pModelo", "0"}},
+      {{"pTipo", "2"}, {"pModelo", "0"}, {"pContaCtb", "1201-1203"}},
+      {{"pTipo", "2"}, {"pModelo", "1"}, {"pCodigoEstab", "1"}, {"pExibirLivro", "1"}, {"pNumFolha", "9"}},
+      {{"pTipo", "3"}, {"pModelo", "1"}, {"pRelacionarContaCtb", "1"}},
+      {{"pTipo", "3"}, {"pModelo", "0"}, {"pCodigoEmpresa", "2"}}}},
     // Transfers: both companies, an account interval, book numbering, a longer period.
     {"VaelORPatrimonioTransferido",
      {{{"pCodigoEmpresa", "1-2"}, {"pContaCtb", "1201-1204"}},

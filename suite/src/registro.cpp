@@ -4,6 +4,7 @@
 
 #include "suite/TDrunDCPlanoEspec.h"
 #include "suite/TDrunDCPlanoEspecImob.h"
+#include "suite/TVaelDPConsultaItem.h"
 
 namespace vael::suite {
 
@@ -18,6 +19,7 @@ struct TModulo {
 const TModulo kModulos[] = {
     {"TDrunDCPlanoEspec", RegistrarTDrunDCPlanoEspec},
     {"TDrunDCPlanoEspecImob", RegistrarTDrunDCPlanoEspecImob},
+    {"TVaelDPConsultaItem", RegistrarTVaelDPConsultaItem},
 };
 
 // Runs when the shared library is loaded: every object file of a shared library is linked in,
