@@ -66,6 +66,11 @@ const std::map<std::string, std::vector<vael::testing::Params>> kMoreRuns = {
       {{"pTipo", "2"}, {"pModelo", "1"}, {"pCodigoEstab", "1"}, {"pExibirLivro", "1"}, {"pNumFolha", "9"}},
       {{"pTipo", "3"}, {"pModelo", "1"}, {"pRelacionarContaCtb", "1"}},
       {{"pTipo", "3"}, {"pModelo", "0"}, {"pCodigoEmpresa", "2"}}}},
+    // Written-off assets: sales and losses, transfers, agglutinations; both companies; book.
+    {"VaelORPatrimonioBaixado",
+     {{{"pTipoBaixa", "1"}, {"pCodigoEmpresa", "1-2"}, {"pDataInicial", "01/01/2022"}},
+      {{"pTipoBaixa", "3"}, {"pExibirLivro", "1"}, {"pNumFolha", "3"}},
+      {{"pTipoBaixa", "4"}, {"pContaCtb", "1201-1210"}, {"pDataInicial", "01/01/2020"}}}},
     // Transfers: both companies, an account interval, book numbering, a longer period.
     {"VaelORPatrimonioTransferido",
      {{{"pCodigoEmpresa", "1-2"}, {"pContaCtb", "1201-1204"}},
