@@ -71,6 +71,10 @@ const std::map<std::string, std::vector<vael::testing::Params>> kMoreRuns = {
      {{{"pTipoBaixa", "1"}, {"pCodigoEmpresa", "1-2"}, {"pDataInicial", "01/01/2022"}},
       {{"pTipoBaixa", "3"}, {"pExibirLivro", "1"}, {"pNumFolha", "3"}},
       {{"pTipoBaixa", "4"}, {"pContaCtb", "1201-1210"}, {"pDataInicial", "01/01/2020"}}}},
+    // Agglutinations: one establishment, an account interval, book numbering, both companies.
+    {"VaelORPatrimonioAglutinado",
+     {{{"pCodigoEstab", "1"}, {"pExibirLivro", "1"}, {"pNumFolha", "4"}},
+      {{"pCodigoEmpresa", "1-2"}, {"pContaCTB", "1201-1203"}, {"pDataInicial", "01/01/2015"}}}},
     // Transfers: both companies, an account interval, book numbering, a longer period.
     {"VaelORPatrimonioTransferido",
      {{{"pCodigoEmpresa", "1-2"}, {"pContaCtb", "1201-1204"}},
