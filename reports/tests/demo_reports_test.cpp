@@ -75,6 +75,10 @@ const std::map<std::string, std::vector<vael::testing::Params>> kMoreRuns = {
     {"VaelORPatrimonioAglutinado",
      {{{"pCodigoEstab", "1"}, {"pExibirLivro", "1"}, {"pNumFolha", "4"}},
       {{"pCodigoEmpresa", "1-2"}, {"pContaCTB", "1201-1203"}, {"pDataInicial", "01/01/2015"}}}},
+    // Fully depreciated assets: synthetic, both companies, one establishment with an account interval.
+    {"VaelORPatrimonioDepreciado",
+     {{{"pModelo", "0"}, {"pCodigoEmpresa", "1-2"}, {"pDataInicial", "01/01/2000"}},
+      {{"pCodigoEstab", "1"}, {"pContaCTB", "1202-1204"}, {"pDataInicial", "01/01/2000"}}}},
     // Transfers: both companies, an account interval, book numbering, a longer period.
     {"VaelORPatrimonioTransferido",
      {{{"pCodigoEmpresa", "1-2"}, {"pContaCtb", "1201-1204"}},
