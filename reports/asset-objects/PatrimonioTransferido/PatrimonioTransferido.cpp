@@ -83,7 +83,9 @@ void TPatrimonioTransferido::CarregarDados() {
         return;
     }
     const TVarianteTransferencia& v = Variante();
-    const std::string sql = rtl::StringReplaceFirst(v.sql, "%s", FFiltro);
+    // Lines that share the index keep the order they arrive in; the ORDER BY makes that order
+    // the same on every database.
+    const std::string sql = rtl::StringReplaceFirst(v.sql, "%s", FFiltro) + v.ordem;
     curDados = korm::ExecutarSQL(sql, valores, true, true, -1, "", nullptr, true);
     curDados->SetIndexFieldNames(v.indice);
 

@@ -25,6 +25,7 @@ struct TVarianteTransferencia {
     // The SELECT with its one "%s", where the filter conditions go (each with its own " and ").
     const char* sql;
     const char* indice;      // index field names of the result
+    const char* ordem;       // ORDER BY appended after the filter, for ties of the index
     const char* chave;       // group key, also the code printed in RObjeto
     const char* numeroItem;  // printed as RNumeroItem
     const char* adicao;      // printed as RAdicao; nullptr when the list has none

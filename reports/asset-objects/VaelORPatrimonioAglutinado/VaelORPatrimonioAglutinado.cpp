@@ -118,7 +118,10 @@ void TVaelORPatrimonioAglutinado::CarregarObjetos() {
         korm::RefreshSQL(curObjetos, valores, true);
         return;
     }
-    curObjetos = korm::ExecutarSQL(kSQLObjetos, valores, true, true, -1, "", nullptr, true);
+    // Origins of one group that share classification and account keep the order they arrive in;
+    // the ORDER BY makes that order the same on every database.
+    curObjetos = korm::ExecutarSQL(std::string(kSQLObjetos) + "order by A.CODIGOPATRIMONIOOBJCTB", valores, true, true,
+                                   -1, "", nullptr, true);
     curObjetos->SetIndexFieldNames("CODIGOAGLUTINADO;CLASSIFCONTA;CONTACTB");
     auto indice = [this](const char* nome) { return curObjetos->FieldByName(nome).Index(); };
     ixObj_CodigoAglutinado = indice("CODIGOAGLUTINADO");

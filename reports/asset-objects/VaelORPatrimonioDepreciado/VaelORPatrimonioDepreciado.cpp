@@ -103,8 +103,10 @@ void TVaelORPatrimonioDepreciado::ImprimirInterno() {
 void TVaelORPatrimonioDepreciado::CarregarDados() {
     korm::DestruirSQL(curPatrimonios);
     korm::DestruirSQL(curContaCtb);
+    // Records that share account, item and addition keep the order they arrive in; the ORDER BY
+    // makes that order the same on every database.
     curPatrimonios =
-        korm::ExecutarSQL(kSQLPatrimonios + FFiltroContaCtb,
+        korm::ExecutarSQL(kSQLPatrimonios + FFiltroContaCtb + " order by C.CODIGOPATRIMONIOOBJCTB",
                           {FDataInicial, FDataFinal, FCodigoEmpresa, FCodigoEstab, FDataInicial, FDataFinal}, true,
                           true, -1, "", nullptr, true);
     curContaCtb =

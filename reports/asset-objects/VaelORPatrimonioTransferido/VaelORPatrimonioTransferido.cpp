@@ -20,6 +20,7 @@ const asset_objects::TVarianteTransferencia& TVaelORPatrimonioTransferido::Varia
             "between :pDataInicial and :pDataFinal and CD.CODIGOPATRIMONIOOBJCTBORI is not null and "
             "CD.TIPOENTRADA <> 2 %s ",
         .indice = "CODIGOPATRIMONIOOBJ;CODIGOPATRIMONIOOBJCTBORI;CONTACTBORI;CONTACTBDEST;NUMEROITEM;NUMEROADICAO",
+        .ordem = "order by CD.CODIGOPATRIMONIOOBJCTB",
         .chave = "CODIGOPATRIMONIOOBJ",
         .numeroItem = "NUMEROITEM",
         .adicao = "NUMEROADICAO",

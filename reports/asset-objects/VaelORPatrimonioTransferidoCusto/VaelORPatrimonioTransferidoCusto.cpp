@@ -23,6 +23,7 @@ const asset_objects::TVarianteTransferencia& TVaelORPatrimonioTransferidoCusto::
             "co.CODIGOCENTROCUSTO = cd.CODIGOCENTROCUSTOORIG where cd.CODIGOEMPRESA = :pCodigoEmpresa and "
             "CD.DATALCTOPAT between :pDataInicial and :pDataFinal and co.CODIGOCENTROCUSTO is not null %s ",
         .indice = "CODIGOPATRIMONIOOBJCTB;DATALCTOPAT",
+        .ordem = "order by CD.CODIGOPATRIMONIOOBJCTB, CD.DATALCTOPAT, CC.CODIGOCENTROCUSTO, 2",
         .chave = "CODIGOPATRIMONIOOBJCTB",
         .numeroItem = "CODIGOPATRIMONIOOBJCTB",
         .adicao = nullptr,

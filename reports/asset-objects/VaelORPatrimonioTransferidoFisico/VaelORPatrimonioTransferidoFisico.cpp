@@ -23,6 +23,7 @@ const asset_objects::TVarianteTransferencia& TVaelORPatrimonioTransferidoFisico:
             "co.CODIGOLOCALFISICO=cf.CODIGOLOCALFISICOORIG where CF.CODIGOEMPRESA = :pCodigoEmpresa and "
             "CF.DATALCTOPAT between :pDataInicial and :pDataFinal and co.CODIGOLOCALFISICO is not null %s ",
         .indice = "CODIGOPATRIMONIOOBJCTB;DATALCTOPAT",
+        .ordem = "order by CF.CODIGOPATRIMONIOOBJCTB, CF.DATALCTOPAT, LF.CODIGOLOCALFISICO, 2",
         .chave = "CODIGOPATRIMONIOOBJCTB",
         .numeroItem = "CODIGOPATRIMONIOOBJCTB",
         .adicao = nullptr,

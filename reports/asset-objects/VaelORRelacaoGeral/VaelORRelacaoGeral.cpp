@@ -353,8 +353,11 @@ std::string TVaelORRelacaoGeral::TextoSQLTipo(bool analitico) const {
                                       {"{MESTRE}", n.mestre},
                                       {"{ENC}", n.encargo}})
         sql = rtl::StringReplaceAll(sql, marca, nome);
-    // The account interval limits the listed rows as it limits the data module's result.
-    return sql + FFiltroContaCtb;
+    // The account interval limits the listed rows as it limits the data module's result. Rows
+    // that share the index keep the order they arrive in; the ORDER BY (on selected columns, as
+    // the DISTINCT asks) makes that order the same on every database.
+    return sql + FFiltroContaCtb + " order by 1, 2, P.VALORENCARGOACUM, " +
+           (analitico ? "PC.VALORPATRIMONIO, PC.QUANTIDADE" : "P.VALORPATRIMONIO, PO.QUANTIDADE");
 }
 
 void TVaelORRelacaoGeral::ListarSinteticoTipo() {
