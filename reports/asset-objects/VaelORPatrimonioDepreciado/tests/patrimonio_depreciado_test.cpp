@@ -178,12 +178,16 @@ TEST_F(Depreciado, AnalyticLineByLine) {
         "10|1|10,00 %|40,00|40,00|0,00|0,00|0,00|0,33",
         "12|",
         "11|*** Total Conta Contábil  1.1 - 1101  Maquinas|40,00",
-        "12|",
+        // Page 1 (465 pt under the header and the captions) is full: the blank line is left
+        // out and the establishment total opens page 2.
         "11|*** Total Filial  0002  Sul|40,00",
         "12|",
         "11|" + kPeriodo + "|425,00",
     };
-    EXPECT_EQ(Listar({{"pModelo", "1"}}), expected);
+    auto report = PrepareReport(kNome, {{"pModelo", "1"}, {"pDataInicial", "01/01/2024"}});
+    Imprimir<TVaelORPatrimonioDepreciado>(*report);
+    EXPECT_EQ(Body(*report), expected);
+    EXPECT_EQ(report->PageLog().pageCount, 2);
 }
 
 TEST_F(Depreciado, SyntheticOneEstablishmentKeepsItemTotals) {
