@@ -188,6 +188,7 @@ TEST_F(Depreciado, AnalyticLineByLine) {
     Imprimir<TVaelORPatrimonioDepreciado>(*report);
     EXPECT_EQ(Body(*report), expected);
     EXPECT_EQ(report->PageLog().pageCount, 2);
+    EXPECT_EQ(report->OnAfterSection, nullptr);
 }
 
 TEST_F(Depreciado, SyntheticOneEstablishmentKeepsItemTotals) {
