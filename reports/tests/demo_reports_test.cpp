@@ -112,6 +112,32 @@ const std::map<std::string, std::vector<vael::testing::Params>> kMoreRuns = {
     {"VaelORRelacaoRegrasContabeis",
      {{{"pCodigoEmpresa", "2"}, {"pOrdenacao", "2"}},
       {{"pCodigoEstab", "1-2"}, {"pContaCTB", "3101-3201"}, {"pDescricao", "venda do bem"}}}},
+    // General relation: every kind in both models, account sub-groups, an account interval, book.
+    {"VaelORRelacaoGeral",
+     {{{"pCodigoEmpresa", "1-2"}, {"pModelo", "0"}},
+      {{"pTipo", "2"}, {"pModelo", "0"}, {"pContaCtb", "1201-1203"}},
+      {{"pTipo", "2"}, {"pModelo", "1"}, {"pCodigoEstab", "1"}, {"pExibirLivro", "1"}, {"pNumFolha", "9"}},
+      {{"pTipo", "3"}, {"pModelo", "1"}, {"pRelacionarContaCtb", "1"}},
+      {{"pTipo", "3"}, {"pModelo", "0"}, {"pCodigoEmpresa", "2"}}}},
+    // Written-off assets: sales and losses, transfers, agglutinations; both companies; book.
+    {"VaelORPatrimonioBaixado",
+     {{{"pTipoBaixa", "1"}, {"pCodigoEmpresa", "1-2"}, {"pDataInicial", "01/01/2022"}},
+      {{"pTipoBaixa", "3"}, {"pExibirLivro", "1"}, {"pNumFolha", "3"}},
+      {{"pTipoBaixa", "4"}, {"pContaCtb", "1201-1210"}, {"pDataInicial", "01/01/2020"}}}},
+    // Agglutinations: one establishment, an account interval, book numbering, both companies.
+    {"VaelORPatrimonioAglutinado",
+     {{{"pCodigoEstab", "1"}, {"pExibirLivro", "1"}, {"pNumFolha", "4"}},
+      {{"pCodigoEmpresa", "1-2"}, {"pContaCTB", "1201-1203"}, {"pDataInicial", "01/01/2015"}}}},
+    // Fully depreciated assets: synthetic, both companies, one establishment with an account interval.
+    {"VaelORPatrimonioDepreciado",
+     {{{"pModelo", "0"}, {"pCodigoEmpresa", "1-2"}, {"pDataInicial", "01/01/2000"}},
+      {{"pCodigoEstab", "1"}, {"pContaCTB", "1202-1204"}, {"pDataInicial", "01/01/2000"}}}},
+    // Transfers: both companies, an account interval, book numbering, a longer period.
+    {"VaelORPatrimonioTransferido",
+     {{{"pCodigoEmpresa", "1-2"}, {"pContaCtb", "1201-1204"}},
+      {{"pExibirLivro", "1"}, {"pNumFolha", "5"}, {"pNumLivro", "2"}, {"pDataInicial", "01/01/2022"}}}},
+    {"VaelORPatrimonioTransferidoCusto", {{{"pCodigoEmpresa", "1-2"}, {"pDataInicial", "01/01/2022"}}}},
+    {"VaelORPatrimonioTransferidoFisico", {{{"pCodigoEmpresa", "1-2"}, {"pDataInicial", "01/01/2022"}}}},
 };
 
 TEST_F(DemoReports, SameTextOnBothBackendsAndAPdf) {

@@ -14,6 +14,7 @@
 #include "suite/TVaelDPRazaoCentroCusto.h"
 #include "suite/TVaelDPRazaoContaCtb.h"
 #include "suite/TVaelDPRazaoLocalFisico.h"
+#include "suite/TVaelDPConsultaItem.h"
 
 namespace vael::suite {
 
@@ -39,6 +40,7 @@ const TModulo kModulos[] = {
     {"TVaelDPRazaoContaCtb", RegistrarTVaelDPRazaoContaCtb},
     {"TVaelDPRazaoCentroCusto", RegistrarTVaelDPRazaoCentroCusto},
     {"TVaelDPRazaoLocalFisico", RegistrarTVaelDPRazaoLocalFisico},
+    {"TVaelDPConsultaItem", RegistrarTVaelDPConsultaItem},
 };
 
 // Runs when the shared library is loaded: every object file of a shared library is linked in,
