@@ -4,6 +4,8 @@
 
 #include "suite/TDrunDCPlanoEspec.h"
 #include "suite/TDrunDCPlanoEspecImob.h"
+// Asset-item registers in book form.
+#include "suite/TVaelDPRelacGeralBem.h"
 
 namespace vael::suite {
 
@@ -18,6 +20,10 @@ struct TModulo {
 const TModulo kModulos[] = {
     {"TDrunDCPlanoEspec", RegistrarTDrunDCPlanoEspec},
     {"TDrunDCPlanoEspecImob", RegistrarTDrunDCPlanoEspecImob},
+    // Asset-item registers in book form (the three allocation kinds of the general register).
+    {"TVaelDPRelacGeralBemContaContabil", RegistrarTVaelDPRelacGeralBemContaContabil},
+    {"TVaelDPRelacGeralBemCentroCusto", RegistrarTVaelDPRelacGeralBemCentroCusto},
+    {"TVaelDPRelacGeralBemLocalFisico", RegistrarTVaelDPRelacGeralBemLocalFisico},
 };
 
 // Runs when the shared library is loaded: every object file of a shared library is linked in,
