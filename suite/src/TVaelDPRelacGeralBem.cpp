@@ -144,12 +144,51 @@ void TVaelDPRelacGeralBem::ExecutarConsulta() {
     }
     sql += " order by D.CODIGOESTAB, CODIGOCONTA, B.NUMEROBEM, B.ADICAO, D.CODIGOBEMCONTACONTABIL";
     // Placeholders in order of first occurrence: :e, :f, :i, then the acquisition dates.
+    // Every allocation of the company, for the chains of moves that keep establishment and account
+    // (a new cost centre or location): such a move carries no charge out, so the new allocation
+    // goes on from the old one's charges, and the old one, superseded within the period, is not
+    // listed apart (its item would count twice).
+    struct TAloc {
+        int origem, estab, conta;
+        TDateTime inicio;
+    };
+    std::map<int, TAloc> todas;
+    {
+        TConsulta q(
+            "select CODIGOBEMCONTACONTABIL, CODIGOORIGEM, CODIGOESTAB, CONTACTB, DATAINICIAL"
+            " from PATBEMCONTACONTABIL where CODIGOEMPRESA = :e",
+            {empresa}, Connection());
+        for (q->First(); !q->Eof(); q->Next())
+            todas[q->Fields(0).AsInteger()] = {q->Fields(1).IsNull() ? 0 : q->Fields(1).AsInteger(),
+                                               q->Fields(2).AsInteger(), q->Fields(3).AsInteger(),
+                                               q->Fields(4).AsDateTime()};
+    }
+    auto mesmaConta = [&](const TAloc& a, int origem) {
+        auto o = todas.find(origem);
+        return o != todas.end() && o->second.estab == a.estab && o->second.conta == a.conta;
+    };
+    std::map<int, bool> substituida;
+    for (const auto& [id, a] : todas)
+        if (a.origem != 0 && a.inicio <= fim && mesmaConta(a, a.origem)) substituida[a.origem] = true;
+    // The allocation and the ones it continues.
+    auto cadeia = [&](int id) {
+        std::vector<int> ids{id};
+        for (int atual = id; ids.size() < 1000;) {
+            const TAloc& a = todas[atual];
+            if (a.origem == 0 || !mesmaConta(a, a.origem)) break;
+            atual = a.origem;
+            ids.push_back(atual);
+        }
+        return ids;
+    };
+
     std::vector<TLinha> linhas;
     {
         TConsulta q(sql, valores, Connection());
         for (q->First(); !q->Eof(); q->Next()) {
             TLinha l{};
             l.alocacao = q->FieldByName("CODIGOBEMCONTACONTABIL").AsInteger();
+            if (substituida.count(l.alocacao)) continue;
             l.bem = q->FieldByName("CODIGOBEM").AsInteger();
             l.estab = q->FieldByName("CODIGOESTAB").AsInteger();
             l.contaCtb = q->FieldByName("CONTACTB").AsInteger();
@@ -344,13 +383,15 @@ void TVaelDPRelacGeralBem::ExecutarConsulta() {
     auto figuras = [&](const TLinha& l, TDateTime desde, TDateTime ate) {
         TSomas s;
         s.valor = l.valor;
-        auto it = encargos.find(l.alocacao);
-        if (it != encargos.end())
+        for (int id : cadeia(l.alocacao)) {
+            auto it = encargos.find(id);
+            if (it == encargos.end()) continue;
             for (const auto& e : it->second) {
                 if (e.final > ate) continue;
                 s.acumulado += Assinado(e);
                 if (e.tipo == 1 && e.final >= desde) s.periodo += e.valor;
             }
+        }
         s.acumulado = Arred(s.acumulado);
         s.periodo = Arred(s.periodo);
         s.residual = Arred(s.valor - s.acumulado);
@@ -371,8 +412,13 @@ void TVaelDPRelacGeralBem::ExecutarConsulta() {
                relDe(linhas[j]) == rel)
             ++j;
         auto d = descricoes.find(contaAtual);
+        const std::string filial = " (Filial " + rtl::IntToStr(estabAtual) + ")";
         const std::string nomeConta =
-            rtl::IntToStr(contaAtual) + (d == descricoes.end() ? std::string() : " - " + d->second);
+            rtl::IntToStr(contaAtual) + (d == descricoes.end() ? std::string() : " - " + d->second) + filial;
+        const std::string descrCurta =
+            d == descricoes.end() ? std::string() : d->second.substr(d->second.find(" - ") + 3);
+        const std::string nomeCurto =
+            rtl::IntToStr(contaAtual) + (descrCurta.empty() ? std::string() : " - " + descrCurta) + filial;
         TSomas somaConta;
         if (modelo != 2) novaLinha(2, estabAtual, contaAtual, rel, tipo.titulo + nomeConta, {}, fimDoMes);
         std::size_t k = i;
@@ -429,9 +475,14 @@ void TVaelDPRelacGeralBem::ExecutarConsulta() {
                 };
                 // The monthly quota: the last monthly charge up to the period's end.
                 double quota = 0;
-                if (auto it = encargos.find(l.alocacao); it != encargos.end())
-                    for (const auto& e : it->second)
-                        if (e.tipo == 1) quota = e.valor;
+                TDateTime ultimaQuota{};
+                for (int id : cadeia(l.alocacao))
+                    if (auto it = encargos.find(id); it != encargos.end())
+                        for (const auto& e : it->second)
+                            if (e.tipo == 1 && e.final >= ultimaQuota) {
+                                quota = e.valor;
+                                ultimaQuota = e.final;
+                            }
                 const auto docs = documentos.count(l.bem) ? documentos[l.bem] : std::vector<TDocumento>{};
                 if (mesAMes) {
                     // One row per month of the period, the month's charge and the running total.
@@ -460,10 +511,11 @@ void TVaelDPRelacGeralBem::ExecutarConsulta() {
             k = m;
         }
         if (modelo == 2) {
-            novaLinha(3, estabAtual, contaAtual, rel, nomeConta, somaConta, fimDoMes);
+            novaLinha(3, estabAtual, contaAtual, rel, nomeCurto, somaConta, fimDoMes);
             dados_.Post();
         } else {
-            novaLinha(4, estabAtual, contaAtual, rel, tipo.total + nomeConta, somaConta, fimDoMes);
+            novaLinha(4, estabAtual, contaAtual, rel, tipo.total + rtl::IntToStr(contaAtual) + filial, somaConta,
+                      fimDoMes);
             dados_.Post();
         }
         i = j;

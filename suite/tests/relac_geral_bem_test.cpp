@@ -142,15 +142,15 @@ std::vector<std::string> Executar(const std::string& classe, const Params& extra
 TEST_P(RelacGeralBem, AnalyticRowsOfTheLedgerAccountKind) {
     // Item 10: Feb-Jun 50,00 accumulated, Apr-Jun 30,00 in the period; item 11: 8,00 and 6,00.
     const std::vector<std::string> esperado = {
-        "2|1101|0-0|Conta: 1101 - 1.2.01 - Máquinas|0,00|0,00|0,00|0,00",
+        "2|1101|0-0|Conta: 1101 - 1.2.01 - Máquinas (Filial 1)|0,00|0,00|0,00|0,00",
         "3|1101|1-0|Torno|1000,00|50,00|30,00|950,00",
         "3|1101|1-1|Motor do torno|200,00|8,00|6,00|192,00",
         "3T|1101|1-9999|Total do bem 0000000001|1200,00|58,00|36,00|1142,00",
-        "4|1101|0-0|Total da conta 1101 - 1.2.01 - Máquinas|1200,00|58,00|36,00|1142,00",
-        "2|1102|0-0|Conta: 1102 - 1.2.02 - Móveis|0,00|0,00|0,00|0,00",
+        "4|1101|0-0|Total da conta 1101 (Filial 1)|1200,00|58,00|36,00|1142,00",
+        "2|1102|0-0|Conta: 1102 - 1.2.02 - Móveis (Filial 1)|0,00|0,00|0,00|0,00",
         "3|1102|2-0|Mesa|500,00|0,00|0,00|500,00",
         "3T|1102|2-9999|Total do bem 0000000002|500,00|0,00|0,00|500,00",
-        "4|1102|0-0|Total da conta 1102 - 1.2.02 - Móveis|500,00|0,00|0,00|500,00",
+        "4|1102|0-0|Total da conta 1102 (Filial 1)|500,00|0,00|0,00|500,00",
     };
     EXPECT_EQ(Executar("TVaelDPRelacGeralBemContaContabil", {}), esperado);
 }
@@ -165,22 +165,22 @@ TEST_P(RelacGeralBem, BasisFiltersAndKinds) {
         // Corporate basis: only the 99,00 of March, charged before the period.
         {"TVaelDPRelacGeralBemContaContabil",
          {{"pFormaDeprec", "1"}, {"pCodigoLocal", "1101"}, {"pCodigoBem", "10"}},
-         {"2|1101|0-0|Conta: 1101 - 1.2.01 - Máquinas|0,00|0,00|0,00|0,00",
+         {"2|1101|0-0|Conta: 1101 - 1.2.01 - Máquinas (Filial 1)|0,00|0,00|0,00|0,00",
           "3|1101|1-0|Torno|1000,00|99,00|0,00|901,00",
           "3T|1101|1-9999|Total do bem 0000000001|1000,00|99,00|0,00|901,00",
-          "4|1101|0-0|Total da conta 1101 - 1.2.01 - Máquinas|1000,00|99,00|0,00|901,00"}},
+          "4|1101|0-0|Total da conta 1101 (Filial 1)|1000,00|99,00|0,00|901,00"}},
         // pCodigoLocal limits the class's own kind; the cost-centre class skips item 12 (none).
         {"TVaelDPRelacGeralBemCentroCusto",
          {{"pCodigoLocal", "5"}, {"pContaContabil", "1101"}, {"pDataAquisicaoInicial", "01/02/2024"}},
-         {"2|5|0-0|Centro de custo: 5 - 01 - Produção|0,00|0,00|0,00|0,00",
+         {"2|5|0-0|Centro de custo: 5 - 01 - Produção (Filial 1)|0,00|0,00|0,00|0,00",
           "3|5|1-1|Motor do torno|200,00|8,00|6,00|192,00",
           "3T|5|1-9999|Total do bem 0000000001|200,00|8,00|6,00|192,00",
-          "4|5|0-0|Total do centro de custo 5 - 01 - Produção|200,00|8,00|6,00|192,00"}},
+          "4|5|0-0|Total do centro de custo 5 (Filial 1)|200,00|8,00|6,00|192,00"}},
         // Synthetic: one row per allocation code with its sums.
         {"TVaelDPRelacGeralBemContaContabil",
          {{"pModelo", "2"}},
-         {"3|1101|0-0|1101 - 1.2.01 - Máquinas|1200,00|58,00|36,00|1142,00",
-          "3|1102|0-0|1102 - 1.2.02 - Móveis|500,00|0,00|0,00|500,00"}},
+         {"3|1101|0-0|1101 - Máquinas (Filial 1)|1200,00|58,00|36,00|1142,00",
+          "3|1102|0-0|1102 - Móveis (Filial 1)|500,00|0,00|0,00|500,00"}},
         // An establishment that has nothing.
         {"TVaelDPRelacGeralBemLocalFisico", {{"pCodigoEstab", "2"}}, {}},
     };
