@@ -59,6 +59,17 @@ const std::map<std::string, std::vector<vael::testing::Params>> kMoreRuns = {
     {"VaelORPlanoContasSemSaldo", {{{"pCodigoEmpresa", "2"}}}},
     {"VaelORLocalFisico",
      {{{"pCodigoEmpresa", "1-2"}, {"pQuebraGrupo", "1"}, {"pClassif", "0"}, {"pImpSintetica", "0"}}}},
+    // Asset-item registers in book form: company 2 has nothing in 2016 (its no-movement page).
+    {"VaelORRelacGeralBem",
+     {{{"pCodigoEmpresa", "1-2"},
+       {"pDataInicial", "01/01/2016"},
+       {"pDataFinal", "31/12/2016"},
+       {"pExibirLivro", "1"},
+       {"pNumFolha", "10"},
+       {"pNumLivro", "2"}},
+      {{"pAlocacao", "CentroCusto"}, {"pOrdem", "6"}, {"pListarDadosAdicionais", "1"}},
+      {{"pAlocacao", "LocalFisico"}, {"pListarMesAMes", "1"}, {"pDataInicial", "01/10/2024"}},
+      {{"pModelo", "2"}, {"pRelacionarContaCtb", "1"}, {"pFormaDeprec", "1"}}}},
 };
 
 TEST_F(DemoReports, SameTextOnBothBackendsAndAPdf) {
