@@ -70,6 +70,9 @@ const std::map<std::string, std::vector<vael::testing::Params>> kMoreRuns = {
       {{"pAlocacao", "CentroCusto"}, {"pOrdem", "6"}, {"pListarDadosAdicionais", "1"}},
       {{"pAlocacao", "LocalFisico"}, {"pListarMesAMes", "1"}, {"pDataInicial", "01/10/2024"}},
       {{"pModelo", "2"}, {"pRelacionarContaCtb", "1"}, {"pFormaDeprec", "1"}}}},
+    {"VaelORBemAglutinado",
+     {{{"pCodigoEmpresa", "1-2"}, {"pListarDadosAdicionais", "1"}, {"pOrdem", "4"}},
+      {{"pCodigoEstab", "2"}, {"pModelo", "1"}, {"pExibirLivro", "1"}, {"pNumFolha", "7"}}}},
 };
 
 TEST_F(DemoReports, SameTextOnBothBackendsAndAPdf) {

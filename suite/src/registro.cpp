@@ -5,6 +5,7 @@
 #include "suite/TDrunDCPlanoEspec.h"
 #include "suite/TDrunDCPlanoEspecImob.h"
 // Asset-item registers in book form.
+#include "suite/TVaelDPConsultaAglutinacao.h"
 #include "suite/TVaelDPRelacGeralBem.h"
 
 namespace vael::suite {
@@ -24,6 +25,7 @@ const TModulo kModulos[] = {
     {"TVaelDPRelacGeralBemContaContabil", RegistrarTVaelDPRelacGeralBemContaContabil},
     {"TVaelDPRelacGeralBemCentroCusto", RegistrarTVaelDPRelacGeralBemCentroCusto},
     {"TVaelDPRelacGeralBemLocalFisico", RegistrarTVaelDPRelacGeralBemLocalFisico},
+    {"TVaelDPConsultaAglutinacao", RegistrarTVaelDPConsultaAglutinacao},
 };
 
 // Runs when the shared library is loaded: every object file of a shared library is linked in,
