@@ -73,6 +73,10 @@ const std::map<std::string, std::vector<vael::testing::Params>> kMoreRuns = {
     {"VaelORBemAglutinado",
      {{{"pCodigoEmpresa", "1-2"}, {"pListarDadosAdicionais", "1"}, {"pOrdem", "4"}},
       {{"pCodigoEstab", "2"}, {"pModelo", "1"}, {"pExibirLivro", "1"}, {"pNumFolha", "7"}}}},
+    {"VaelORBemTransferido",
+     {{{"pCodigoEmpresa", "1-2"}, {"pAlocacao", "CentroCusto"}, {"pListarDadosAdicionais", "1"}},
+      {{"pAlocacao", "LocalFisico"}, {"pOrdem", "3"}, {"pDataInicial", "01/01/2020"}},
+      {{"pCodigoEmpresa", "2"}, {"pDataInicial", "01/01/2023"}, {"pDataFinal", "31/12/2023"}}}},
 };
 
 TEST_F(DemoReports, SameTextOnBothBackendsAndAPdf) {

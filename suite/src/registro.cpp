@@ -6,6 +6,7 @@
 #include "suite/TDrunDCPlanoEspecImob.h"
 // Asset-item registers in book form.
 #include "suite/TVaelDPConsultaAglutinacao.h"
+#include "suite/TVaelDPRelacBensTransf.h"
 #include "suite/TVaelDPRelacGeralBem.h"
 
 namespace vael::suite {
@@ -26,6 +27,9 @@ const TModulo kModulos[] = {
     {"TVaelDPRelacGeralBemCentroCusto", RegistrarTVaelDPRelacGeralBemCentroCusto},
     {"TVaelDPRelacGeralBemLocalFisico", RegistrarTVaelDPRelacGeralBemLocalFisico},
     {"TVaelDPConsultaAglutinacao", RegistrarTVaelDPConsultaAglutinacao},
+    {"TVaelDPRelacBensTransfContaContabil", RegistrarTVaelDPRelacBensTransfContaContabil},
+    {"TVaelDPRelacBensTransfCentroCusto", RegistrarTVaelDPRelacBensTransfCentroCusto},
+    {"TVaelDPRelacBensTransfLocalFisico", RegistrarTVaelDPRelacBensTransfLocalFisico},
 };
 
 // Runs when the shared library is loaded: every object file of a shared library is linked in,

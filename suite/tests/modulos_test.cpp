@@ -79,7 +79,7 @@ std::vector<Linha> Linhas(korm::TnClientDataSet& ds, const char* conta, const ch
 }  // namespace
 
 TEST(Registro, EveryModuleIsRegisteredWhenTheLibraryLoads) {
-    ASSERT_EQ(vael::suite::ModulosDaSuite().size(), 6u);
+    ASSERT_EQ(vael::suite::ModulosDaSuite().size(), 9u);
     for (const std::string& nome : vael::suite::ModulosDaSuite()) EXPECT_TRUE(korm::DataModuleRegistered(nome)) << nome;
     // Asking again changes nothing.
     vael::suite::RegistrarModulos();
