@@ -138,6 +138,24 @@ const std::map<std::string, std::vector<vael::testing::Params>> kMoreRuns = {
       {{"pExibirLivro", "1"}, {"pNumFolha", "5"}, {"pNumLivro", "2"}, {"pDataInicial", "01/01/2022"}}}},
     {"VaelORPatrimonioTransferidoCusto", {{{"pCodigoEmpresa", "1-2"}, {"pDataInicial", "01/01/2022"}}}},
     {"VaelORPatrimonioTransferidoFisico", {{{"pCodigoEmpresa", "1-2"}, {"pDataInicial", "01/01/2022"}}}},
+    // Asset-item registers in book form: company 2 has nothing in 2016 (its no-movement page).
+    {"VaelORRelacGeralBem",
+     {{{"pCodigoEmpresa", "1-2"},
+       {"pDataInicial", "01/01/2016"},
+       {"pDataFinal", "31/12/2016"},
+       {"pExibirLivro", "1"},
+       {"pNumFolha", "10"},
+       {"pNumLivro", "2"}},
+      {{"pAlocacao", "CentroCusto"}, {"pOrdem", "6"}, {"pListarDadosAdicionais", "1"}},
+      {{"pAlocacao", "LocalFisico"}, {"pListarMesAMes", "1"}, {"pDataInicial", "01/10/2024"}},
+      {{"pModelo", "2"}, {"pRelacionarContaCtb", "1"}, {"pFormaDeprec", "1"}}}},
+    {"VaelORBemAglutinado",
+     {{{"pCodigoEmpresa", "1-2"}, {"pListarDadosAdicionais", "1"}, {"pOrdem", "4"}},
+      {{"pCodigoEstab", "2"}, {"pModelo", "1"}, {"pExibirLivro", "1"}, {"pNumFolha", "7"}}}},
+    {"VaelORBemTransferido",
+     {{{"pCodigoEmpresa", "1-2"}, {"pAlocacao", "CentroCusto"}, {"pListarDadosAdicionais", "1"}},
+      {{"pAlocacao", "LocalFisico"}, {"pOrdem", "3"}, {"pDataInicial", "01/01/2020"}},
+      {{"pCodigoEmpresa", "2"}, {"pDataInicial", "01/01/2023"}, {"pDataFinal", "31/12/2023"}}}},
 };
 
 TEST_F(DemoReports, SameTextOnBothBackendsAndAPdf) {

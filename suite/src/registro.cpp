@@ -15,6 +15,10 @@
 #include "suite/TVaelDPRazaoContaCtb.h"
 #include "suite/TVaelDPRazaoLocalFisico.h"
 #include "suite/TVaelDPConsultaItem.h"
+// Asset-item registers in book form.
+#include "suite/TVaelDPConsultaAglutinacao.h"
+#include "suite/TVaelDPRelacBensTransf.h"
+#include "suite/TVaelDPRelacGeralBem.h"
 
 namespace vael::suite {
 
@@ -41,6 +45,14 @@ const TModulo kModulos[] = {
     {"TVaelDPRazaoCentroCusto", RegistrarTVaelDPRazaoCentroCusto},
     {"TVaelDPRazaoLocalFisico", RegistrarTVaelDPRazaoLocalFisico},
     {"TVaelDPConsultaItem", RegistrarTVaelDPConsultaItem},
+    // Asset-item registers in book form (the three allocation kinds of the general register).
+    {"TVaelDPRelacGeralBemContaContabil", RegistrarTVaelDPRelacGeralBemContaContabil},
+    {"TVaelDPRelacGeralBemCentroCusto", RegistrarTVaelDPRelacGeralBemCentroCusto},
+    {"TVaelDPRelacGeralBemLocalFisico", RegistrarTVaelDPRelacGeralBemLocalFisico},
+    {"TVaelDPConsultaAglutinacao", RegistrarTVaelDPConsultaAglutinacao},
+    {"TVaelDPRelacBensTransfContaContabil", RegistrarTVaelDPRelacBensTransfContaContabil},
+    {"TVaelDPRelacBensTransfCentroCusto", RegistrarTVaelDPRelacBensTransfCentroCusto},
+    {"TVaelDPRelacBensTransfLocalFisico", RegistrarTVaelDPRelacBensTransfLocalFisico},
 };
 
 // Runs when the shared library is loaded: every object file of a shared library is linked in,
