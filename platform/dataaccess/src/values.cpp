@@ -58,7 +58,7 @@ bool IsFloatType(TFieldType t) {
 
 namespace {
 [[noreturn]] void Lossy(const rtl::Variant& raw, TFieldType t, const std::string& column) {
-    throw rtl::EDatabaseError("Valor '" + rtl::VarToStr(raw) + "' da coluna '" + column +
+    throw rtl::EDatabaseError("Valor '" + rtl::MessageText(rtl::VarToStr(raw)) + "' da coluna '" + column +
                               "' não cabe no tipo " + FieldTypeName(t));
 }
 }  // namespace

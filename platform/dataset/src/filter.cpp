@@ -22,7 +22,7 @@ struct Token {
 
 [[noreturn]] void SyntaxError(const std::string& filter, const std::string& what, std::size_t at) {
     throw rtl::EDatabaseError("Filtro inválido (" + what + " na posição " + std::to_string(at) + "): " +
-                              filter);
+                              rtl::MessageText(filter));
 }
 
 std::vector<Token> Tokenize(const std::string& s) {
@@ -93,7 +93,7 @@ std::vector<Token> Tokenize(const std::string& s) {
                 ++i;
             t.text = s.substr(b, i - b);
         } else {
-            SyntaxError(s, std::string("caractere inesperado '") + c + "'", t.at);
+            SyntaxError(s, "caractere inesperado '" + rtl::MessageText(std::string(1, c)) + "'", t.at);
         }
         out.push_back(std::move(t));
     }

@@ -189,7 +189,7 @@ rtl::TDateTime DateOf(const Variant& v) {
         if (s.empty()) return rtl::TDateTime();
         rtl::TDateTime t;
         if (ParseAnyDate(s, t)) return t;
-        throw rtl::EConvertError("'" + v.asString() + "' não é uma data válida");
+        throw rtl::EConvertError("'" + rtl::MessageText(v.asString()) + "' não é uma data válida");
     }
     return rtl::TDateTime(FloatOf(v));
 }
@@ -198,7 +198,7 @@ bool BoolOf(const Variant& v) {
     if (v.kind() == Kind::String) {
         bool b;
         if (TextToBool(v.asString(), b)) return b;
-        throw rtl::EConvertError("'" + v.asString() + "' não é um valor lógico válido");
+        throw rtl::EConvertError("'" + rtl::MessageText(v.asString()) + "' não é um valor lógico válido");
     }
     return FloatOf(v) != 0.0;
 }
@@ -219,7 +219,7 @@ Variant Canonical(const TFieldDef& def, const Variant& v) {
                 if (rtl::Trim(v.asString()).empty()) return Variant();
                 bool b;
                 if (TextToBool(v.asString(), b)) return Variant(b);
-                throw rtl::EConvertError("'" + v.asString() + "' não é um valor lógico válido");
+                throw rtl::EConvertError("'" + rtl::MessageText(v.asString()) + "' não é um valor lógico válido");
             }
             default: throw rtl::EConvertError("Valor inválido para o campo lógico '" + def.Name + "'");
             }
@@ -264,7 +264,7 @@ Variant Canonical(const TFieldDef& def, const Variant& v) {
             if (s.empty()) return Variant();
             rtl::TDateTime t;
             if (ParseAnyDate(s, t)) return Variant(t);
-            throw rtl::EConvertError("'" + v.asString() + "' não é uma data válida");
+            throw rtl::EConvertError("'" + rtl::MessageText(v.asString()) + "' não é uma data válida");
         }
         default: break;
         }

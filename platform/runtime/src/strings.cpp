@@ -181,6 +181,29 @@ std::string Utf8Truncate(const std::string& s, std::size_t maxChars) {
     return s.substr(0, ByteOffset(s, maxChars));
 }
 
+std::string MessageText(const std::string& s) {
+    const std::size_t cut = ByteOffset(s, kQuotedMaxChars);
+    std::string out;
+    out.reserve(cut + 8);
+    for (std::size_t i = 0; i < cut; ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if ((c >= 0x20 && c != 0x7F) || c == '\t') {
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else {
+            static const char hex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    if (cut < s.size()) out += "…";
+    return out;
+}
+
 std::string StringOfChar(char c, int n) {
     return n <= 0 ? std::string() : std::string(static_cast<std::size_t>(n), c);
 }
