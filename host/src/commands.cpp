@@ -240,9 +240,13 @@ TRunOutcome RunReport(const TFolders& folders, const TRunRequest& request) {
     // until the end, so that a failed run prints nothing.
     const bool toStdout = request.output.empty();
     std::unique_ptr<TOutputFile> file;
-    if (!toStdout || request.format == "pdf")
-        file = std::make_unique<TOutputFile>(
-            toStdout ? (fs::temp_directory_path() / "vael-report.pdf").string() : request.output);
+    if (!toStdout) {
+        file = std::make_unique<TOutputFile>(request.output);
+    } else if (request.format == "pdf") {
+        const fs::path temp = fs::temp_directory_path();
+        file = std::make_unique<TOutputFile>((temp / "vael-report.pdf").string(),
+                                             "o arquivo temporário do PDF em " + temp.string());
+    }
 
     std::ostringstream textBuffer;
     std::unique_ptr<TOutputBuf> fileBuf;

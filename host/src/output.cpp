@@ -73,7 +73,8 @@ void RemoveTemporaryFileOnSignals() {
 
 // ---- TOutputFile -----------------------------------------------------------------------------
 
-TOutputFile::TOutputFile(const std::string& target) : target_(target) {
+TOutputFile::TOutputFile(const std::string& target, const std::string& shownAs)
+    : target_(target), shown_(shownAs.empty() ? target : shownAs) {
     namespace fs = std::filesystem;
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
@@ -81,7 +82,7 @@ TOutputFile::TOutputFile(const std::string& target) : target_(target) {
         direct_ = true;
         path_ = target;
         fd_ = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (fd_ < 0) throw rtl::Exception("Não foi possível gravar " + target + ": " + std::strerror(errno));
+        if (fd_ < 0) throw rtl::Exception("Não foi possível gravar " + shown_ + ": " + std::strerror(errno));
         return;
     }
     fs::path t(target);
@@ -115,7 +116,7 @@ bool TOutputFile::Write(const char* data, std::size_t size) {
 }
 
 void TOutputFile::ThrowWriteError() const {
-    throw rtl::Exception("Não foi possível gravar " + target_ + ": " + std::strerror(error_ ? error_ : EIO));
+    throw rtl::Exception("Não foi possível gravar " + shown_ + ": " + std::strerror(error_ ? error_ : EIO));
 }
 
 void TOutputFile::Close() {
@@ -132,7 +133,7 @@ void TOutputFile::Commit() {
     Close();
     if (direct_) return;
     if (std::rename(path_.c_str(), target_.c_str()) != 0)
-        throw rtl::Exception("Não foi possível gravar " + target_ + ": " + std::strerror(errno));
+        throw rtl::Exception("Não foi possível gravar " + shown_ + ": " + std::strerror(errno));
     committed_ = true;
     havePendingTemp = 0;
 }

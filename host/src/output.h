@@ -14,7 +14,9 @@ namespace vael::host {
 // rename would replace it with a regular file.
 class TOutputFile {
 public:
-    explicit TOutputFile(const std::string& target);  // opens for writing; raises rtl::Exception on failure
+    // Opens for writing; raises rtl::Exception on failure. Messages name the file `shownAs`
+    // (default: the target).
+    explicit TOutputFile(const std::string& target, const std::string& shownAs = "");
     ~TOutputFile();                                    // closes; removes the temporary file unless committed
     TOutputFile(const TOutputFile&) = delete;
     TOutputFile& operator=(const TOutputFile&) = delete;
@@ -34,7 +36,7 @@ public:
     [[noreturn]] void ThrowWriteError() const;
 
 private:
-    std::string target_, path_;
+    std::string target_, shown_, path_;
     int fd_ = -1;
     bool direct_ = false;
     bool committed_ = false;
