@@ -148,18 +148,29 @@ std::string TextOf(TFieldType t, const Variant& v) {
     throw rtl::EInvalidCast("Um vetor não pode ser lido como texto");
 }
 
+namespace {
+// A double as a whole number, rounded half away; one that no 64-bit integer holds (NaN, infinity,
+// beyond ±9.2e18) is a conversion error naming the value, never a wrapped number.
+std::int64_t RoundedToInt(double d) {
+    const double r = std::round(d);
+    if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0))
+        throw rtl::EConvertError("'" + rtl::FloatToStr(d) + "' não é um valor inteiro válido");
+    return static_cast<std::int64_t>(r);
+}
+}  // namespace
+
 std::int64_t IntOf(const Variant& v) {
     switch (v.kind()) {
     case Kind::Null: return 0;
     case Kind::Boolean: return v.asBool() ? 1 : 0;
     case Kind::Integer: return v.asInt();
-    case Kind::Float: return std::llround(v.asFloat());
-    case Kind::DateTime: return static_cast<std::int64_t>(std::trunc(v.asDateTime().serial));
+    case Kind::Float: return RoundedToInt(v.asFloat());
+    case Kind::DateTime: return RoundedToInt(std::trunc(v.asDateTime().serial));
     case Kind::String: {
         std::string s = rtl::Trim(v.asString());
         if (s.empty()) return 0;
         double d;
-        if (s.find_first_of(".,") != std::string::npos && rtl::TryStrToFloat(s, d)) return std::llround(d);
+        if (s.find_first_of(".,") != std::string::npos && rtl::TryStrToFloat(s, d)) return RoundedToInt(d);
         return rtl::StrToInt64(s);
     }
     case Kind::Array: break;
