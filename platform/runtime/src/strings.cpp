@@ -182,7 +182,13 @@ std::string Utf8Truncate(const std::string& s, std::size_t maxChars) {
 }
 
 std::string MessageText(const std::string& s) {
-    const std::size_t cut = ByteOffset(s, kQuotedMaxChars);
+    std::size_t cut = ByteOffset(s, kQuotedMaxChars);
+    // Malformed text (a long run of continuation bytes reads as one character) is cut by bytes
+    // too, at most four per character, without splitting a well-formed character.
+    if (cut > 4 * kQuotedMaxChars) {
+        cut = 4 * kQuotedMaxChars;
+        for (int k = 0; k < 3 && cut > 0 && IsContinuation(s[cut]); ++k) --cut;
+    }
     std::string out;
     out.reserve(cut + 8);
     for (std::size_t i = 0; i < cut; ++i) {
