@@ -54,8 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string picture(reinterpret_cast<const char*>(data + 8), size - 8);
         try {
             const std::string out = rtl::FormatFloat(picture, value);
-            // A picture never makes more than the digits of the value plus its own text.
-            if (out.size() > 400 + 4 * picture.size()) std::abort();
+            // At most the 309 integer digits of a double with their 102 thousands separators
+            // and a sign, plus what the picture itself holds (fraction digits, quoted text).
+            if (out.size() > 412 + 4 * picture.size()) std::abort();
         } catch (const rtl::Exception&) {
         }
     }
