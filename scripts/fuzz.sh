@@ -16,8 +16,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "build-fuzz/fuzz/corpus/$t"
+  seeds=("../../fuzz/corpus/$t")
+  [ "$t" = fuzz_layout ] && seeds+=(../../layouts ../../frame/tests/testplugin)
   (cd build-fuzz/fuzz && "../bin/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-     "corpus/$t" "../../fuzz/corpus/$t" >"$t.log" 2>&1) &
+     "corpus/$t" "${seeds[@]}" >"$t.log" 2>&1) &
   pids+=($!)
 done
 status=0
