@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -77,15 +78,26 @@ TOutputFile::TOutputFile(const std::string& target, const std::string& shownAs)
     : target_(target), shown_(shownAs.empty() ? target : shownAs) {
     namespace fs = std::filesystem;
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    bool direct = ::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+    if (!direct && ::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        // A link stays a link: the file it points to is the one replaced (a dangling link is
+        // written through).
+        if (char* real = ::realpath(target.c_str(), nullptr)) {
+            target_ = real;
+            std::free(real);
+        } else {
+            direct = true;
+        }
+    }
+    if (direct) {
         // A FIFO or a device keeps being what it is: the report is written into it.
         direct_ = true;
         path_ = target;
-        fd_ = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        fd_ = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd_ < 0) throw rtl::Exception("Não foi possível gravar " + shown_ + ": " + std::strerror(errno));
         return;
     }
-    fs::path t(target);
+    fs::path t(target_);
     fs::path dir = t.has_parent_path() ? t.parent_path() : fs::path(".");
     std::string pattern = (dir / ("." + t.filename().string() + ".XXXXXX")).string();
     std::vector<char> buf(pattern.begin(), pattern.end());

@@ -11,7 +11,8 @@ namespace vael::host {
 // An output file that appears complete or not at all. A new file, or one that replaces a
 // regular file, is written to a hidden temporary file in the target's folder and renamed over
 // the target by Commit. Any other existing target (a FIFO, a device) is written directly: a
-// rename would replace it with a regular file.
+// rename would replace it with a regular file. A symbolic link is followed: the file it points
+// to is replaced and the link stays.
 class TOutputFile {
 public:
     // Opens for writing; raises rtl::Exception on failure. Messages name the file `shownAs`

@@ -369,6 +369,8 @@ TEST_F(HostTest, FifoTargetIsWrittenInPlace) {
     std::string received;
     std::thread reader([&] { received = vael::testing::ReadFile(fifo); });
     Result r = Run(RunArgs({"--param", "pCodigoEstab=2-3", "-o", fifo.string()}));
+    // A program that never opened the FIFO would leave the reader waiting: let it go.
+    if (int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) close(fd);
     reader.join();
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(received, kHeader + Row("2", "Filial Curitiba") + Row("3", "Filial Recife"));
@@ -377,6 +379,17 @@ TEST_F(HostTest, FifoTargetIsWrittenInPlace) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_EQ(FilesStartingWith(".saida.fifo"), 0);
     fs::remove(fifo);
+
+    // A symbolic link to a file stays a link; the file it points to gets the report.
+    const fs::path real = dir_ / "real.txt", link = dir_ / "atalho.txt";
+    std::ofstream(real) << "antigo";
+    fs::create_symlink(real, link);
+    Result viaLink = Run(RunArgs({"--param", "pCodigoEstab=2", "-o", link.string()}));
+    EXPECT_EQ(viaLink.status, 0) << viaLink.err;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(vael::testing::ReadFile(real), kHeader + Row("2", "Filial Curitiba"));
+    fs::remove(link);
+    fs::remove(real);
 }
 
 // A run ended by SIGTERM or SIGHUP dies of the signal and leaves no temporary file.
