@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,8 +160,16 @@ class SqliteSink final : public Sink {
     const fs::path t(target_);
     const fs::path dir = t.has_parent_path() ? t.parent_path() : fs::path(".");
     std::string pattern = (dir / ("." + t.filename().string() + ".XXXXXX")).string();
+    // No signal between making the file and recording it, or a kill would leave it behind.
+    sigset_t fatal, old;
+    sigemptyset(&fatal);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&fatal, sig);
+    sigprocmask(SIG_BLOCK, &fatal, &old);
     const int fd = mkstemp(pattern.data());
-    if (fd < 0) throw Error("não foi possível criar '" + target_ + "': " + std::strerror(errno));
+    const int made = errno;
+    if (fd >= 0) SetPendingOutput(pattern);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    if (fd < 0) throw Error("não foi possível criar '" + target_ + "': " + std::strerror(made));
     // mkstemp makes the file private; give it the usual permissions for a new file.
     const mode_t mask = umask(0);
     umask(mask);
@@ -168,7 +177,6 @@ class SqliteSink final : public Sink {
     ::close(fd);
     path_ = pattern;
     created_ = true;
-    SetPendingOutput(path_);
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
       std::string msg = db_ ? sqlite3_errmsg(db_) : "sem memória";
       Abandon();

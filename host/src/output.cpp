@@ -102,11 +102,18 @@ TOutputFile::TOutputFile(const std::string& target, const std::string& shownAs)
     std::string pattern = (dir / ("." + t.filename().string() + ".XXXXXX")).string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
+    // No signal between making the file and recording it, or a kill would leave it behind.
+    sigset_t fatal, old;
+    sigemptyset(&fatal);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&fatal, sig);
+    sigprocmask(SIG_BLOCK, &fatal, &old);
     fd_ = mkostemp(buf.data(), O_CLOEXEC);
+    const int made = errno;
+    if (fd_ >= 0) SetPendingTemp(buf.data());
+    sigprocmask(SIG_SETMASK, &old, nullptr);
     if (fd_ < 0)
-        throw rtl::Exception("Não foi possível criar o arquivo de saída em " + dir.string() + ": " + std::strerror(errno));
+        throw rtl::Exception("Não foi possível criar o arquivo de saída em " + dir.string() + ": " + std::strerror(made));
     path_ = buf.data();
-    SetPendingTemp(path_);
     // mkstemp makes the file private; give it the usual permissions for a new file.
     mode_t mask = umask(0);
     umask(mask);
