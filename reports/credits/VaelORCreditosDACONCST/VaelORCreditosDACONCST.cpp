@@ -1,22 +1,15 @@
 #include "VaelORCreditosDACONCST.h"
 
-#include "dataaccess/datamodule.h"
 #include "dataaccess/valuehelpers.h"
 #include "runtime/convert.h"
 #include "runtime/format.h"
 #include "runtime/strings.h"
-#include "suite/TVaelServicosDACON.h"
 
 namespace vael::VaelORCreditosDACONCST {
 
 namespace {
 
-constexpr int kSecaoAntesTotalEmpresa = 9;  // just before the company total
-constexpr int kSecaoTitulos = 10;           // column captions under the header
-constexpr int kSecaoDetalhe = 11;           // one credit (analytic)
-constexpr int kSecaoTitulo = 12;            // every heading, through pDescrTotal
-constexpr int kSecaoTotal = 15;             // a total line, also each synthetic line
-constexpr int kSecaoAposTotal = 16;         // after a printed CST, establishment or rule total
+constexpr int kSecaoTitulo = 12;  // every heading, through pDescrTotal
 
 const char* const kOrdemAnalitico =
     "order by BC.CODIGOEMPRESA , C.CDSITUATRIBUTPIS, BC.CODIGOESTAB, CF.TIPODACONCREDITO, BC.CONTACTB";
@@ -29,50 +22,16 @@ std::string TextoCST(int cst) { return cst == 0 ? "Não configurada" : std::to_s
 
 std::string TVaelORCreditosDACON::Versao() { return "[versao: 1.0.0.0]"; }
 
-void TVaelORCreditosDACON::DoBeforeSection(void*, int) {}
-
-std::string TVaelORCreditosDACON::DaconCredito(int regra) {
-    switch (regra) {
-    case 2: return "1/12 avos";
-    case 3: return "1/24 avos";
-    case 4: return "1/48 avos";
-    case 5: return "Lei 11.529/2007 - Integral";
-    case 6: return "Depreciação";
-    case 7: return "Amortização";
-    case 8: return "1/6 avos";
-    default: return "";
-    }
-}
-
-void TVaelORCreditosDACON::CriarCabecalho(korm::TRunScope& execucao) {
-    execucao.CriarCabecalho({.Larguras = {8, 8, 8},
-                             .SecaoTitulos = kSecaoTitulos,
-                             .PrimeiraFolha = 0,
-                             .NumeroLivro = 0,
-                             .TextoEstab = rtl::Trim(RepParam("pCodigoEstab")),
-                             .Texto = "",
-                             .Flag = false});
-}
-
-void TVaelORCreditosDACON::RepParamData(const std::string& nome, rtl::TDateTime data) {
-    RepParam(nome, rtl::FormatDateTime("dd/mm/yyyy", data));
-}
-
-void TVaelORCreditosDACON::RepParamValor(const std::string& nome, double valor) {
-    RepParam(nome, rtl::FormatFloat("###,###,##0.00", valor));
-}
+void TVaelORCreditosDACON::ImprimirInterno() { ImprimirExtrato(); }
 
 void TVaelORCreditosDACON::IniciarTotal(TDaconRecTotal& total) { total = TDaconRecTotal{}; }
 
+void TVaelORCreditosDACON::ZerarTotal(credits::TDaconRecTotal& total) {
+    IniciarTotal(static_cast<TDaconRecTotal&>(total));
+}
+
 void TVaelORCreditosDACON::SomarCredito(TDaconRecTotal& total) const {
-    const auto dacon = FCredito->DACON();
-    total.Valor += dacon->Valor();
-    total.Quota += FCredito->QuotaMensal();
-    total.ValorApropriado += FCredito->ValorApropriado();
-    total.SaldoApropriar += dacon->BaseCalculo() - FCredito->ValorApropriado();
-    total.BaseCalculo += dacon->BaseCalculo();
-    total.CreditoPIS += FCredito->CreditoPIS();
-    total.CreditoCOFINS += FCredito->CreditoCOFINS();
+    credits::TCreditosDACON::SomarCredito(total);
     total.CSTPIS = FCredito->CSTPIS();
     total.CSTCofins = FCredito->CSTCOFINS();
 }
@@ -83,22 +42,7 @@ bool TVaelORCreditosDACON::AceitarAliquota() const {
            (FImprimirAliq210 && aliquota == korm::RoundValor(2.1, 2));
 }
 
-// Read at each break that depends on it, as the listing was chosen by it.
-bool TVaelORCreditosDACON::Analitico() const { return rtl::StrToIntDef(RepParam("pListar"), 0) == 0; }
-
-void TVaelORCreditosDACON::ImprimirInterno() {
-    korm::TRunScope execucao(*this);
-    FExecucao = &execucao;
-    struct TFimExecucao {
-        korm::TRunScope*& ref;
-        korm::TnDMClientDataSet*& dm;
-        ~TFimExecucao() {
-            ref = nullptr;
-            dm = nullptr;  // released by the scope with the run
-        }
-    } fim{FExecucao, FDMConsultaConta};
-    execucao.InstalarAntesDaSecao([this](void* s, int n) { DoBeforeSection(s, n); });
-
+void TVaelORCreditosDACON::IniciarExecucao() {
     const std::string aliquotas = rtl::Trim(RepParam("pCredPisCofins"));
     FImprimirAliq165 = aliquotas.empty() || aliquotas.find('0') != std::string::npos;
     FImprimirAliq210 = aliquotas.empty() || aliquotas.find('1') != std::string::npos;
@@ -110,27 +54,10 @@ void TVaelORCreditosDACON::ImprimirInterno() {
     FOldContaCtb = 0;
     for (TDaconRecTotal* t : {&FTotalAliq, &FTotalConta, &FTotalRegra, &FTotalEstab, &FTotalCST, &FTOtalEmpresa})
         IniciarTotal(*t);
-
-    // A period that is no date raises the runtime's conversion error before anything prints.
-    RepParamData("pCompetBase", rtl::StrToDate(RepParam("pPeriodo")));
-    CriarCabecalho(execucao);
-
-    if (rtl::StrToIntDef(RepParam("pListar"), 0) == 0)
-        ListarAnalitico();
-    else
-        ListarSintetico();
-}
-
-std::shared_ptr<vael::suite::IList<vael::suite::IDACONCredito>> TVaelORCreditosDACON::Creditos(const std::string& ordem,
-                                                                                               bool opcao) {
-    const rtl::TDateTime periodo = rtl::StrToDateDef(RepParam("pPeriodo"), rtl::TDateTime(0));
-    return vael::suite::TVaelServicosDACON::CreditosDaconPeriodo(
-        RepParam("pCodigoEmpresa"), RepParam("pCodigoEstab"), periodo, RepParam("pContaCtb"),
-        RepParam("pTipoDaconCredito"), ordem, RepParam("pCSTPISCOFINS"), RepParam("pOrigem"), opcao);
 }
 
 void TVaelORCreditosDACON::ListarAnalitico() {
-    FCreditos = Creditos(kOrdemAnalitico, true);
+    FCreditos = Creditos(kOrdemAnalitico, RepParam("pCSTPISCOFINS"), RepParam("pOrigem"), true);
     auto e = FCreditos->GetEnumerator();
     while (e.MoveNext()) {
         FCredito = e.Current();
@@ -154,7 +81,7 @@ void TVaelORCreditosDACON::ListarAnalitico() {
 }
 
 void TVaelORCreditosDACON::ListarSintetico() {
-    FCreditos = Creditos(kOrdemSintetico, false);
+    FCreditos = Creditos(kOrdemSintetico, RepParam("pCSTPISCOFINS"), RepParam("pOrigem"), false);
     auto e = FCreditos->GetEnumerator();
     while (e.MoveNext()) {
         FCredito = e.Current();
@@ -188,12 +115,7 @@ void TVaelORCreditosDACON::QuebraEmpresa() {
         ImprimirTotalCST();
     }
     ImprimirTotalEmpresa();
-    if (!Report->CSLIsPageEnd()) Report->SetCSLIsPageEnd(true);
-    FCabecalho->Executar(empresa);
-    FOldCodigoEmpresa = empresa;
-    FOldCodigoEstab = 0;
-    FOldContaCtb = 0;
-    FOldTipoDaconCredito = 0;
+    AbrirEmpresa(empresa);
     FOldAliquota = -1;
     FOldCST = -1;
 }
@@ -264,32 +186,15 @@ void TVaelORCreditosDACON::QuebraAliquota() {
     FOldAliquota = aliquota;
 }
 
-void TVaelORCreditosDACON::ImprimirDetalhe() {
-    const auto dacon = FCredito->DACON();
-    RepParam("pCODIGOBEM", dacon->CodigoBem());
-    RepParam("pDescricaoBem", dacon->Descricao());
-    RepParam("pNumeroMeses", FCredito->NumeroMeses());
-    RepParamData("pDataAquisicao", dacon->DataAquisicao());
-    RepParamValor("pValorBem", dacon->Valor());
-    RepParamValor("pQuotaMensal", FCredito->QuotaMensal());
-    RepParamValor("pValorApropriado", FCredito->ValorApropriado());
-    RepParamValor("pSaldoAApropriar", dacon->BaseCalculo() - FCredito->ValorApropriado());
-    RepParamValor("pBaseCalculo", dacon->BaseCalculo());
-    RepParamValor("pCreditoPIS", FCredito->CreditoPIS());
-    RepParamValor("pCreditoCOFINS", FCredito->CreditoCOFINS());
+void TVaelORCreditosDACON::VariaveisDetalhe() {
     RepParam("pCSTPIS", FCredito->CSTPIS());
     RepParam("pCSTCOFINS", FCredito->CSTCOFINS());
-    RepPrintSection(kSecaoDetalhe);
 }
 
-std::string TVaelORCreditosDACON::DescricaoConta() {
-    if (!FDMConsultaConta) {
-        FDMConsultaConta = &FExecucao->Adotar(korm::CriarDM("TDrunDCPlanoEspec", nullptr, "")).AsClientDataSet();
-    }
-    korm::TnClientDataSet* ds = FDMConsultaConta->ClientDataSet();
-    if (!ds->Active()) FDMConsultaConta->Abrir();
-    if (!ds->FindKey({FCredito->DACON()->CodigoEmpresa(), FCredito->ContaCtb()})) return "";
-    return ds->FieldByName("DESCRCONTAAUX").AsString();
+void TVaelORCreditosDACON::VariaveisTotal(const credits::TDaconRecTotal& total) {
+    const auto& codigos = static_cast<const TDaconRecTotal&>(total);
+    RepParam("pCSTPIS", codigos.CSTPIS);
+    RepParam("pCSTCOFINS", codigos.CSTCofins);
 }
 
 void TVaelORCreditosDACON::ImprimirTotalAliquota() {
@@ -303,44 +208,23 @@ void TVaelORCreditosDACON::ImprimirTotalConta() {
 
 void TVaelORCreditosDACON::ImprimirTotalRegra() {
     if (ImprimirTotal(FTotalRegra, "      ** Total Regra " + DaconCredito(FOldTipoDaconCredito), false))
-        RepPrintSection(kSecaoAposTotal);
+        RepPrintSection(credits::kSecaoAposTotal);
 }
 
 void TVaelORCreditosDACON::ImprimirTotalEstab() {
     if (ImprimirTotal(FTotalEstab, "   ** Total Estabelecimento " + rtl::FloatToStr(FOldCodigoEstab), false))
-        RepPrintSection(kSecaoAposTotal);
+        RepPrintSection(credits::kSecaoAposTotal);
 }
 
 void TVaelORCreditosDACON::ImprimirTotalCST() {
     if (Analitico()) {
-        if (ImprimirTotal(FTotalCST, "** Total CST " + TextoCST(FOldCST), false)) RepPrintSection(kSecaoAposTotal);
+        if (ImprimirTotal(FTotalCST, "** Total CST " + TextoCST(FOldCST), false))
+            RepPrintSection(credits::kSecaoAposTotal);
     } else {
         ImprimirTotal(FTotalCST, "CST " + TextoCST(FOldCST), false);
     }
 }
 
 void TVaelORCreditosDACON::ImprimirTotalEmpresa() { ImprimirTotal(FTOtalEmpresa, "** Total", true); }
-
-bool TVaelORCreditosDACON::ImprimirTotal(TDaconRecTotal& total, const std::string& titulo, bool empresa) {
-    // A group that sums to nothing prints nothing, yet its amounts must not reach the next
-    // group of its level: the record starts again at every break.
-    const bool imprime = total.Valor > 0;
-    if (imprime) {
-        RepParam("pDescrTotal", titulo);
-        RepParamValor("pValorBem", total.Valor);
-        RepParamValor("pQuotaMensal", total.Quota);
-        RepParamValor("pValorApropriado", total.ValorApropriado);
-        RepParamValor("pSaldoAApropriar", total.SaldoApropriar);
-        RepParamValor("pBaseCalculo", total.BaseCalculo);
-        RepParamValor("pCreditoPIS", total.CreditoPIS);
-        RepParamValor("pCreditoCOFINS", total.CreditoCOFINS);
-        RepParam("pCSTPIS", total.CSTPIS);
-        RepParam("pCSTCOFINS", total.CSTCofins);
-        if (empresa) RepPrintSection(kSecaoAntesTotalEmpresa);
-        RepPrintSection(kSecaoTotal);
-    }
-    IniciarTotal(total);
-    return imprime;
-}
 
 }  // namespace vael::VaelORCreditosDACONCST

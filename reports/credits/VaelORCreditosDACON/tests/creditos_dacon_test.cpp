@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "VaelORCreditosDACON.h"
-#include "dacon_fixture.h"
 #include "dataaccess/connection.h"
 #include "dataaccess/sql.h"
 #include "demo.h"
@@ -18,7 +17,9 @@
 #include "runtime/format.h"
 #include "testing/page_trace.h"
 #include "testing/report_run.h"
+#include "tests/extrato_dacon_fixture.h"
 
+using namespace extrato_dacon_test;
 using vael::testing::FixtureDb;
 using vael::testing::Imprimir;
 using vael::testing::PrepareReport;
@@ -26,28 +27,13 @@ using vael::VaelORCreditosDACON::TVaelORCreditosDACON;
 
 namespace {
 
-using Linhas = std::vector<std::string>;
-
-// Printed sections but the page header (1) and the column captions (10); the rule before the
-// company total (9) shortened.
-Linhas Corpo(const korm::TnrwReport& report) {
-    Linhas v;
-    for (const std::string& l : vael::testing::Lines(report.PageLog(), {1, 10}))
-        v.push_back(l.rfind("9|", 0) == 0 ? "9|---" : l);
-    return v;
-}
-
 std::unique_ptr<korm::TnrwReport> Extrato(const std::string& listar, const std::string& periodo = "15/03/2024") {
     auto report = PrepareReport("VaelORCreditosDACON", {{"pPeriodo", periodo}, {"pListar", listar}});
     Imprimir<TVaelORCreditosDACON>(*report);
     return report;
 }
 
-class CreditosDACON : public ::testing::Test {
-protected:
-    void SetUp() override { dacon_test::PreencherCreditos(db_); }
-    FixtureDb db_;
-};
+class CreditosDACON : public ExtratoDACON {};
 
 // Item 17: 120,00, 1st month of 12: quota 10,00, appropriated 10,00, balance 110,00, 11 to go.
 // Item 13: 2.400,00, rule 3, 1st of 24: 23 to go. Item 12: 5.000,00 on a base of 3.600,00, 2nd of
@@ -58,14 +44,8 @@ const std::string k13 = "11|13|Fresadora CNC|01/03/2024|1|23|2.400,00|100,00|100
 const std::string k12 = "11|12|Galpão de estocagem|05/02/2024|2|34|5.000,00|100,00|200,00|3.400,00|3.600,00|2,10|9,65";
 const std::string k11 = "11|11|Torno revólver|10/01/2024|3|9|1.200,00|100,00|300,00|900,00|1.200,00|1,65|7,60";
 const std::string k14 = "11|14|Cadeira giratória|20/03/2024|1|11|600,00|50,00|50,00|550,00|600,00|0,83|3,80";
-const std::string f17 = "|120,00|10,00|10,00|110,00|120,00|0,17|0,76";
-const std::string f13 = "|2.400,00|100,00|100,00|2.300,00|2.400,00|2,10|9,65";
-const std::string f12 = "|5.000,00|100,00|200,00|3.400,00|3.600,00|2,10|9,65";
-const std::string f11 = "|1.200,00|100,00|300,00|900,00|1.200,00|1,65|7,60";
-const std::string f14 = "|600,00|50,00|50,00|550,00|600,00|0,83|3,80";
-// Establishment 1 of company 1 (17 + 13 + 12) and company 1 (with 11).
+// Establishment 1 of company 1 (17 + 13 + 12); company 1 (with 11) is fEmpresa1.
 const std::string fEstab1 = "|7.520,00|210,00|310,00|5.810,00|6.120,00|4,37|20,06";
-const std::string fEmpresa1 = "|8.720,00|310,00|610,00|6.710,00|7.320,00|6,02|27,66";
 
 TEST_F(CreditosDACON, AnalyticByCompanyEstablishmentRuleAndAccount) {
     auto report = Extrato("0");
@@ -155,32 +135,13 @@ TEST_F(CreditosDACON, NoCreditPrintsNothingAtAll) {
 }
 
 TEST_F(CreditosDACON, FailuresPassAndLeaveNoHook) {
-    struct Caso {
-        const char* parametro;
-        const char* valor;
-        const char* mensagem;
-    };
-    const Caso casos[] = {
-        {"pPeriodo", "31/02/2024", "'31/02/2024' não é uma data válida"},
-        // Raised by the service after the header and both hooks are in place.
-        {"pContaCtb", "1201;x", "Intervalo inválido: '1201;x'"},
-        {"pCodigoEstab", "1 or 1=1", "Intervalo inválido: '1 or 1=1'"},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.parametro);
-        vael::testing::Params params = {{"pPeriodo", "15/03/2024"}};
-        params[c.parametro] = c.valor;
-        auto report = PrepareReport("VaelORCreditosDACON", params);
-        try {
-            Imprimir<TVaelORCreditosDACON>(*report);
-            ADD_FAILURE() << "no exception";
-        } catch (const std::exception& e) {
-            EXPECT_EQ(std::string(e.what()), c.mensagem);
-        }
-        EXPECT_TRUE(report->PageLog().sections.empty());
-        EXPECT_EQ(report->OnAfterSection, nullptr);
-        EXPECT_EQ(report->OnBeforeSection, nullptr);
-    }
+    FalhasPassamSemGancho<TVaelORCreditosDACON>(
+        "VaelORCreditosDACON", {
+                                   {"pPeriodo", "31/02/2024", "'31/02/2024' não é uma data válida"},
+                                   // Raised by the service after the header and both hooks are in place.
+                                   {"pContaCtb", "1201;x", "Intervalo inválido: '1201;x'"},
+                                   {"pCodigoEstab", "1 or 1=1", "Intervalo inválido: '1 or 1=1'"},
+                               });
 }
 
 TEST_F(CreditosDACON, PluginPrintsTheSameAsItsClass) {

@@ -7,25 +7,16 @@
 #include <vector>
 
 #include "VaelORCreditosDACONCST.h"
-#include "dacon_fixture.h"
 #include "testing/page_trace.h"
 #include "testing/report_run.h"
+#include "tests/extrato_dacon_fixture.h"
 
-using vael::testing::FixtureDb;
+using namespace extrato_dacon_test;
 using vael::testing::Imprimir;
 using vael::testing::PrepareReport;
 using TCreditosCST = vael::VaelORCreditosDACONCST::TVaelORCreditosDACON;
 
 namespace {
-
-using Linhas = std::vector<std::string>;
-
-Linhas Corpo(const korm::TnrwReport& report) {
-    Linhas v;
-    for (const std::string& l : vael::testing::Lines(report.PageLog(), {1, 10}))
-        v.push_back(l.rfind("9|", 0) == 0 ? "9|---" : l);
-    return v;
-}
 
 std::unique_ptr<korm::TnrwReport> Extrato(const vael::testing::Params& extra) {
     vael::testing::Params params = {{"pPeriodo", "15/03/2024"}};
@@ -35,22 +26,12 @@ std::unique_ptr<korm::TnrwReport> Extrato(const vael::testing::Params& extra) {
     return report;
 }
 
-class CreditosDACONCST : public ::testing::Test {
-protected:
-    void SetUp() override { dacon_test::PreencherCreditos(db_); }
-    FixtureDb db_;
-};
+class CreditosDACONCST : public ExtratoDACON {};
 
 // Detail lines: code, description, acquisition, PIS CST, COFINS CST, months, then the seven
-// amounts. The same amounts close each group of one credit.
-const std::string f12 = "|5.000,00|100,00|200,00|3.400,00|3.600,00|2,10|9,65";
-const std::string f17 = "|120,00|10,00|10,00|110,00|120,00|0,17|0,76";
-const std::string f11 = "|1.200,00|100,00|300,00|900,00|1.200,00|1,65|7,60";
-const std::string f13 = "|2.400,00|100,00|100,00|2.300,00|2.400,00|2,10|9,65";
-const std::string f14 = "|600,00|50,00|50,00|550,00|600,00|0,83|3,80";
-// CST 50 of company 1: items 17 and 11. Company 1: 12 + 17 + 11 + 13.
+// amounts (f11 ... f17 of the fixture). The same amounts close each group of one credit.
+// CST 50 of company 1: items 17 and 11.
 const std::string fCST50 = "|1.320,00|110,00|310,00|1.010,00|1.320,00|1,82|8,36";
-const std::string fEmpresa1 = "|8.720,00|310,00|610,00|6.710,00|7.320,00|6,02|27,66";
 
 TEST_F(CreditosDACONCST, AnalyticByCompanyCSTEstablishmentRuleAccountAndRate) {
     auto report = Extrato({});
@@ -186,31 +167,12 @@ TEST_F(CreditosDACONCST, CSTAndOriginReachTheService) {
 }
 
 TEST_F(CreditosDACONCST, FailuresPassAndLeaveNoHook) {
-    struct Caso {
-        const char* parametro;
-        const char* valor;
-        const char* mensagem;
-    };
-    const Caso casos[] = {
-        {"pPeriodo", "xx", "'xx' não é uma data válida"},
-        {"pCSTPISCOFINS", "50;x", "Intervalo inválido: '50;x'"},
-        {"pOrigem", "1)", "Intervalo inválido: '1)'"},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.parametro);
-        vael::testing::Params params = {{"pPeriodo", "15/03/2024"}};
-        params[c.parametro] = c.valor;
-        auto report = PrepareReport("VaelORCreditosDACONCST", params);
-        try {
-            Imprimir<TCreditosCST>(*report);
-            ADD_FAILURE() << "no exception";
-        } catch (const std::exception& e) {
-            EXPECT_EQ(std::string(e.what()), c.mensagem);
-        }
-        EXPECT_TRUE(report->PageLog().sections.empty());
-        EXPECT_EQ(report->OnAfterSection, nullptr);
-        EXPECT_EQ(report->OnBeforeSection, nullptr);
-    }
+    FalhasPassamSemGancho<TCreditosCST>("VaelORCreditosDACONCST",
+                                        {
+                                            {"pPeriodo", "xx", "'xx' não é uma data válida"},
+                                            {"pCSTPISCOFINS", "50;x", "Intervalo inválido: '50;x'"},
+                                            {"pOrigem", "1)", "Intervalo inválido: '1)'"},
+                                        });
 }
 
 TEST_F(CreditosDACONCST, PluginRegistersItsOwnClassOfTheSharedName) {
