@@ -98,44 +98,45 @@ void TVaelORComparativoDepreciacoes::ImprimirInterno() {
     ImprimirTotalGeral();
 }
 
-void TVaelORComparativoDepreciacoes::PreencherFiscais(double vf, double df, double vs, double ds, double vj,
+void TVaelORComparativoDepreciacoes::PreencherValores(double vf, double df, double vs, double ds, double vj,
                                                       double dj) {
     TnReportParams& p = *FParams;
+    // One basis's value, depreciation and residual into three items.
+    auto base = [](korm::TnpqParamItem* valor, korm::TnpqParamItem* depreciacao, korm::TnpqParamItem* residual,
+                   double v, double d) {
+        valor->SetAsString(Fmt(v));
+        depreciacao->SetAsString(Fmt(d));
+        residual->SetAsString(Fmt(v - d));
+    };
+    auto fiscal = [&](double v, double d) { base(p.pValorFiscal, p.pDepreciacaoFiscal, p.pResidualFiscal, v, d); };
     auto titulos = [&](const char* a, const char* b, const char* c) {
         p.pTituloValor->SetAsString(a);
         p.pTituloDepreciacao->SetAsString(b);
         p.pTituloResidual->SetAsString(c);
     };
+    base(p.pValorSocietario, p.pDepreciacaoSocietaria, p.pResidualSocietario, vs, ds);
+    base(p.pValorJusto, p.pDepreciacaoJusta, p.pResidualJusto, vj, dj);
     switch (p.pFormaDepreciacao->GetAsInteger()) {
     case 1:
-        p.pValorFiscal->SetAsString(Fmt(vf));
-        p.pDepreciacaoFiscal->SetAsString(Fmt(df));
-        p.pResidualFiscal->SetAsString(Fmt(vf - df));
+        fiscal(vf, df);
         titulos("Valor Fiscal", "Depreciação Fiscal", "Residual Fiscal");
         break;
     case 2:
-        p.pValorFiscal->SetAsString(Fmt(vs));
-        p.pDepreciacaoFiscal->SetAsString(Fmt(ds));
-        p.pResidualFiscal->SetAsString(Fmt(vs - ds));
+        fiscal(vs, ds);
         titulos("Valor Societário", "Depreciação Societária", "Residual Societário");
         break;
     case 3:
-        p.pValorFiscal->SetAsString(Fmt(vj));
-        p.pDepreciacaoFiscal->SetAsString(Fmt(dj));
-        p.pResidualFiscal->SetAsString(Fmt(vj - dj));
+        fiscal(vj, dj);
         titulos("Valor Justo", "Depreciação Justa", "Residual Justo");
         break;
     case 4:
+        // The three values alone.
         p.pValorFiscal->SetAsString(Fmt(vf));
         p.pDepreciacaoFiscal->SetAsString(Fmt(vs));
         p.pResidualFiscal->SetAsString(Fmt(vj));
         titulos("Valor Fiscal", "Valor Societário", "Valor Justo");
         break;
-    default:
-        p.pValorFiscal->SetAsString(Fmt(vf));
-        p.pDepreciacaoFiscal->SetAsString(Fmt(df));
-        p.pResidualFiscal->SetAsString(Fmt(vf - df));
-        break;
+    default: fiscal(vf, df); break;
     }
 }
 
@@ -152,13 +153,7 @@ bool TVaelORComparativoDepreciacoes::ImprimirDetalhe(korm::TnClientDataSet&) {
     p.pAdicao->SetAsString(m.Adicao->AsString());
     p.pDescrisao->SetAsString(m.Descrisao->AsString());
     p.pDataAquisicao->SetAsString(rtl::FormatDateTime("dd/mm/yyyy", m.DataAquisicao->AsDateTime()));
-    p.pValorSocietario->SetAsString(Fmt(vs));
-    p.pDepreciacaoSocietaria->SetAsString(Fmt(ds));
-    p.pResidualSocietario->SetAsString(Fmt(vs - ds));
-    p.pValorJusto->SetAsString(Fmt(vj));
-    p.pDepreciacaoJusta->SetAsString(Fmt(dj));
-    p.pResidualJusto->SetAsString(Fmt(vj - dj));
-    PreencherFiscais(vf, df, vs, ds, vj, dj);
+    PreencherValores(vf, df, vs, ds, vj, dj);
 
     bool imprime = true;
     switch (p.pFormaDepreciacao->GetAsInteger()) {
@@ -196,13 +191,7 @@ void TVaelORComparativoDepreciacoes::ImprimirTotalGeral() {
     const double vf = Total("ValorFiscal"), df = Total("DepreciacaoFiscal");
     const double vs = Total("ValorSocietario"), ds = Total("DepreciacaoSocietaria");
     const double vj = Total("ValorJusto"), dj = Total("DepreciacaoJusta");
-    p.pValorSocietario->SetAsString(Fmt(vs));
-    p.pDepreciacaoSocietaria->SetAsString(Fmt(ds));
-    p.pResidualSocietario->SetAsString(Fmt(vs - ds));
-    p.pValorJusto->SetAsString(Fmt(vj));
-    p.pDepreciacaoJusta->SetAsString(Fmt(dj));
-    p.pResidualJusto->SetAsString(Fmt(vj - dj));
-    PreencherFiscais(vf, df, vs, ds, vj, dj);
+    PreencherValores(vf, df, vs, ds, vj, dj);
     RepPrintSection(FSectionTotal);
 }
 

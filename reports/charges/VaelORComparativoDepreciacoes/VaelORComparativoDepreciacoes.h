@@ -46,8 +46,10 @@ private:
     void AcumularTotais(korm::TnClientDataSet& ds);
     void SomarTotalCampo(korm::TField& campo);
     void ImprimirTotalGeral();
-    // The fiscal items and, except for layout 0 and unknown values, the titles.
-    void PreencherFiscais(double vf, double df, double vs, double ds, double vj, double dj);
+    // The value, depreciation and residual items of a line or of the grand total from the three
+    // bases' values and depreciations: the corporate and fair items as they are, the fiscal items
+    // and, except for layout 0 and unknown values, the titles by the chosen layout.
+    void PreencherValores(double vf, double df, double vs, double ds, double vj, double dj);
     double Total(const std::string& coluna) const;
 
     std::unique_ptr<TnReportParams> FParams;
