@@ -17,6 +17,17 @@ std::string TSaldoEncargoListagem::FormatarValor(double _AValor, int _ARx) {
 
 void TSaldoEncargoListagem::LinhaEmBranco() { charges::LinhaEmBranco(*this, kSecaoBranco); }
 
+void TSaldoEncargoListagem::DefinirParametrosContaCtb(korm::TnDMParams& p) {
+    p.ParamByName("pRelacionarEstab").SetValue(RepParam("pRelacionarEstab"));
+    p.ParamByName("pCodigoEstab").SetAsString(RepParam("pCodigoEstab"));
+    p.ParamByName("pTotalizarSintetica").SetValue("1");
+    p.ParamByName("pListarMovimentoZero").SetValue(RepParam("pListarMovimentoZero"));
+    p.ParamByName("pDataInicial").SetAsDate(FDataInicial);
+    p.ParamByName("pDataFinal").SetAsDate(FDataFinal);
+    p.ParamByName("pContaCtb").SetAsString(RepParam("pContaCtb"));
+    p.ParamByName("pClassif").SetAsString(RepParam("pClassif"));
+}
+
 void TSaldoEncargoListagem::ImprimirInterno() {
     if (Query->IsEmpty()) return;
 

@@ -49,6 +49,9 @@ protected:
     virtual void Listar() = 0;
 
     // ---- the run -------------------------------------------------------------------------
+    // The parameters of the ledger-account module "TVaelDPGerarSaldoEncargoCtb", the same for
+    // every member that lists it.
+    void DefinirParametrosContaCtb(korm::TnDMParams& p);
     void ListarLinhas();
     void ImprimirDetalhe();
 
