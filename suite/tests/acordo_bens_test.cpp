@@ -68,7 +68,9 @@ TEST(AcordoBens, RegisterModuleAgreesWithTheItemSqlOnTheDemoCompany) {
             if (!acumulado.count(bem)) continue;
             ++comparados;
             EXPECT_NEAR(acumulado[bem], q->FieldByName("ACUMULADO").AsFloat(), 0.005) << "item " << bem;
-            if (linhas[bem] == 1) EXPECT_NEAR(valor[bem], q->FieldByName("VALOR").AsFloat(), 0.005) << "item " << bem;
+            if (linhas[bem] == 1) {
+                EXPECT_NEAR(valor[bem], q->FieldByName("VALOR").AsFloat(), 0.005) << "item " << bem;
+            }
         }
         korm::DestruirSQL(q);
         EXPECT_EQ(comparados, static_cast<int>(acumulado.size()));

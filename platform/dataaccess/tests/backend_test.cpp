@@ -476,7 +476,9 @@ TEST(Connections, SQLiteWaitsForACommittingWriter) {
     std::unique_ptr<TnClientDataSet> ds;
     EXPECT_NO_THROW(ds = reader->Query("select count(*) as n from t", {}));
     commit.join();
-    if (ds) EXPECT_EQ(ds->FieldByName("N").AsInteger(), 2);
+    if (ds) {
+        EXPECT_EQ(ds->FieldByName("N").AsInteger(), 2);
+    }
     reader.reset();
     sqlite3_close(writer);
     std::filesystem::remove(path);

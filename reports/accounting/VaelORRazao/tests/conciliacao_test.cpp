@@ -76,7 +76,9 @@ TEST(ConciliacaoDemo, ValueBalanceOfEachAccountAgreesWithTheConferenceList) {
     }
     // Every group the ledger has with a balance is one the conference lists.
     for (const auto& [chave, saldo] : razao)
-        if (saldo != 0) EXPECT_TRUE(conferencia.count(chave)) << chave.first << " " << chave.second;
+        if (saldo != 0) {
+            EXPECT_TRUE(conferencia.count(chave)) << chave.first << " " << chave.second;
+        }
     EXPECT_GT(comparados, 5);
 
     korm::SetDefaultConnection(nullptr);

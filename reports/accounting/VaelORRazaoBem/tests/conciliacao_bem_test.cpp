@@ -99,7 +99,9 @@ TEST(ConciliacaoBemDemo, ClosingBalancesAgreeWithTheBalancesOfAssetAccounts) {
     }
     // And every group the ledger closes with a value is one the balances list.
     for (const auto& [k, v] : valor)
-        if (v != 0) EXPECT_TRUE(aquisicoes.count(k)) << k.first << " " << k.second;
+        if (v != 0) {
+            EXPECT_TRUE(aquisicoes.count(k)) << k.first << " " << k.second;
+        }
 
     korm::SetDefaultConnection(nullptr);
     std::error_code ec;

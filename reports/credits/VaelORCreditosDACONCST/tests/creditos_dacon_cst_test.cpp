@@ -151,7 +151,9 @@ TEST_F(CreditosDACONCST, OnlyTheChosenPISRates) {
         SCOPED_TRACE(std::string("'") + c.aliquotas + "'");
         auto report = Extrato({{"pCredPisCofins", c.aliquotas}});
         EXPECT_EQ(vael::testing::Column(report->PageLog(), 11, "pCODIGOBEM"), c.bens);
-        if (c.bens.empty()) EXPECT_TRUE(report->PageLog().sections.empty());
+        if (c.bens.empty()) {
+            EXPECT_TRUE(report->PageLog().sections.empty());
+        }
     }
     // 2,10 % only: company 1 alone, its total that of items 12 and 13.
     const Linhas corpo = Corpo(*Extrato({{"pCredPisCofins", "1"}, {"pListar", "1"}}));
