@@ -22,6 +22,7 @@
 #include "testing/fixture_db.h"
 #include "testing/page_trace.h"
 #include "testing/report_run.h"
+#include "tests/relacao_fixture.h"
 
 using vael::testing::Cell;
 using vael::testing::Imprimir;
@@ -101,15 +102,7 @@ void InsertCompany(vael::testing::FixtureDb& db) {
     db.Insert("PATRIMONIOOBJGRUPO", grupos);
 }
 
-class Aglutinado : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        db_ = std::make_unique<vael::testing::FixtureDb>();
-        InsertCompany(*db_);
-    }
-    static void TearDownTestSuite() { db_.reset(); }
-    static inline std::unique_ptr<vael::testing::FixtureDb> db_;
-};
+class Aglutinado : public relacao_test::EmpresaDoPrograma<InsertCompany> {};
 
 Lines Body(const korm::TnrwReport& report) { return vael::testing::Lines(report.PageLog(), {1, 8}); }
 
@@ -210,14 +203,8 @@ TEST_F(Aglutinado, BookRefusalsAndAFailureHalfWay) {
         vael::testing::Params params = k2024;
         for (const auto& [k, v] : c.params) params[k] = v;
         auto r = PrepareReport(kNome, params);
-        try {
-            Imprimir<TVaelORPatrimonioAglutinado>(*r);
-            ADD_FAILURE() << "no exception";
-        } catch (const rtl::Exception& e) {
-            EXPECT_EQ(std::string(e.what()), c.message);
-        }
+        relacao_test::ExpectRefusal<TVaelORPatrimonioAglutinado>(*r, c.message);
         EXPECT_EQ(r->PageLog().sections.empty(), !c.printed);
-        EXPECT_EQ(r->OnAfterSection, nullptr);
     }
     auto vazia = PrepareReport(kNome, {{"pCodigoEmpresa", "77"}, {"pDataInicial", "02/01/2024"}});
     EXPECT_NO_THROW(Imprimir<TVaelORPatrimonioAglutinado>(*vazia));
@@ -225,13 +212,8 @@ TEST_F(Aglutinado, BookRefusalsAndAFailureHalfWay) {
 }
 
 TEST_F(Aglutinado, PluginPrintsTheSameAsItsClass) {
-    vael::testing::Plugin plugin(kNome);
-    EXPECT_STREQ(plugin.Class()->name, "TVaelORPatrimonioAglutinado");
-    auto viaPlugin = PrepareReport(kNome, k2024);
-    plugin.Imprimir(*viaPlugin);
-    auto direct = PrepareReport(kNome, k2024);
-    Imprimir<TVaelORPatrimonioAglutinado>(*direct);
-    EXPECT_EQ(Body(*viaPlugin), Body(*direct));
+    relacao_test::ExpectPluginPrintsAsClass<TVaelORPatrimonioAglutinado>(kNome, "TVaelORPatrimonioAglutinado", k2024,
+                                                                         Body);
     korm::TnrwReport report;
     EXPECT_EQ(TVaelORPatrimonioAglutinado(&report).Versao(), "[versao: 1.1.26.0]");
 }

@@ -1,0 +1,103 @@
+// What the tests of the lists over a period share: the companies, establishments and chart of
+// accounts their small companies start from, the fixture that builds a test program's company
+// once, and the checks every member makes of a refused run and of its plug-in.
+//
+// Companies 1 "Empresa Um", 2 "Empresa Dois" and 3 "Empresa Tres"; establishments Matriz (1)
+// and Sul (2) of company 1, Dois (1) of company 2, Tres (1) of company 3, and Nove (1) of
+// company 9, which has no EMPRESA row, so that its header fails. Accounts 1101 "1.1 Maquinas"
+// (rate 10) and 1102 "1.2 Veiculos" (rate 20) of company 1, and 1101 of companies 2, 3 and 9;
+// all of type 2, fixed assets.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/report.h"
+#include "testing/fixture_db.h"
+#include "testing/report_run.h"
+
+namespace relacao_test {
+
+using Lines = std::vector<std::string>;
+
+// The companies and establishments above, then `outrasFiliais` (rows of ESTAB).
+inline void InsertEmpresas(vael::testing::FixtureDb& db, std::vector<vael::testing::Row> outrasFiliais = {}) {
+    db.Insert("EMPRESA", {{{"CODIGOEMPRESA", 1}, {"NOMEEMPRESA", "Empresa Um"}},
+                          {{"CODIGOEMPRESA", 2}, {"NOMEEMPRESA", "Empresa Dois"}},
+                          {{"CODIGOEMPRESA", 3}, {"NOMEEMPRESA", "Empresa Tres"}}});
+    std::vector<vael::testing::Row> filiais = {{{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"APELIDOESTAB", "Matriz"}},
+                                               {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 2}, {"APELIDOESTAB", "Sul"}},
+                                               {{"CODIGOEMPRESA", 2}, {"CODIGOESTAB", 1}, {"APELIDOESTAB", "Dois"}},
+                                               {{"CODIGOEMPRESA", 3}, {"CODIGOESTAB", 1}, {"APELIDOESTAB", "Tres"}},
+                                               {{"CODIGOEMPRESA", 9}, {"CODIGOESTAB", 1}, {"APELIDOESTAB", "Nove"}}};
+    filiais.insert(filiais.end(), outrasFiliais.begin(), outrasFiliais.end());
+    db.Insert("ESTAB", filiais);
+}
+
+// Whether the chart rows carry their rate (TAXAENCARGO); a list that takes the rate from the
+// record leaves it out.
+enum class Taxa { Gravada, Omitida };
+
+// The accounts above.
+inline void InsertPlanoDeContas(vael::testing::FixtureDb& db, Taxa taxa) {
+    std::vector<vael::testing::Row> contas;
+    for (auto [emp, conta, classif, descr, valorTaxa] :
+         std::vector<std::tuple<int, int, const char*, const char*, int>>{{1, 1101, "1.1", "Maquinas", 10},
+                                                                          {1, 1102, "1.2", "Veiculos", 20},
+                                                                          {2, 1101, "1.1", "Maquinas", 10},
+                                                                          {3, 1101, "1.1", "Maquinas", 10},
+                                                                          {9, 1101, "1.1", "Maquinas", 10}}) {
+        vael::testing::Row r = {{"CODIGOEMPRESA", emp}, {"CONTACTB", conta}, {"CLASSIFCONTA", classif},
+                                {"DESCRCONTA", descr},  {"TIPOCONTA", 2},    {"CONTAIMOB", 1}};
+        if (taxa == Taxa::Gravada) r.push_back({"TAXAENCARGO", valorTaxa});
+        contas.push_back(r);
+    }
+    db.Insert("PLANOESPEC", contas);
+}
+
+// The company of a test program, built by `Insert` once for all its tests.
+template <void (*Insert)(vael::testing::FixtureDb&)>
+class EmpresaDoPrograma : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        db_ = std::make_unique<vael::testing::FixtureDb>();
+        Insert(*db_);
+    }
+    static void TearDownTestSuite() { db_.reset(); }
+    static inline std::unique_ptr<vael::testing::FixtureDb> db_;
+};
+
+// Runs T on the prepared report and expects the run to raise `message` and to leave no
+// after-section hook behind.
+template <class T>
+void ExpectRefusal(korm::TnrwReport& report, const std::string& message) {
+    try {
+        vael::testing::Imprimir<T>(report);
+        ADD_FAILURE() << "no exception";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(std::string(e.what()), message);
+    }
+    EXPECT_EQ(report.OnAfterSection, nullptr);
+}
+
+// Prints the deliverable `nome` through its plug-in and through T on the same parameters and
+// expects the plug-in to register `classe` and to print the same body. Returns that body.
+template <class T>
+Lines ExpectPluginPrintsAsClass(const char* nome, const char* classe, const vael::testing::Params& params,
+                                Lines (*body)(const korm::TnrwReport&)) {
+    vael::testing::Plugin plugin(nome);
+    EXPECT_STREQ(plugin.Class()->name, classe);
+    auto viaPlugin = vael::testing::PrepareReport(nome, params);
+    plugin.Imprimir(*viaPlugin);
+    auto direct = vael::testing::PrepareReport(nome, params);
+    vael::testing::Imprimir<T>(*direct);
+    const Lines impresso = body(*direct);
+    EXPECT_EQ(body(*viaPlugin), impresso);
+    return impresso;
+}
+
+}  // namespace relacao_test
