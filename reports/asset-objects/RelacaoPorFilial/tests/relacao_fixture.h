@@ -1,6 +1,6 @@
 // What the tests of the lists over a period share: the companies, establishments and chart of
-// accounts their small companies start from, the fixture that builds a test program's company
-// once, and the checks every member makes of a refused run and of its plug-in.
+// accounts their small companies start from, and the checks every member makes of a refused run
+// and of its plug-in.
 //
 // Companies 1 "Empresa Um", 2 "Empresa Dois" and 3 "Empresa Tres"; establishments Matriz (1)
 // and Sul (2) of company 1, Dois (1) of company 2, Tres (1) of company 3, and Nove (1) of
@@ -19,6 +19,7 @@
 #include "engine/report.h"
 #include "testing/fixture_db.h"
 #include "testing/report_run.h"
+#include "tests/asset_objects_testing.h"
 
 namespace relacao_test {
 
@@ -59,17 +60,7 @@ inline void InsertPlanoDeContas(vael::testing::FixtureDb& db, Taxa taxa) {
     db.Insert("PLANOESPEC", contas);
 }
 
-// The company of a test program, built by `Insert` once for all its tests.
-template <void (*Insert)(vael::testing::FixtureDb&)>
-class EmpresaDoPrograma : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        db_ = std::make_unique<vael::testing::FixtureDb>();
-        Insert(*db_);
-    }
-    static void TearDownTestSuite() { db_.reset(); }
-    static inline std::unique_ptr<vael::testing::FixtureDb> db_;
-};
+using asset_objects_test::EmpresaDoPrograma;
 
 // Runs T on the prepared report and expects the run to raise `message` and to leave no
 // after-section hook behind.
