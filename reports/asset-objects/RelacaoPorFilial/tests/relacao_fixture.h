@@ -75,6 +75,28 @@ void ExpectRefusal(korm::TnrwReport& report, const std::string& message) {
     EXPECT_EQ(report.OnAfterSection, nullptr);
 }
 
+// A run that must be refused: its parameters, the message it raises, and whether anything had
+// printed by then.
+struct TRecusa {
+    vael::testing::Params params;
+    std::string message;
+    bool printed;
+};
+
+// Each refusal's run of T on `base` with the refusal's parameters over it: the message is
+// raised, no hook is left, and the page log is empty unless the refusal says it printed.
+template <class T>
+void ExpectRefusals(const char* nome, const std::vector<TRecusa>& recusas, const vael::testing::Params& base = {}) {
+    for (const TRecusa& c : recusas) {
+        SCOPED_TRACE(c.message);
+        vael::testing::Params params = base;
+        for (const auto& [k, v] : c.params) params[k] = v;
+        auto report = vael::testing::PrepareReport(nome, params);
+        ExpectRefusal<T>(*report, c.message);
+        EXPECT_EQ(report->PageLog().sections.empty(), !c.printed);
+    }
+}
+
 // Prints the deliverable `nome` through its plug-in and through T on the same parameters and
 // expects the plug-in to register `classe` and to print the same body. Returns that body.
 template <class T>

@@ -186,26 +186,14 @@ TEST_F(Aglutinado, BookRefusalsAndAFailureHalfWay) {
     EXPECT_EQ(LabelText(report->PageLog().sections.front(), "cabFolha"), "Folha: 0002");
     EXPECT_EQ(LabelText(report->PageLog().sections.front(), "cabLivro"), "Livro: 0001");
 
-    struct Case {
-        vael::testing::Params params;
-        std::string message;
-        bool printed;
-    };
-    const Case cases[] = {
+    const std::vector<relacao_test::TRecusa> recusas = {
         {{{"pDataInicial", "02/01/2024"}, {"pDataFinal", "01/01/2024"}},
          "A data inicial deve ser inferior a data final.",
          false},
         {{{"pContaCTB", "1101 or 1=1"}}, "Intervalo inválido: '1101 or 1=1'", false},
         {{{"pCodigoEmpresa", "1,9"}}, "Empresa 9 não encontrada.", true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
-        vael::testing::Params params = k2024;
-        for (const auto& [k, v] : c.params) params[k] = v;
-        auto r = PrepareReport(kNome, params);
-        relacao_test::ExpectRefusal<TVaelORPatrimonioAglutinado>(*r, c.message);
-        EXPECT_EQ(r->PageLog().sections.empty(), !c.printed);
-    }
+    relacao_test::ExpectRefusals<TVaelORPatrimonioAglutinado>(kNome, recusas, k2024);
     auto vazia = PrepareReport(kNome, {{"pCodigoEmpresa", "77"}, {"pDataInicial", "02/01/2024"}});
     EXPECT_NO_THROW(Imprimir<TVaelORPatrimonioAglutinado>(*vazia));
     EXPECT_TRUE(vazia->PageLog().sections.empty());

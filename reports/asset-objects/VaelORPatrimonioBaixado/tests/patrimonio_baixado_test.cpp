@@ -214,24 +214,14 @@ TEST_F(Baixado, BookRefusalsAndAFailureHalfWay) {
     EXPECT_EQ(LabelText(livro->PageLog().sections.front(), "cabFolha"), "Folha: 0004");
     EXPECT_EQ(LabelText(livro->PageLog().sections.front(), "cabLivro"), "Livro: 0006");
 
-    struct Case {
-        vael::testing::Params params;
-        std::string message;
-        bool printed;
-    };
-    const Case cases[] = {
+    const std::vector<relacao_test::TRecusa> recusas = {
         {{{"pDataInicial", "02/01/2024"}, {"pDataFinal", "01/01/2024"}},
          "A data inicial deve ser inferior a data final.",
          false},
         {{{"pContaCtb", "1102 or 1=1"}}, "Intervalo inválido: '1102 or 1=1'", false},
         {{{"pCodigoEmpresa", "3,9"}}, "Empresa 9 não encontrada.", true},  // company 3 printed first
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
-        auto report = PrepareReport(kNome, c.params);
-        relacao_test::ExpectRefusal<TVaelORPatrimonioBaixado>(*report, c.message);
-        EXPECT_EQ(report->PageLog().sections.empty(), !c.printed);
-    }
+    relacao_test::ExpectRefusals<TVaelORPatrimonioBaixado>(kNome, recusas);
 }
 
 TEST_F(Baixado, PluginPrintsTheSameAsItsClass) {

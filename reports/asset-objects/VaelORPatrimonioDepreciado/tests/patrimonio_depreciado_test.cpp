@@ -211,24 +211,14 @@ TEST_F(Depreciado, HeaderRefusalsAndAFailureHalfWay) {
     EXPECT_EQ(LabelText(report->PageLog().sections.front(), "cabFolha"), "Página: 1");
     EXPECT_EQ(LabelText(report->PageLog().sections.front(), "cabLivro"), "?");
 
-    struct Case {
-        vael::testing::Params params;
-        std::string message;
-        bool printed;
-    };
-    const Case cases[] = {
+    const std::vector<relacao_test::TRecusa> recusas = {
         {{{"pDataInicial", "02/01/2024"}, {"pDataFinal", "01/01/2024"}},
          "A data inicial deve ser inferior a data final.",
          false},
         {{{"pContaCTB", "1102 or 1=1"}}, "Intervalo inválido: '1102 or 1=1'", false},
         {{{"pCodigoEmpresa", "3,9"}, {"pDataInicial", "01/01/2024"}}, "Empresa 9 não encontrada.", true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
-        auto r = PrepareReport(kNome, c.params);
-        relacao_test::ExpectRefusal<TVaelORPatrimonioDepreciado>(*r, c.message);
-        EXPECT_EQ(r->PageLog().sections.empty(), !c.printed);
-    }
+    relacao_test::ExpectRefusals<TVaelORPatrimonioDepreciado>(kNome, recusas);
 }
 
 TEST_F(Depreciado, PluginPrintsTheSameAsItsClass) {
