@@ -69,6 +69,10 @@ std::string Descricao(korm::TField& chapa, korm::TField& descr) {
 
 }  // namespace
 
+TRecTotal TRecTotal::De(double valorPatrimonio, double valorEncargo, double valorEncargoPeriodo) {
+    return {valorPatrimonio, valorEncargo, valorPatrimonio - valorEncargo, valorEncargoPeriodo};
+}
+
 void TRecTotal::Somar(const TRecTotal& outro) {
     ValorPatrimonio += outro.ValorPatrimonio;
     ValorEncargo += outro.ValorEncargo;
@@ -250,12 +254,9 @@ std::string TVaelORRelacaoGeral::LegendaConta() {
 }
 
 TRecTotal TVaelORRelacaoGeral::TotalDaLinhaCtb() {
-    TRecTotal t;
-    t.ValorPatrimonio = curTotalCtb->Fields(ixTOT_VALORPATRIMONIO).AsFloat();
-    t.ValorEncargo = curTotalCtb->Fields(ixTOT_VALORENCARGO).AsFloat();
-    t.ValorResidual = t.ValorPatrimonio - t.ValorEncargo;
-    t.ValorEncargoPeriodo = curTotalCtb->Fields(ixTOT_VALORENCARGOPERIODO).AsFloat();
-    return t;
+    return TRecTotal::De(curTotalCtb->Fields(ixTOT_VALORPATRIMONIO).AsFloat(),
+                         curTotalCtb->Fields(ixTOT_VALORENCARGO).AsFloat(),
+                         curTotalCtb->Fields(ixTOT_VALORENCARGOPERIODO).AsFloat());
 }
 
 void TVaelORRelacaoGeral::ListarSinteticoConta() {
@@ -309,12 +310,9 @@ void TVaelORRelacaoGeral::ListarAnaliticoConta() {
             Report->RepPrintSection(kSecaoValores);
             ++contador;
             LinhaEmBranco();
-            TRecTotal linha;
-            linha.ValorPatrimonio = curItem->Fields(ixITEM_VALORPATRIMONIO).AsFloat();
-            linha.ValorEncargo = curItem->Fields(ixITEM_VALORENCARGO).AsFloat();
-            linha.ValorResidual = linha.ValorPatrimonio - linha.ValorEncargo;
-            linha.ValorEncargoPeriodo = curItem->Fields(ixITEM_VALORENCARGOPERIODO).AsFloat();
-            totalItem.Somar(linha);
+            totalItem.Somar(TRecTotal::De(curItem->Fields(ixITEM_VALORPATRIMONIO).AsFloat(),
+                                          curItem->Fields(ixITEM_VALORENCARGO).AsFloat(),
+                                          curItem->Fields(ixITEM_VALORENCARGOPERIODO).AsFloat()));
 
             curItem->Next();
             if (contador > 1 && (curItem->Eof() || curItem->Fields(ixITEM_NUMEROITEM).AsInteger() != itemAtual)) {
@@ -393,11 +391,8 @@ void TVaelORRelacaoGeral::ListarSinteticoTipo() {
     }
 
     for (tabela.First(); !tabela.Eof(); tabela.Next()) {
-        TRecTotal total;
-        total.ValorPatrimonio = t("VALORPATRIMONIO").AsFloat();
-        total.ValorEncargo = t("VALORENCARGO").AsFloat();
-        total.ValorResidual = total.ValorPatrimonio - total.ValorEncargo;
-        total.ValorEncargoPeriodo = t("VALORENCARGOPERIODO").AsFloat();
+        const TRecTotal total = TRecTotal::De(t("VALORPATRIMONIO").AsFloat(), t("VALORENCARGO").AsFloat(),
+                                              t("VALORENCARGOPERIODO").AsFloat());
         ImprimirTotal(t("CLASSIF").AsString() + " - " + t("DESCR").AsString(), total);
         LinhaEmBranco();
         SomarAoFilialEPeriodo(total);
@@ -468,11 +463,7 @@ void TVaelORRelacaoGeral::ListarAnaliticoTipo() {
         Report->RepPrintSection(kSecaoValores);
         LinhaEmBranco();
 
-        TRecTotal linha;
-        linha.ValorPatrimonio = valor;
-        linha.ValorEncargo = encargos;
-        linha.ValorResidual = valor - encargos;
-        linha.ValorEncargoPeriodo = r("VALORENCARGOPERIODO").AsFloat();
+        const TRecTotal linha = TRecTotal::De(valor, encargos, r("VALORENCARGOPERIODO").AsFloat());
         totalGrupo.Somar(linha);
         totalConta.Somar(linha);
 

@@ -29,6 +29,10 @@ struct TRecTotal {
     double ValorResidual = 0;
     double ValorEncargoPeriodo = 0;
 
+    // One row's totals from its value, charges and charges of the period; the residual is the
+    // value less the charges.
+    static TRecTotal De(double valorPatrimonio, double valorEncargo, double valorEncargoPeriodo);
+
     void Zerar() { *this = TRecTotal{}; }
     void Somar(const TRecTotal& outro);
 };
