@@ -86,13 +86,8 @@ TYPED_TEST_P(TransferenciaDestino, FilterTextThatIsNoIntervalIsRefused) {
 }
 
 TYPED_TEST_P(TransferenciaDestino, PluginPrintsTheSameAsItsClass) {
-    vael::testing::Plugin plugin(TypeParam::kNome);
-    EXPECT_STREQ(plugin.Class()->name, TypeParam::kClasse);
-    auto viaPlugin = vael::testing::PrepareReport(TypeParam::kNome);
-    plugin.Imprimir(*viaPlugin);
-    auto direct = vael::testing::PrepareReport(TypeParam::kNome);
-    vael::testing::Imprimir<typename TypeParam::Classe>(*direct);
-    EXPECT_EQ(Body(*viaPlugin), Body(*direct));
+    asset_objects_test::ExpectPluginPrintsAsClass<typename TypeParam::Classe>(TypeParam::kNome, TypeParam::kClasse, {},
+                                                                              Body);
     korm::TnrwReport report;
     EXPECT_EQ(typename TypeParam::Classe(&report).Versao(), "[versao: 1.1.28.0]");
 }

@@ -1,6 +1,5 @@
 // What the tests of the lists over a period share: the companies, establishments and chart of
-// accounts their small companies start from, and the checks every member makes of a refused run
-// and of its plug-in.
+// accounts their small companies start from, and the table of refused runs.
 //
 // Companies 1 "Empresa Um", 2 "Empresa Dois" and 3 "Empresa Tres"; establishments Matriz (1)
 // and Sul (2) of company 1, Dois (1) of company 2, Tres (1) of company 3, and Nove (1) of
@@ -23,7 +22,7 @@
 
 namespace relacao_test {
 
-using Lines = std::vector<std::string>;
+using asset_objects_test::Lines;
 
 // The companies and establishments above, then `outrasFiliais` (rows of ESTAB).
 inline void InsertEmpresas(vael::testing::FixtureDb& db, std::vector<vael::testing::Row> outrasFiliais = {}) {
@@ -61,19 +60,8 @@ inline void InsertPlanoDeContas(vael::testing::FixtureDb& db, Taxa taxa) {
 }
 
 using asset_objects_test::EmpresaDoPrograma;
-
-// Runs T on the prepared report and expects the run to raise `message` and to leave no
-// after-section hook behind.
-template <class T>
-void ExpectRefusal(korm::TnrwReport& report, const std::string& message) {
-    try {
-        vael::testing::Imprimir<T>(report);
-        ADD_FAILURE() << "no exception";
-    } catch (const rtl::Exception& e) {
-        EXPECT_EQ(std::string(e.what()), message);
-    }
-    EXPECT_EQ(report.OnAfterSection, nullptr);
-}
+using asset_objects_test::ExpectPluginPrintsAsClass;
+using asset_objects_test::ExpectRefusal;
 
 // A run that must be refused: its parameters, the message it raises, and whether anything had
 // printed by then.
@@ -95,22 +83,6 @@ void ExpectRefusals(const char* nome, const std::vector<TRecusa>& recusas, const
         ExpectRefusal<T>(*report, c.message);
         EXPECT_EQ(report->PageLog().sections.empty(), !c.printed);
     }
-}
-
-// Prints the deliverable `nome` through its plug-in and through T on the same parameters and
-// expects the plug-in to register `classe` and to print the same body. Returns that body.
-template <class T>
-Lines ExpectPluginPrintsAsClass(const char* nome, const char* classe, const vael::testing::Params& params,
-                                Lines (*body)(const korm::TnrwReport&)) {
-    vael::testing::Plugin plugin(nome);
-    EXPECT_STREQ(plugin.Class()->name, classe);
-    auto viaPlugin = vael::testing::PrepareReport(nome, params);
-    plugin.Imprimir(*viaPlugin);
-    auto direct = vael::testing::PrepareReport(nome, params);
-    vael::testing::Imprimir<T>(*direct);
-    const Lines impresso = body(*direct);
-    EXPECT_EQ(body(*viaPlugin), impresso);
-    return impresso;
 }
 
 }  // namespace relacao_test
