@@ -2,7 +2,6 @@
 // companies prints each company under its own header with its own total, the same text on
 // SQLite and PostgreSQL; "0" selects every establishment as the empty text does.
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -12,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "demo.h"
-#include "testing/pg.h"
+#include "testing/demo_company.h"
 #include "testing/process.h"
 
 namespace fs = std::filesystem;
@@ -22,22 +20,8 @@ namespace {
 
 class CompanyInterval : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        dir_ = fs::temp_directory_path() / ("vael_company_interval_" + std::to_string(getpid()));
-        fs::create_directories(dir_);
-        sqlite_ = (dir_ / "demo.db").string();
-        demodb::CreateDemoDatabase(sqlite_, demodb::Options{}, false);
-        if (const std::string server = vael::testing::TestServer(); !server.empty()) {
-            pgDb_ = std::make_unique<vael::testing::TempPgDatabase>(server, "vael_company_interval_");
-            pg_ = pgDb_->ConnInfo();
-            demodb::CreateDemoDatabase(pg_, demodb::Options{}, false);
-        }
-    }
-    static void TearDownTestSuite() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-        pgDb_.reset();
-    }
+    static void SetUpTestSuite() { demo_ = std::make_unique<vael::testing::DemoCompany>("vael_company_interval_"); }
+    static void TearDownTestSuite() { demo_.reset(); }
 
     static std::string Run(const std::string& db, const std::string& estab) {
         std::vector<std::string> argv{VAEL_REPORT_BIN,
@@ -57,7 +41,7 @@ protected:
                                       VAEL_PLUGIN_DIR,
                                       "--layouts",
                                       VAEL_LAYOUT_DIR};
-        const vael::testing::RunResult r = vael::testing::RunProgram(argv, dir_);
+        const vael::testing::RunResult r = vael::testing::RunProgram(argv, demo_->Dir());
         EXPECT_EQ(r.status, 0) << r.err;
         return r.out;
     }
@@ -66,7 +50,7 @@ protected:
     // in the period, summed in cents by the database.
     static std::vector<std::string> CompanyTotals() {
         sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(sqlite_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_open_v2(demo_->Sqlite().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
         sqlite3_stmt* st = nullptr;
         EXPECT_EQ(
             sqlite3_prepare_v2(db,
@@ -92,9 +76,7 @@ protected:
         return whole + "," + (c < 10 ? "0" : "") + std::to_string(c);
     }
 
-    static inline fs::path dir_;
-    static inline std::string sqlite_, pg_;
-    static inline std::unique_ptr<vael::testing::TempPgDatabase> pgDb_;
+    static inline std::unique_ptr<vael::testing::DemoCompany> demo_;
 };
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -118,7 +100,7 @@ TEST_F(CompanyInterval, BothCompaniesWithTheirBreakOnBothBackends) {
     const std::vector<std::string> totals = CompanyTotals();
     ASSERT_EQ(totals.size(), 2u);
 
-    const std::string text = Run(sqlite_, "");
+    const std::string text = Run(demo_->Sqlite(), "");
     const std::vector<std::string> lines = Lines(text);
     // Company 1's pages, its total, then company 2's pages, numbered from 1 again, and its total.
     const long first = Find(lines, "Metalúrgica Horizonte Ltda.");
@@ -140,13 +122,13 @@ TEST_F(CompanyInterval, BothCompaniesWithTheirBreakOnBothBackends) {
     EXPECT_GT(Find(lines, "Filial: "), first);
 
     // "0" is every establishment, as the empty text; only the header's filter text differs.
-    std::string zero = Run(sqlite_, "0");
+    std::string zero = Run(demo_->Sqlite(), "0");
     const std::string shown = "Estabelecimento: 0";
     for (std::size_t at; (at = zero.find(shown)) != std::string::npos;)
         zero.replace(at, shown.size(), std::string(shown.size(), ' '));
     EXPECT_EQ(zero, text);
 
-    if (pg_.empty()) GTEST_SKIP() << "VAEL_TEST_PG not set: SQLite only";
-    EXPECT_EQ(Run(pg_, ""), text);
-    EXPECT_EQ(Run(pg_, "0"), Run(sqlite_, "0"));
+    if (demo_->Postgres().empty()) GTEST_SKIP() << "VAEL_TEST_PG not set: SQLite only";
+    EXPECT_EQ(Run(demo_->Postgres(), ""), text);
+    EXPECT_EQ(Run(demo_->Postgres(), "0"), Run(demo_->Sqlite(), "0"));
 }

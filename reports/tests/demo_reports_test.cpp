@@ -1,7 +1,6 @@
 // The finished reports printed by vael-report from the demo company: each parameter set gives a
 // text listing on SQLite, the very same text on PostgreSQL, and a PDF on both. Every deliverable of
 // the build runs at least with its layout's defaults.
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -13,9 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "demo.h"
+#include "testing/demo_company.h"
 #include "testing/files.h"
-#include "testing/pg.h"
 #include "testing/report_run.h"
 #include "vael/deliverables.h"
 
@@ -26,26 +24,10 @@ namespace {
 class DemoReports : public testing::Test {
 protected:
     // The demo company once per program: a SQLite file and, with a server, a fresh database.
-    static void SetUpTestSuite() {
-        dir_ = fs::temp_directory_path() / ("vael_demo_reports_" + std::to_string(getpid()));
-        fs::create_directories(dir_);
-        sqlite_ = (dir_ / "demo.db").string();
-        demodb::CreateDemoDatabase(sqlite_, demodb::Options{}, false);
-        if (const std::string server = vael::testing::TestServer(); !server.empty()) {
-            pgDb_ = std::make_unique<vael::testing::TempPgDatabase>(server, "vael_demo_reports_");
-            pg_ = pgDb_->ConnInfo();
-            demodb::CreateDemoDatabase(pg_, demodb::Options{}, false);
-        }
-    }
-    static void TearDownTestSuite() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-        pgDb_.reset();
-    }
+    static void SetUpTestSuite() { demo_ = std::make_unique<vael::testing::DemoCompany>("vael_demo_reports_"); }
+    static void TearDownTestSuite() { demo_.reset(); }
 
-    static inline fs::path dir_;
-    static inline std::string sqlite_, pg_;
-    static inline std::unique_ptr<vael::testing::TempPgDatabase> pgDb_;
+    static inline std::unique_ptr<vael::testing::DemoCompany> demo_;
 };
 
 // Further parameter sets per deliverable, beside the run with the layout's defaults that every
@@ -175,8 +157,8 @@ TEST_F(DemoReports, SameTextOnBothBackendsAndAPdf) {
         if (auto more = kMoreRuns.find(d.name); more != kMoreRuns.end())
             for (const auto& params : more->second) cases.push_back({d.name, params});
     }
-    std::vector<std::string> dbs{sqlite_};
-    if (!pg_.empty()) dbs.push_back(pg_);
+    std::vector<std::string> dbs{demo_->Sqlite()};
+    if (!demo_->Postgres().empty()) dbs.push_back(demo_->Postgres());
     int n = 0;
     for (const Case& c : cases) {
         std::string label = c.report;
@@ -186,14 +168,14 @@ TEST_F(DemoReports, SameTextOnBothBackendsAndAPdf) {
         const std::string title = vael::testing::Layout(c.report)->title;
         std::vector<std::string> texts;
         for (const std::string& db : dbs) {
-            const vael::testing::RunResult text = vael::testing::RunHost(c.report, db, c.params, dir_);
+            const vael::testing::RunResult text = vael::testing::RunHost(c.report, db, c.params, demo_->Dir());
             ASSERT_EQ(text.status, 0) << text.err;
             EXPECT_NE(text.out.find(title), std::string::npos);
             texts.push_back(text.out);
 
-            const fs::path pdf = dir_ / ("report-" + std::to_string(++n) + ".pdf");
+            const fs::path pdf = demo_->Dir() / ("report-" + std::to_string(++n) + ".pdf");
             const vael::testing::RunResult printed =
-                vael::testing::RunHost(c.report, db, c.params, dir_, {"--format", "pdf", "-o", pdf.string()});
+                vael::testing::RunHost(c.report, db, c.params, demo_->Dir(), {"--format", "pdf", "-o", pdf.string()});
             ASSERT_EQ(printed.status, 0) << printed.err;
             EXPECT_EQ(vael::testing::ReadFile(pdf).substr(0, 5), "%PDF-");
         }
@@ -201,7 +183,7 @@ TEST_F(DemoReports, SameTextOnBothBackendsAndAPdf) {
             EXPECT_EQ(texts[1], texts[0]);
         }
     }
-    if (pg_.empty()) GTEST_SKIP() << "VAEL_TEST_PG not set: SQLite only";
+    if (demo_->Postgres().empty()) GTEST_SKIP() << "VAEL_TEST_PG not set: SQLite only";
 }
 
 }  // namespace

@@ -41,20 +41,17 @@ void TVaelORPatrimonioAglutinado::DoParamExit(void*, korm::TnpqParamItem*) {}
 void TVaelORPatrimonioAglutinado::ImprimirInterno() {
     if (Query == nullptr || Query->IsEmpty()) return;
 
-    FDataInicial = rtl::StrToDateDef(RepParam("pDataInicial"), rtl::TDateTime(0));
-    FDataFinal = rtl::StrToDateDef(RepParam("pDataFinal"), rtl::TDateTime(0));
-    const std::string textoEstab = RepParam("pCodigoEstab");
-    FMultiplaSelecaoFilial = rtl::StrToIntDef(textoEstab, 0) == 0;
+    const std::string textoEstab = LerPeriodoEFiliais();
+    // This list judges the text as typed: a number with blanks after it is a multiple selection.
+    FMultiplaSelecaoFilial = rtl::StrToIntDef(RepParam("pCodigoEstab"), 0) == 0;
     FExibirLivro = rtl::StrToIntDef(RepParam("pExibirLivro"), 0) == 1;
     const int numFolha = rtl::StrToIntDef(RepParam("pNumFolha"), 1);
     const int numLivro = rtl::StrToIntDef(RepParam("pNumLivro"), 1);
-    if (FDataInicial > FDataFinal) throw rtl::Exception("A data inicial deve ser inferior a data final.");
+    ValidarPeriodo();
     // Parsed before anything exists, so that a text that is no interval stops the run at once.
     FFiltroContaCtb = korm::FilterInterval({"A.CONTACTB"}, rtl::Trim(RepParam("pContaCTB")), {1}, true, 3);
 
-    const int ixCodigoEstab = Query->FieldByName("CODIGOESTAB").Index();
-    const int ixCodigoEmpresa = Query->FieldByName("CODIGOEMPRESA").Index();
-    ixApelidoEstab = Query->FieldByName("APELIDOESTAB").Index();
+    LocalizarCamposFilial();
     curObjetos = nullptr;
     curAglutinacao = nullptr;
 
@@ -68,26 +65,17 @@ void TVaelORPatrimonioAglutinado::ImprimirInterno() {
                              .SecaoTitulos = kSecaoTitulos,
                              .PrimeiraFolha = numFolha,
                              .NumeroLivro = numLivro,
-                             .TextoEstab = rtl::Trim(textoEstab)});
+                             .TextoEstab = textoEstab});
+    PercorrerFiliais();
+}
 
-    const int total = Query->RecordCount();
-    Query->First();
-    int linha = 0;
-    while (!Query->Eof()) {
-        ++linha;
-        FCodigoEstab = Query->Fields(ixCodigoEstab).AsInteger();
-        FCodigoEmpresa = Query->Fields(ixCodigoEmpresa).AsInteger();
-        CarregarAglutinacao();
-        if (!curAglutinacao->IsEmpty()) {
-            CarregarObjetos();
-            if (!curObjetos->IsEmpty()) {
-                FCabecalho->Executar(FCodigoEmpresa);
-                ListarAglutinacoes();
-            }
-        }
-        Report->CSLShowProgress(linha, total);
-        Query->Next();
-    }
+void TVaelORPatrimonioAglutinado::ListarFilial() {
+    CarregarAglutinacao();
+    if (curAglutinacao->IsEmpty()) return;
+    CarregarObjetos();
+    if (curObjetos->IsEmpty()) return;
+    FCabecalho->Executar(FCodigoEmpresa);
+    ListarAglutinacoes();
 }
 
 void TVaelORPatrimonioAglutinado::CarregarAglutinacao() {
@@ -133,7 +121,7 @@ void TVaelORPatrimonioAglutinado::CarregarObjetos() {
 
 void TVaelORPatrimonioAglutinado::ListarAglutinacoes() {
     if (FMultiplaSelecaoFilial) {
-        ImprimirDescricao("Filial: " + Query->Fields(ixApelidoEstab).AsString());
+        ImprimirDescricao("Filial: " + ApelidoFilial());
         LinhaEmBranco();
     }
     auto agl = [this](int ix) -> korm::TField& { return curAglutinacao->Fields(ix); };
@@ -161,16 +149,6 @@ void TVaelORPatrimonioAglutinado::ListarAglutinacoes() {
         curAglutinacao->Next();
         LinhaEmBranco();
     }
-}
-
-void TVaelORPatrimonioAglutinado::ImprimirDescricao(const std::string& texto) {
-    RepParam("RTexto", texto);
-    Report->RepPrintSection(kSecaoTexto);
-}
-
-void TVaelORPatrimonioAglutinado::LinhaEmBranco() {
-    RepParam("RTexto", std::string());
-    if (Report->CanPrintSection(kSecaoTexto)) Report->RepPrintSection(kSecaoTexto);
 }
 
 }  // namespace vael::VaelORPatrimonioAglutinado

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "RelacaoPorFilial.h"
 #include "dataset/dataset.h"
-#include "engine/report.h"
 #include "runtime/core.h"
 
 namespace vael::VaelORPatrimonioAglutinado {
@@ -14,8 +14,8 @@ constexpr int kSecaoTitulos = 8;   // column captions, printed by the header und
 constexpr int kSecaoRegistro = 9;  // an agglutinated record or one of its origins
 constexpr int kSecaoTexto = 10;    // the branch caption and blank lines
 
-class TVaelORPatrimonioAglutinado final : public korm::TnrwBaseDll {
-    KORM_REPORT_CLASS(TVaelORPatrimonioAglutinado)
+class TVaelORPatrimonioAglutinado final : public asset_objects::TRelacaoPorFilial {
+    KORM_REPORT_CLASS(TVaelORPatrimonioAglutinado, asset_objects::TRelacaoPorFilial)
 
 public:
     std::string Versao() override;
@@ -25,25 +25,20 @@ public:
     void DoParamExit(void* sender, korm::TnpqParamItem* item) override;
 
 private:
+    void ListarFilial() override;
+    int SecaoTexto() const override { return kSecaoTexto; }
+
     void CarregarAglutinacao();
     void CarregarObjetos();
     void ListarAglutinacoes();
-    void ImprimirDescricao(const std::string& texto);
-    void LinhaEmBranco();
 
-    int FCodigoEstab = 0;
-    int FCodigoEmpresa = 0;
-    rtl::TDateTime FDataInicial;
-    rtl::TDateTime FDataFinal;
     bool FExibirLivro = false;
-    bool FMultiplaSelecaoFilial = false;
     korm::TnClientDataSet* curObjetos = nullptr;
     korm::TnClientDataSet* curAglutinacao = nullptr;
     // The account condition on A.CONTACTB, rebuilt by the strict interval parser from
     // "pContaCTB" while the parameters are read; empty means none.
     std::string FFiltroContaCtb;
 
-    int ixApelidoEstab = -1;
     int ixAgl_CodigoAglutinado = -1;
     int ixAgl_ContaCtb = -1;
     int ixAgl_DataLctoPat = -1;

@@ -55,23 +55,18 @@ void TVaelORPatrimonioBaixado::DoParamExit(void*, korm::TnpqParamItem*) {}
 void TVaelORPatrimonioBaixado::ImprimirInterno() {
     if (Query == nullptr || Query->IsEmpty()) return;
 
-    FDataInicial = rtl::StrToDateDef(RepParam("pDataInicial"), rtl::TDateTime(0));
-    FDataFinal = rtl::StrToDateDef(RepParam("pDataFinal"), rtl::TDateTime(0));
-    const std::string textoEstab = rtl::Trim(RepParam("pCodigoEstab"));
-    FMultiplaSelecaoFilial = rtl::StrToIntDef(textoEstab, 0) == 0;
+    const std::string textoEstab = LerPeriodoEFiliais();
     FExibirLivro = rtl::StrToIntDef(RepParam("pExibirLivro"), 0) == 1;
     const int numFolha = rtl::StrToIntDef(RepParam("pNumFolha"), 1);
     const int numLivro = rtl::StrToIntDef(RepParam("pNumLivro"), 1);
     FContaCtb = RepParam("pContaCtb");
     FTipoBaixa = rtl::StrToIntDef(RepParam("pTipoBaixa"), 0);
-    if (FDataInicial > FDataFinal) throw rtl::Exception("A data inicial deve ser inferior a data final.");
+    ValidarPeriodo();
     // The data module parses the account interval strictly; parsing it here too refuses a text
     // that is no interval before the header exists.
     korm::FilterInterval("C.CONTACTB", rtl::Trim(FContaCtb), {1}, true, 3);
 
-    ixCodigoEmpresa = Query->FieldByName("CODIGOEMPRESA").Index();
-    ixCodigoEstab = Query->FieldByName("CODIGOESTAB").Index();
-    ixApelidoEstab = Query->FieldByName("APELIDOESTAB").Index();
+    LocalizarCamposFilial();
     FDMConsultaItem = nullptr;
     curDados = nullptr;
 
@@ -87,31 +82,25 @@ void TVaelORPatrimonioBaixado::ImprimirInterno() {
     FDMConsultaItem = &execucao.Adotar(korm::CriarDMNovo("TVaelDPConsultaItem"));
 
     FTotalPeriodo.Zerar();
-    const int total = Query->RecordCount();
-    Query->First();
-    int linha = 0;
-    while (!Query->Eof()) {
-        ++linha;
-        FCodigoEmpresa = Query->Fields(ixCodigoEmpresa).AsInteger();
-        FCodigoEstab = Query->Fields(ixCodigoEstab).AsInteger();
-        CarregarBaixas();
-        curDados->SetFilter(FiltroTipoBaixa(FTipoBaixa));
-        curDados->SetFiltered(true);
-        curDados->First();
-        if (!curDados->IsEmpty()) {
-            FCabecalho->Executar(FCodigoEmpresa);
-            ListarBaixas();
-        }
-        Report->CSLShowProgress(linha, total);
-        Query->Next();
-        if (Query->Eof() || Query->Fields(ixCodigoEmpresa).AsInteger() != FCodigoEmpresa) {
-            // Each company closes its own period: a total that is not above zero is not printed
-            // and does not carry into the next company's.
-            if (rtl::MoneySign(FTotalPeriodo.ValorBaixa) > 0)
-                ImprimirTotal("Período até " + rtl::DateToStr(FDataFinal), FTotalPeriodo);
-            FTotalPeriodo.Zerar();
-        }
-    }
+    PercorrerFiliais();
+}
+
+void TVaelORPatrimonioBaixado::ListarFilial() {
+    CarregarBaixas();
+    curDados->SetFilter(FiltroTipoBaixa(FTipoBaixa));
+    curDados->SetFiltered(true);
+    curDados->First();
+    if (curDados->IsEmpty()) return;
+    FCabecalho->Executar(FCodigoEmpresa);
+    ListarBaixas();
+}
+
+void TVaelORPatrimonioBaixado::FecharEmpresa() {
+    // Each company closes its own period: a total that is not above zero is not printed and
+    // does not carry into the next company's.
+    if (rtl::MoneySign(FTotalPeriodo.ValorBaixa) > 0)
+        ImprimirTotal("Período até " + rtl::DateToStr(FDataFinal), FTotalPeriodo);
+    FTotalPeriodo.Zerar();
 }
 
 void TVaelORPatrimonioBaixado::CarregarBaixas() {
@@ -151,7 +140,7 @@ void TVaelORPatrimonioBaixado::CarregarBaixas() {
 }
 
 void TVaelORPatrimonioBaixado::ListarBaixas() {
-    const std::string apelido = Query->Fields(ixApelidoEstab).AsString();
+    const std::string apelido = ApelidoFilial();
     ImprimirDescricao("Filial: " + apelido);
     LinhaEmBranco();
     TRecTotal totalConta, totalFilial;
@@ -213,16 +202,6 @@ void TVaelORPatrimonioBaixado::ListarBaixas() {
     }
     ImprimirTotal("Filial " + apelido, totalFilial);
     LinhaEmBranco();
-}
-
-void TVaelORPatrimonioBaixado::LinhaEmBranco() {
-    RepParam("RTexto", std::string());
-    if (Report->CanPrintSection(kSecaoTexto)) Report->RepPrintSection(kSecaoTexto);
-}
-
-void TVaelORPatrimonioBaixado::ImprimirDescricao(const std::string& texto) {
-    RepParam("RTexto", texto);
-    Report->RepPrintSection(kSecaoTexto);
 }
 
 void TVaelORPatrimonioBaixado::ImprimirTotal(const std::string& texto, const TRecTotal& total) {

@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "RelacaoPorFilial.h"
 #include "dataaccess/datamodule.h"
 #include "dataset/dataset.h"
-#include "engine/report.h"
 #include "runtime/core.h"
 
 namespace vael::VaelORPatrimonioBaixado {
@@ -29,8 +29,8 @@ struct TRecTotal {
     void Somar(const TRecTotal& outro);
 };
 
-class TVaelORPatrimonioBaixado final : public korm::TnrwBaseDll {
-    KORM_REPORT_CLASS(TVaelORPatrimonioBaixado)
+class TVaelORPatrimonioBaixado final : public asset_objects::TRelacaoPorFilial {
+    KORM_REPORT_CLASS(TVaelORPatrimonioBaixado, asset_objects::TRelacaoPorFilial)
 
 public:
     std::string Versao() override;
@@ -40,27 +40,20 @@ public:
     void DoParamExit(void* sender, korm::TnpqParamItem* item) override;
 
 private:
+    void ListarFilial() override;
+    void FecharEmpresa() override;
+    int SecaoTexto() const override { return kSecaoTexto; }
+
     void CarregarBaixas();
     void ListarBaixas();
-    void LinhaEmBranco();
-    void ImprimirDescricao(const std::string& texto);
     void ImprimirTotal(const std::string& texto, const TRecTotal& total);
 
     korm::TnDMPowerParam* FDMConsultaItem = nullptr;
     korm::TnClientDataSet* curDados = nullptr;  // owned by FDMConsultaItem
     TRecTotal FTotalPeriodo;
     int FTipoBaixa = 0;
-    int FCodigoEmpresa = 0;
-    int FCodigoEstab = 0;
-    rtl::TDateTime FDataInicial;
-    rtl::TDateTime FDataFinal;
     std::string FContaCtb;
     bool FExibirLivro = false;
-    bool FMultiplaSelecaoFilial = false;
-
-    int ixCodigoEmpresa = -1;
-    int ixCodigoEstab = -1;
-    int ixApelidoEstab = -1;
 
     int ixITEM_CONTACTB = -1;
     int ixITEM_NUMEROITEM = -1;

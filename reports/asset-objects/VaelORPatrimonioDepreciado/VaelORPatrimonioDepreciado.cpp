@@ -43,18 +43,13 @@ void TVaelORPatrimonioDepreciado::DoParamExit(void*, korm::TnpqParamItem*) {}
 void TVaelORPatrimonioDepreciado::ImprimirInterno() {
     if (Query == nullptr || Query->IsEmpty()) return;
 
-    FDataInicial = rtl::StrToDateDef(RepParam("pDataInicial"), rtl::TDateTime(0));
-    FDataFinal = rtl::StrToDateDef(RepParam("pDataFinal"), rtl::TDateTime(0));
-    const std::string textoEstab = rtl::Trim(RepParam("pCodigoEstab"));
-    FMultiplaSelecaoFilial = rtl::StrToIntDef(textoEstab, 0) == 0;
+    const std::string textoEstab = LerPeriodoEFiliais();
     FModelo = rtl::StrToIntDef(RepParam("pModelo"), 0);
-    if (FDataInicial > FDataFinal) throw rtl::Exception("A data inicial deve ser inferior a data final.");
+    ValidarPeriodo();
     // Parsed before anything exists, so that a text that is no interval stops the run at once.
     FFiltroContaCtb = korm::FilterInterval("C.CONTACTB", rtl::Trim(RepParam("pContaCTB")), {1}, true, 3);
 
-    const int ixCodigoEmpresa = Query->FieldByName("CODIGOEMPRESA").Index();
-    const int ixCodigoEstab = Query->FieldByName("CODIGOESTAB").Index();
-    const int ixApelidoEstab = Query->FieldByName("APELIDOESTAB").Index();
+    LocalizarCamposFilial();
     curPatrimonios = nullptr;
     curContaCtb = nullptr;
 
@@ -68,36 +63,28 @@ void TVaelORPatrimonioDepreciado::ImprimirInterno() {
                              .TextoEstab = textoEstab});
 
     FTotalPeriodo.Zerar();
-    const int total = Query->RecordCount();
-    Query->First();
-    int linha = 0;
-    while (!Query->Eof()) {
-        ++linha;
-        FCodigoEmpresa = Query->Fields(ixCodigoEmpresa).AsInteger();
-        FCodigoEstab = Query->Fields(ixCodigoEstab).AsInteger();
-        const std::string legenda =
-            "Filial  " + rtl::FormatFloat("0000", FCodigoEstab) + "  " + Query->Fields(ixApelidoEstab).AsString();
-        CarregarDados();
-        if (!curPatrimonios->IsEmpty()) {
-            FCabecalho->Executar(FCodigoEmpresa);
-            FTotalFilial.Zerar();
-            if (FMultiplaSelecaoFilial) ImprimirTexto(legenda);
-            ListarDados();
-            if (FMultiplaSelecaoFilial) ImprimirTotal("*** Total " + legenda, FTotalFilial);
-        }
-        Report->CSLShowProgress(linha, total);
-        Query->Next();
-        if (Query->Eof() || Query->Fields(ixCodigoEmpresa).AsInteger() != FCodigoEmpresa) {
-            // Each company closes its own period: a total that is not above zero is not printed
-            // and does not carry into the next company's.
-            if (rtl::MoneySign(FTotalPeriodo.ValorPatrimonio) > 0) {
-                if (FMultiplaSelecaoFilial) LinhaEmBranco();
-                ImprimirTotal("*** Total Período " + rtl::DateToStr(FDataInicial) + " a " + rtl::DateToStr(FDataFinal),
-                              FTotalPeriodo);
-            }
-            FTotalPeriodo.Zerar();
-        }
+    PercorrerFiliais();
+}
+
+void TVaelORPatrimonioDepreciado::ListarFilial() {
+    CarregarDados();
+    if (curPatrimonios->IsEmpty()) return;
+    FCabecalho->Executar(FCodigoEmpresa);
+    FTotalFilial.Zerar();
+    if (FMultiplaSelecaoFilial) ImprimirDescricao(LegendaFilial());
+    ListarDados();
+    if (FMultiplaSelecaoFilial) ImprimirTotal("*** Total " + LegendaFilial(), FTotalFilial);
+}
+
+void TVaelORPatrimonioDepreciado::FecharEmpresa() {
+    // Each company closes its own period: a total that is not above zero is not printed and
+    // does not carry into the next company's.
+    if (rtl::MoneySign(FTotalPeriodo.ValorPatrimonio) > 0) {
+        if (FMultiplaSelecaoFilial) LinhaEmBranco();
+        ImprimirTotal("*** Total Período " + rtl::DateToStr(FDataInicial) + " a " + rtl::DateToStr(FDataFinal),
+                      FTotalPeriodo);
     }
+    FTotalPeriodo.Zerar();
 }
 
 void TVaelORPatrimonioDepreciado::CarregarDados() {
@@ -170,7 +157,7 @@ void TVaelORPatrimonioDepreciado::ListarDados() {
         const int conta = Campo(ixPATRIMONIO_CONTACTB).AsInteger();
         TRecTotal totalConta, totalItem;
         if (analitico) {
-            ImprimirTexto("Conta Contábil: " + LegendaConta());
+            ImprimirDescricao("Conta Contábil: " + LegendaConta());
             LinhaEmBranco();
         }
         int itemAtual = -1;
@@ -228,16 +215,6 @@ void TVaelORPatrimonioDepreciado::ListarDados() {
             }
         }
     }
-}
-
-void TVaelORPatrimonioDepreciado::ImprimirTexto(const std::string& texto) {
-    RepParam("RTexto", texto);
-    Report->RepPrintSection(kSecaoTexto);
-}
-
-void TVaelORPatrimonioDepreciado::LinhaEmBranco() {
-    RepParam("RTexto", std::string());
-    if (Report->CanPrintSection(kSecaoTexto)) Report->RepPrintSection(kSecaoTexto);
 }
 
 void TVaelORPatrimonioDepreciado::ImprimirTotal(const std::string& texto, const TRecTotal& total) {

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "RelacaoPorFilial.h"
 #include "dataset/dataset.h"
-#include "engine/report.h"
 #include "runtime/core.h"
 
 namespace vael::VaelORPatrimonioDepreciado {
@@ -28,8 +28,8 @@ struct TRecTotal {
     void Somar(const TRecTotal& outro) { ValorPatrimonio += outro.ValorPatrimonio; }
 };
 
-class TVaelORPatrimonioDepreciado final : public korm::TnrwBaseDll {
-    KORM_REPORT_CLASS(TVaelORPatrimonioDepreciado)
+class TVaelORPatrimonioDepreciado final : public asset_objects::TRelacaoPorFilial {
+    KORM_REPORT_CLASS(TVaelORPatrimonioDepreciado, asset_objects::TRelacaoPorFilial)
 
 public:
     std::string Versao() override;
@@ -39,22 +39,19 @@ public:
     void DoParamExit(void* sender, korm::TnpqParamItem* item) override;
 
 private:
+    void ListarFilial() override;
+    void FecharEmpresa() override;
+    int SecaoTexto() const override { return kSecaoTexto; }
+
     void CarregarDados();
     void ManterDepreciados();
     void ListarDados();
     std::string LegendaConta();
-    void ImprimirTexto(const std::string& texto);
-    void LinhaEmBranco();
     void ImprimirTotal(const std::string& texto, const TRecTotal& total);
 
     TRecTotal FTotalFilial;
     TRecTotal FTotalPeriodo;
     int FModelo = 0;
-    int FCodigoEstab = 0;
-    int FCodigoEmpresa = 0;
-    rtl::TDateTime FDataInicial;
-    rtl::TDateTime FDataFinal;
-    bool FMultiplaSelecaoFilial = false;
     korm::TnClientDataSet* curPatrimonios = nullptr;
     korm::TnClientDataSet* curContaCtb = nullptr;
     // The account condition on C.CONTACTB, rebuilt by the strict interval parser from

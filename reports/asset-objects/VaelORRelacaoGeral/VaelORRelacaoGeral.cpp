@@ -69,6 +69,10 @@ std::string Descricao(korm::TField& chapa, korm::TField& descr) {
 
 }  // namespace
 
+TRecTotal TRecTotal::De(double valorPatrimonio, double valorEncargo, double valorEncargoPeriodo) {
+    return {valorPatrimonio, valorEncargo, valorPatrimonio - valorEncargo, valorEncargoPeriodo};
+}
+
 void TRecTotal::Somar(const TRecTotal& outro) {
     ValorPatrimonio += outro.ValorPatrimonio;
     ValorEncargo += outro.ValorEncargo;
@@ -85,10 +89,7 @@ void TVaelORRelacaoGeral::DoParamExit(void*, korm::TnpqParamItem*) {}
 void TVaelORRelacaoGeral::ImprimirInterno() {
     if (Query == nullptr || Query->IsEmpty()) return;
 
-    FDataInicial = rtl::StrToDateDef(RepParam("pDataInicial"), rtl::TDateTime(0));
-    FDataFinal = rtl::StrToDateDef(RepParam("pDataFinal"), rtl::TDateTime(0));
-    const std::string textoEstab = rtl::Trim(RepParam("pCodigoEstab"));
-    FMultiplaSelecaoFilial = rtl::StrToIntDef(textoEstab, 0) == 0;
+    const std::string textoEstab = LerPeriodoEFiliais();
     FModelo = rtl::StrToIntDef(RepParam("pModelo"), 0);
     FContaCtb = rtl::Trim(RepParam("pContaCtb"));
     FTipo = rtl::StrToIntDef(RepParam("pTipo"), 0);
@@ -96,15 +97,13 @@ void TVaelORRelacaoGeral::ImprimirInterno() {
     FExibirLivro = rtl::StrToIntDef(RepParam("pExibirLivro"), 0) == 1;
     FNumFolha = rtl::StrToIntDef(RepParam("pNumFolha"), 1);
     FNumLivro = rtl::StrToIntDef(RepParam("pNumLivro"), 1);
-    if (FDataInicial > FDataFinal) throw rtl::Exception("A data inicial deve ser inferior a data final.");
+    ValidarPeriodo();
     // Parsed here, before anything exists, so that a text that is no interval stops the run
     // before a line prints. The same account condition limits the data module's result and the
     // rows that the cost-centre and location lists print.
     FFiltroContaCtb = korm::FilterInterval("P.CONTACTB", FContaCtb, {1}, true, 3);
 
-    const int ixCodigoEmpresa = Query->FieldByName("CODIGOEMPRESA").Index();
-    const int ixCodigoEstab = Query->FieldByName("CODIGOESTAB").Index();
-    const int ixApelidoEstab = Query->FieldByName("APELIDOESTAB").Index();
+    LocalizarCamposFilial();
     FDMConsultaItem = nullptr;
     curItem = nullptr;
     curTotalCtb = nullptr;
@@ -124,48 +123,40 @@ void TVaelORRelacaoGeral::ImprimirInterno() {
     FDMConsultaItem = &execucao.Adotar(korm::CriarDMNovo("TVaelDPConsultaItem"));
 
     FTotalPeriodo.Zerar();
-    const int total = Query->RecordCount();
-    Query->First();
-    int linha = 0;
-    bool primeiraLegenda = true;
-    while (!Query->Eof()) {
-        ++linha;
-        FCodigoEmpresa = Query->Fields(ixCodigoEmpresa).AsInteger();
-        FCodigoEstab = Query->Fields(ixCodigoEstab).AsInteger();
-        const std::string legenda =
-            "Filial  " + rtl::FormatFloat("0000", FCodigoEstab) + "  " + Query->Fields(ixApelidoEstab).AsString();
-        CarregarDados();
-        if (!curItem->IsEmpty()) {
-            FCabecalho->Executar(FCodigoEmpresa);
-            FCabecalho->NumLivro = FNumLivro;
-            FCabecalho->NumFolha = FNumFolha;
-            FTotalFilial.Zerar();
-            if (FMultiplaSelecaoFilial) {
-                if (!primeiraLegenda) LinhaEmBranco();
-                primeiraLegenda = false;
-                ImprimirTexto(legenda);
-            }
-            const bool analitico = FModelo == 1;
-            if (FTipo == 1) {
-                analitico ? ListarAnaliticoConta() : ListarSinteticoConta();
-            } else if (FTipo == 2 || FTipo == 3) {
-                analitico ? ListarAnaliticoTipo() : ListarSinteticoTipo();
-            }
-            if (FMultiplaSelecaoFilial) ImprimirTotal("*** Total " + legenda, FTotalFilial);
-        }
-        Report->CSLShowProgress(linha, total);
-        Query->Next();
-        if (Query->Eof() || Query->Fields(ixCodigoEmpresa).AsInteger() != FCodigoEmpresa) {
-            // Each company closes its own period: a total that is not above zero is not printed
-            // and does not carry into the next company's.
-            if (rtl::MoneySign(FTotalPeriodo.ValorPatrimonio) > 0) {
-                if (FMultiplaSelecaoFilial) LinhaEmBranco();
-                ImprimirTotal("*** Total Período " + rtl::DateToStr(FDataInicial) + " a " + rtl::DateToStr(FDataFinal),
-                              FTotalPeriodo);
-            }
-            FTotalPeriodo.Zerar();
-        }
+    FPrimeiraLegenda = true;
+    PercorrerFiliais();
+}
+
+void TVaelORRelacaoGeral::ListarFilial() {
+    CarregarDados();
+    if (curItem->IsEmpty()) return;
+    FCabecalho->Executar(FCodigoEmpresa);
+    FCabecalho->NumLivro = FNumLivro;
+    FCabecalho->NumFolha = FNumFolha;
+    FTotalFilial.Zerar();
+    if (FMultiplaSelecaoFilial) {
+        if (!FPrimeiraLegenda) LinhaEmBranco();
+        FPrimeiraLegenda = false;
+        ImprimirDescricao(LegendaFilial());
     }
+    const bool analitico = FModelo == 1;
+    if (FTipo == 1) {
+        analitico ? ListarAnaliticoConta() : ListarSinteticoConta();
+    } else if (FTipo == 2 || FTipo == 3) {
+        analitico ? ListarAnaliticoTipo() : ListarSinteticoTipo();
+    }
+    if (FMultiplaSelecaoFilial) ImprimirTotal("*** Total " + LegendaFilial(), FTotalFilial);
+}
+
+void TVaelORRelacaoGeral::FecharEmpresa() {
+    // Each company closes its own period: a total that is not above zero is not printed and
+    // does not carry into the next company's.
+    if (rtl::MoneySign(FTotalPeriodo.ValorPatrimonio) > 0) {
+        if (FMultiplaSelecaoFilial) LinhaEmBranco();
+        ImprimirTotal("*** Total Período " + rtl::DateToStr(FDataInicial) + " a " + rtl::DateToStr(FDataFinal),
+                      FTotalPeriodo);
+    }
+    FTotalPeriodo.Zerar();
 }
 
 void TVaelORRelacaoGeral::CarregarDados() {
@@ -263,12 +254,9 @@ std::string TVaelORRelacaoGeral::LegendaConta() {
 }
 
 TRecTotal TVaelORRelacaoGeral::TotalDaLinhaCtb() {
-    TRecTotal t;
-    t.ValorPatrimonio = curTotalCtb->Fields(ixTOT_VALORPATRIMONIO).AsFloat();
-    t.ValorEncargo = curTotalCtb->Fields(ixTOT_VALORENCARGO).AsFloat();
-    t.ValorResidual = t.ValorPatrimonio - t.ValorEncargo;
-    t.ValorEncargoPeriodo = curTotalCtb->Fields(ixTOT_VALORENCARGOPERIODO).AsFloat();
-    return t;
+    return TRecTotal::De(curTotalCtb->Fields(ixTOT_VALORPATRIMONIO).AsFloat(),
+                         curTotalCtb->Fields(ixTOT_VALORENCARGO).AsFloat(),
+                         curTotalCtb->Fields(ixTOT_VALORENCARGOPERIODO).AsFloat());
 }
 
 void TVaelORRelacaoGeral::ListarSinteticoConta() {
@@ -303,7 +291,7 @@ void TVaelORRelacaoGeral::PreencherItem() {
 void TVaelORRelacaoGeral::ListarAnaliticoConta() {
     LinhaEmBranco();
     for (curTotalCtb->First(); !curTotalCtb->Eof(); curTotalCtb->Next()) {
-        ImprimirTexto("Conta Contábil: " + LegendaConta());
+        ImprimirDescricao("Conta Contábil: " + LegendaConta());
         LinhaEmBranco();
         curItem->SetFilter(korm::ValorParaFiltro(curTotalCtb->Fields(ixTOT_CODIGO), "=", true));
         curItem->SetFiltered(true);
@@ -322,12 +310,9 @@ void TVaelORRelacaoGeral::ListarAnaliticoConta() {
             Report->RepPrintSection(kSecaoValores);
             ++contador;
             LinhaEmBranco();
-            TRecTotal linha;
-            linha.ValorPatrimonio = curItem->Fields(ixITEM_VALORPATRIMONIO).AsFloat();
-            linha.ValorEncargo = curItem->Fields(ixITEM_VALORENCARGO).AsFloat();
-            linha.ValorResidual = linha.ValorPatrimonio - linha.ValorEncargo;
-            linha.ValorEncargoPeriodo = curItem->Fields(ixITEM_VALORENCARGOPERIODO).AsFloat();
-            totalItem.Somar(linha);
+            totalItem.Somar(TRecTotal::De(curItem->Fields(ixITEM_VALORPATRIMONIO).AsFloat(),
+                                          curItem->Fields(ixITEM_VALORENCARGO).AsFloat(),
+                                          curItem->Fields(ixITEM_VALORENCARGOPERIODO).AsFloat()));
 
             curItem->Next();
             if (contador > 1 && (curItem->Eof() || curItem->Fields(ixITEM_NUMEROITEM).AsInteger() != itemAtual)) {
@@ -406,11 +391,8 @@ void TVaelORRelacaoGeral::ListarSinteticoTipo() {
     }
 
     for (tabela.First(); !tabela.Eof(); tabela.Next()) {
-        TRecTotal total;
-        total.ValorPatrimonio = t("VALORPATRIMONIO").AsFloat();
-        total.ValorEncargo = t("VALORENCARGO").AsFloat();
-        total.ValorResidual = total.ValorPatrimonio - total.ValorEncargo;
-        total.ValorEncargoPeriodo = t("VALORENCARGOPERIODO").AsFloat();
+        const TRecTotal total = TRecTotal::De(t("VALORPATRIMONIO").AsFloat(), t("VALORENCARGO").AsFloat(),
+                                              t("VALORENCARGOPERIODO").AsFloat());
         ImprimirTotal(t("CLASSIF").AsString() + " - " + t("DESCR").AsString(), total);
         LinhaEmBranco();
         SomarAoFilialEPeriodo(total);
@@ -450,14 +432,14 @@ void TVaelORRelacaoGeral::ListarAnaliticoTipo() {
         if (r(n.codigo).AsInteger() != grupoAtual) {
             grupoAtual = r(n.codigo).AsInteger();
             totalGrupo.Zerar();
-            ImprimirTexto(std::string(n.legenda) + ": " + r(n.classif).AsString() + " - " + r(n.descr).AsString());
+            ImprimirDescricao(std::string(n.legenda) + ": " + r(n.classif).AsString() + " - " + r(n.descr).AsString());
             LinhaEmBranco();
             novoGrupo = true;
         }
         if (FRelacionarContaCtb && (r("CONTACTB").AsInteger() != contaAtual || novoGrupo)) {
             contaAtual = r("CONTACTB").AsInteger();
             totalConta.Zerar();
-            ImprimirTexto("Conta Contábil: " + r("CLASSIFCONTA").AsString() + " - " + r("DESCRCONTA").AsString());
+            ImprimirDescricao("Conta Contábil: " + r("CLASSIFCONTA").AsString() + " - " + r("DESCRCONTA").AsString());
             LinhaEmBranco();
         }
 
@@ -481,11 +463,7 @@ void TVaelORRelacaoGeral::ListarAnaliticoTipo() {
         Report->RepPrintSection(kSecaoValores);
         LinhaEmBranco();
 
-        TRecTotal linha;
-        linha.ValorPatrimonio = valor;
-        linha.ValorEncargo = encargos;
-        linha.ValorResidual = valor - encargos;
-        linha.ValorEncargoPeriodo = r("VALORENCARGOPERIODO").AsFloat();
+        const TRecTotal linha = TRecTotal::De(valor, encargos, r("VALORENCARGOPERIODO").AsFloat());
         totalGrupo.Somar(linha);
         totalConta.Somar(linha);
 
@@ -504,16 +482,6 @@ void TVaelORRelacaoGeral::ListarAnaliticoTipo() {
         }
     }
     korm::DestruirSQL(curTipo);
-}
-
-void TVaelORRelacaoGeral::ImprimirTexto(const std::string& texto) {
-    RepParam("RTexto", texto);
-    Report->RepPrintSection(kSecaoTexto);
-}
-
-void TVaelORRelacaoGeral::LinhaEmBranco() {
-    RepParam("RTexto", std::string());
-    if (Report->CanPrintSection(kSecaoTexto)) Report->RepPrintSection(kSecaoTexto);
 }
 
 void TVaelORRelacaoGeral::ImprimirTotal(const std::string& texto, const TRecTotal& total) {

@@ -7,9 +7,9 @@
 
 #include <string>
 
+#include "RelacaoPorFilial.h"
 #include "dataaccess/datamodule.h"
 #include "dataset/dataset.h"
-#include "engine/report.h"
 #include "runtime/core.h"
 
 namespace vael::VaelORRelacaoGeral {
@@ -29,12 +29,16 @@ struct TRecTotal {
     double ValorResidual = 0;
     double ValorEncargoPeriodo = 0;
 
+    // One row's totals from its value, charges and charges of the period; the residual is the
+    // value less the charges.
+    static TRecTotal De(double valorPatrimonio, double valorEncargo, double valorEncargoPeriodo);
+
     void Zerar() { *this = TRecTotal{}; }
     void Somar(const TRecTotal& outro);
 };
 
-class TVaelORRelacaoGeral final : public korm::TnrwBaseDll {
-    KORM_REPORT_CLASS(TVaelORRelacaoGeral)
+class TVaelORRelacaoGeral final : public asset_objects::TRelacaoPorFilial {
+    KORM_REPORT_CLASS(TVaelORRelacaoGeral, asset_objects::TRelacaoPorFilial)
 
 public:
     std::string Versao() override;
@@ -44,6 +48,10 @@ public:
     void DoParamExit(void* sender, korm::TnpqParamItem* item) override;
 
 private:
+    void ListarFilial() override;
+    void FecharEmpresa() override;
+    int SecaoTexto() const override { return kSecaoTexto; }
+
     void CarregarDados();
     void MontarTotaisConta();
     void ListarSinteticoConta();
@@ -52,8 +60,6 @@ private:
     void ListarAnaliticoTipo();
     void PreencherItem();
 
-    void ImprimirTexto(const std::string& texto);
-    void LinhaEmBranco();
     void ImprimirTotal(const std::string& texto, const TRecTotal& total);
     void SomarAoFilialEPeriodo(const TRecTotal& total);
     std::string LegendaConta();
@@ -67,19 +73,15 @@ private:
 
     TRecTotal FTotalFilial;
     TRecTotal FTotalPeriodo;
-    rtl::TDateTime FDataInicial;
-    rtl::TDateTime FDataFinal;
     int FModelo = 0;
     int FTipo = 0;
-    int FCodigoEmpresa = 0;
-    int FCodigoEstab = 0;
     std::string FContaCtb;
     // The account condition on P.CONTACTB for the cost-centre and location SQL, rebuilt by the
     // strict interval parser from FContaCtb while the parameters are read; empty means none.
     std::string FFiltroContaCtb;
     bool FExibirLivro = false;
     bool FRelacionarContaCtb = false;
-    bool FMultiplaSelecaoFilial = false;
+    bool FPrimeiraLegenda = true;  // no blank line above the run's first establishment caption
     int FNumFolha = 1;
     int FNumLivro = 1;
 

@@ -43,6 +43,7 @@
 #include "testing/fixture_db.h"
 #include "testing/page_trace.h"
 #include "testing/report_run.h"
+#include "tests/asset_objects_testing.h"
 
 namespace transferencia_test {
 
@@ -154,34 +155,9 @@ inline void InsertCompanies(vael::testing::FixtureDb& db) {
 }
 
 // The fixture once per test program.
-class Transferencias : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        db_ = std::make_unique<vael::testing::FixtureDb>();
-        InsertCompanies(*db_);
-    }
-    static void TearDownTestSuite() { db_.reset(); }
+class Transferencias : public asset_objects_test::EmpresaDoPrograma<InsertCompanies> {};
 
-    static inline std::unique_ptr<vael::testing::FixtureDb> db_;
-};
-
-// Replaces the main query with rows (company, establishment, nickname) in the given order.
-inline void SetRows(korm::TnrwReport& report, const std::vector<std::tuple<int, int, std::string>>& rows) {
-    auto q = std::make_unique<korm::TnClientDataSet>();
-    q->FieldDefs().Add("CODIGOEMPRESA", korm::TFieldType::ftInteger);
-    q->FieldDefs().Add("CODIGOESTAB", korm::TFieldType::ftInteger);
-    q->FieldDefs().Add("APELIDOESTAB", korm::TFieldType::ftString, 20);
-    q->CreateDataSet();
-    for (const auto& [emp, estab, apelido] : rows) {
-        q->Append();
-        q->FieldByName("CODIGOEMPRESA").SetAsInteger(emp);
-        q->FieldByName("CODIGOESTAB").SetAsInteger(estab);
-        q->FieldByName("APELIDOESTAB").SetAsString(apelido);
-        q->Post();
-    }
-    q->First();
-    report.AdoptQuery(std::move(q));
-}
+using asset_objects_test::SetRows;
 
 // The body of the printed pages: one line per section but the page header.
 inline Lines Body(const korm::TnrwReport& report) { return vael::testing::Lines(report.PageLog(), {1}); }

@@ -269,14 +269,9 @@ TEST_F(Conferencia, FailureHalfWayLeavesNoHookAndNoDataset) {
 }
 
 TEST_F(Conferencia, PluginPrintsTheSameAsItsClass) {
-    vael::testing::Plugin plugin("VaelORConferenciaPatrimonio");
-    EXPECT_STREQ(plugin.Class()->name, "TVaelORConferenciaPatrimonio");
-    auto viaPlugin = PrepareReport("VaelORConferenciaPatrimonio");
-    plugin.Imprimir(*viaPlugin);
-    auto direct = PrepareReport("VaelORConferenciaPatrimonio");
-    Imprimir<TVaelORConferenciaPatrimonio>(*direct);
-    EXPECT_FALSE(Body(*direct).empty());
-    EXPECT_EQ(Body(*viaPlugin), Body(*direct));
+    EXPECT_FALSE(asset_objects_test::ExpectPluginPrintsAsClass<TVaelORConferenciaPatrimonio>(
+                     "VaelORConferenciaPatrimonio", "TVaelORConferenciaPatrimonio", {}, Body)
+                     .empty());
 }
 
 TEST_F(Conferencia, VersionText) {

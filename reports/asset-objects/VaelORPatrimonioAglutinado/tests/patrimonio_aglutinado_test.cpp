@@ -22,6 +22,7 @@
 #include "testing/fixture_db.h"
 #include "testing/page_trace.h"
 #include "testing/report_run.h"
+#include "tests/relacao_fixture.h"
 
 using vael::testing::Cell;
 using vael::testing::Imprimir;
@@ -101,15 +102,7 @@ void InsertCompany(vael::testing::FixtureDb& db) {
     db.Insert("PATRIMONIOOBJGRUPO", grupos);
 }
 
-class Aglutinado : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        db_ = std::make_unique<vael::testing::FixtureDb>();
-        InsertCompany(*db_);
-    }
-    static void TearDownTestSuite() { db_.reset(); }
-    static inline std::unique_ptr<vael::testing::FixtureDb> db_;
-};
+class Aglutinado : public relacao_test::EmpresaDoPrograma<InsertCompany> {};
 
 Lines Body(const korm::TnrwReport& report) { return vael::testing::Lines(report.PageLog(), {1, 8}); }
 
@@ -193,45 +186,22 @@ TEST_F(Aglutinado, BookRefusalsAndAFailureHalfWay) {
     EXPECT_EQ(LabelText(report->PageLog().sections.front(), "cabFolha"), "Folha: 0002");
     EXPECT_EQ(LabelText(report->PageLog().sections.front(), "cabLivro"), "Livro: 0001");
 
-    struct Case {
-        vael::testing::Params params;
-        std::string message;
-        bool printed;
-    };
-    const Case cases[] = {
+    const std::vector<relacao_test::TRecusa> recusas = {
         {{{"pDataInicial", "02/01/2024"}, {"pDataFinal", "01/01/2024"}},
          "A data inicial deve ser inferior a data final.",
          false},
         {{{"pContaCTB", "1101 or 1=1"}}, "Intervalo inválido: '1101 or 1=1'", false},
         {{{"pCodigoEmpresa", "1,9"}}, "Empresa 9 não encontrada.", true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
-        vael::testing::Params params = k2024;
-        for (const auto& [k, v] : c.params) params[k] = v;
-        auto r = PrepareReport(kNome, params);
-        try {
-            Imprimir<TVaelORPatrimonioAglutinado>(*r);
-            ADD_FAILURE() << "no exception";
-        } catch (const rtl::Exception& e) {
-            EXPECT_EQ(std::string(e.what()), c.message);
-        }
-        EXPECT_EQ(r->PageLog().sections.empty(), !c.printed);
-        EXPECT_EQ(r->OnAfterSection, nullptr);
-    }
+    relacao_test::ExpectRefusals<TVaelORPatrimonioAglutinado>(kNome, recusas, k2024);
     auto vazia = PrepareReport(kNome, {{"pCodigoEmpresa", "77"}, {"pDataInicial", "02/01/2024"}});
     EXPECT_NO_THROW(Imprimir<TVaelORPatrimonioAglutinado>(*vazia));
     EXPECT_TRUE(vazia->PageLog().sections.empty());
 }
 
 TEST_F(Aglutinado, PluginPrintsTheSameAsItsClass) {
-    vael::testing::Plugin plugin(kNome);
-    EXPECT_STREQ(plugin.Class()->name, "TVaelORPatrimonioAglutinado");
-    auto viaPlugin = PrepareReport(kNome, k2024);
-    plugin.Imprimir(*viaPlugin);
-    auto direct = PrepareReport(kNome, k2024);
-    Imprimir<TVaelORPatrimonioAglutinado>(*direct);
-    EXPECT_EQ(Body(*viaPlugin), Body(*direct));
+    relacao_test::ExpectPluginPrintsAsClass<TVaelORPatrimonioAglutinado>(kNome, "TVaelORPatrimonioAglutinado", k2024,
+                                                                         Body);
     korm::TnrwReport report;
     EXPECT_EQ(TVaelORPatrimonioAglutinado(&report).Versao(), "[versao: 1.1.26.0]");
 }

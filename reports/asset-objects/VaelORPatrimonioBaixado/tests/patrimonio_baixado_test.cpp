@@ -25,6 +25,7 @@
 #include "testing/fixture_db.h"
 #include "testing/page_trace.h"
 #include "testing/report_run.h"
+#include "tests/relacao_fixture.h"
 
 using vael::testing::Cell;
 using vael::testing::Column;
@@ -40,29 +41,8 @@ using Lines = std::vector<std::string>;
 constexpr const char* kNome = "VaelORPatrimonioBaixado";
 
 void InsertCompany(vael::testing::FixtureDb& db) {
-    db.Insert("EMPRESA", {{{"CODIGOEMPRESA", 1}, {"NOMEEMPRESA", "Empresa Um"}},
-                          {{"CODIGOEMPRESA", 2}, {"NOMEEMPRESA", "Empresa Dois"}},
-                          {{"CODIGOEMPRESA", 3}, {"NOMEEMPRESA", "Empresa Tres"}}});
-    db.Insert("ESTAB", {{{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"APELIDOESTAB", "Matriz"}},
-                        {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 2}, {"APELIDOESTAB", "Sul"}},
-                        {{"CODIGOEMPRESA", 2}, {"CODIGOESTAB", 1}, {"APELIDOESTAB", "Dois"}},
-                        {{"CODIGOEMPRESA", 3}, {"CODIGOESTAB", 1}, {"APELIDOESTAB", "Tres"}},
-                        {{"CODIGOEMPRESA", 9}, {"CODIGOESTAB", 1}, {"APELIDOESTAB", "Nove"}}});
-    std::vector<Row> contas;
-    for (auto [emp, conta, classif, descr, taxa] :
-         std::vector<std::tuple<int, int, const char*, const char*, int>>{{1, 1101, "1.1", "Maquinas", 10},
-                                                                          {1, 1102, "1.2", "Veiculos", 20},
-                                                                          {2, 1101, "1.1", "Maquinas", 10},
-                                                                          {3, 1101, "1.1", "Maquinas", 10},
-                                                                          {9, 1101, "1.1", "Maquinas", 10}})
-        contas.push_back({{"CODIGOEMPRESA", emp},
-                          {"CONTACTB", conta},
-                          {"CLASSIFCONTA", classif},
-                          {"DESCRCONTA", descr},
-                          {"TIPOCONTA", 2},
-                          {"CONTAIMOB", 1},
-                          {"TAXAENCARGO", taxa}});
-    db.Insert("PLANOESPEC", contas);
+    relacao_test::InsertEmpresas(db);
+    relacao_test::InsertPlanoDeContas(db, relacao_test::Taxa::Gravada);
 
     std::vector<Row> objetos, registros, baixas;
     int codigoBaixa = 0;
@@ -124,15 +104,7 @@ void InsertCompany(vael::testing::FixtureDb& db) {
     db.Insert("PATRIMONIOENCCTB", encargos);
 }
 
-class Baixado : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        db_ = std::make_unique<vael::testing::FixtureDb>();
-        InsertCompany(*db_);
-    }
-    static void TearDownTestSuite() { db_.reset(); }
-    static inline std::unique_ptr<vael::testing::FixtureDb> db_;
-};
+class Baixado : public relacao_test::EmpresaDoPrograma<InsertCompany> {};
 
 Lines Body(const korm::TnrwReport& report) { return vael::testing::Lines(report.PageLog(), {1}); }
 
@@ -242,40 +214,18 @@ TEST_F(Baixado, BookRefusalsAndAFailureHalfWay) {
     EXPECT_EQ(LabelText(livro->PageLog().sections.front(), "cabFolha"), "Folha: 0004");
     EXPECT_EQ(LabelText(livro->PageLog().sections.front(), "cabLivro"), "Livro: 0006");
 
-    struct Case {
-        vael::testing::Params params;
-        std::string message;
-        bool printed;
-    };
-    const Case cases[] = {
+    const std::vector<relacao_test::TRecusa> recusas = {
         {{{"pDataInicial", "02/01/2024"}, {"pDataFinal", "01/01/2024"}},
          "A data inicial deve ser inferior a data final.",
          false},
         {{{"pContaCtb", "1102 or 1=1"}}, "Intervalo inválido: '1102 or 1=1'", false},
         {{{"pCodigoEmpresa", "3,9"}}, "Empresa 9 não encontrada.", true},  // company 3 printed first
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
-        auto report = PrepareReport(kNome, c.params);
-        try {
-            Imprimir<TVaelORPatrimonioBaixado>(*report);
-            ADD_FAILURE() << "no exception";
-        } catch (const rtl::Exception& e) {
-            EXPECT_EQ(std::string(e.what()), c.message);
-        }
-        EXPECT_EQ(report->PageLog().sections.empty(), !c.printed);
-        EXPECT_EQ(report->OnAfterSection, nullptr);
-    }
+    relacao_test::ExpectRefusals<TVaelORPatrimonioBaixado>(kNome, recusas);
 }
 
 TEST_F(Baixado, PluginPrintsTheSameAsItsClass) {
-    vael::testing::Plugin plugin(kNome);
-    EXPECT_STREQ(plugin.Class()->name, "TVaelORPatrimonioBaixado");
-    auto viaPlugin = PrepareReport(kNome);
-    plugin.Imprimir(*viaPlugin);
-    auto direct = PrepareReport(kNome);
-    Imprimir<TVaelORPatrimonioBaixado>(*direct);
-    EXPECT_EQ(Body(*viaPlugin), Body(*direct));
+    relacao_test::ExpectPluginPrintsAsClass<TVaelORPatrimonioBaixado>(kNome, "TVaelORPatrimonioBaixado", {}, Body);
     korm::TnrwReport report;
     EXPECT_EQ(TVaelORPatrimonioBaixado(&report).Versao(), "[versao: 1.1.41.0]");
 }

@@ -25,6 +25,7 @@
 #include "testing/fixture_db.h"
 #include "testing/page_trace.h"
 #include "testing/report_run.h"
+#include "tests/relacao_fixture.h"
 
 using vael::testing::Cell;
 using vael::testing::Imprimir;
@@ -39,29 +40,8 @@ using Lines = std::vector<std::string>;
 constexpr const char* kNome = "VaelORPatrimonioDepreciado";
 
 void InsertCompany(vael::testing::FixtureDb& db) {
-    db.Insert("EMPRESA", {{{"CODIGOEMPRESA", 1}, {"NOMEEMPRESA", "Empresa Um"}},
-                          {{"CODIGOEMPRESA", 2}, {"NOMEEMPRESA", "Empresa Dois"}},
-                          {{"CODIGOEMPRESA", 3}, {"NOMEEMPRESA", "Empresa Tres"}}});
-    db.Insert("ESTAB", {{{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"APELIDOESTAB", "Matriz"}},
-                        {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 2}, {"APELIDOESTAB", "Sul"}},
-                        {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 3}, {"APELIDOESTAB", "Vazio"}},
-                        {{"CODIGOEMPRESA", 2}, {"CODIGOESTAB", 1}, {"APELIDOESTAB", "Dois"}},
-                        {{"CODIGOEMPRESA", 3}, {"CODIGOESTAB", 1}, {"APELIDOESTAB", "Tres"}},
-                        {{"CODIGOEMPRESA", 9}, {"CODIGOESTAB", 1}, {"APELIDOESTAB", "Nove"}}});
-    std::vector<Row> contas;
-    for (auto [emp, conta, classif, descr] :
-         std::vector<std::tuple<int, int, const char*, const char*>>{{1, 1101, "1.1", "Maquinas"},
-                                                                     {1, 1102, "1.2", "Veiculos"},
-                                                                     {2, 1101, "1.1", "Maquinas"},
-                                                                     {3, 1101, "1.1", "Maquinas"},
-                                                                     {9, 1101, "1.1", "Maquinas"}})
-        contas.push_back({{"CODIGOEMPRESA", emp},
-                          {"CONTACTB", conta},
-                          {"CLASSIFCONTA", classif},
-                          {"DESCRCONTA", descr},
-                          {"TIPOCONTA", 2},
-                          {"CONTAIMOB", 1}});
-    db.Insert("PLANOESPEC", contas);
+    relacao_test::InsertEmpresas(db, {{{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 3}, {"APELIDOESTAB", "Vazio"}}});
+    relacao_test::InsertPlanoDeContas(db, relacao_test::Taxa::Omitida);
 
     std::vector<Row> objetos, registros;
     for (auto [emp, reg, estab, descr, chapa, conta, item, adicao, data, valor, acum, taxa] :
@@ -111,15 +91,7 @@ void InsertCompany(vael::testing::FixtureDb& db) {
     db.Insert("PATRIMONIOENCCTB", encargos);
 }
 
-class Depreciado : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        db_ = std::make_unique<vael::testing::FixtureDb>();
-        InsertCompany(*db_);
-    }
-    static void TearDownTestSuite() { db_.reset(); }
-    static inline std::unique_ptr<vael::testing::FixtureDb> db_;
-};
+class Depreciado : public relacao_test::EmpresaDoPrograma<InsertCompany> {};
 
 Lines Body(const korm::TnrwReport& report) { return vael::testing::Lines(report.PageLog(), {1, 8, 13}); }
 
@@ -239,40 +211,19 @@ TEST_F(Depreciado, HeaderRefusalsAndAFailureHalfWay) {
     EXPECT_EQ(LabelText(report->PageLog().sections.front(), "cabFolha"), "Página: 1");
     EXPECT_EQ(LabelText(report->PageLog().sections.front(), "cabLivro"), "?");
 
-    struct Case {
-        vael::testing::Params params;
-        std::string message;
-        bool printed;
-    };
-    const Case cases[] = {
+    const std::vector<relacao_test::TRecusa> recusas = {
         {{{"pDataInicial", "02/01/2024"}, {"pDataFinal", "01/01/2024"}},
          "A data inicial deve ser inferior a data final.",
          false},
         {{{"pContaCTB", "1102 or 1=1"}}, "Intervalo inválido: '1102 or 1=1'", false},
         {{{"pCodigoEmpresa", "3,9"}, {"pDataInicial", "01/01/2024"}}, "Empresa 9 não encontrada.", true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
-        auto r = PrepareReport(kNome, c.params);
-        try {
-            Imprimir<TVaelORPatrimonioDepreciado>(*r);
-            ADD_FAILURE() << "no exception";
-        } catch (const rtl::Exception& e) {
-            EXPECT_EQ(std::string(e.what()), c.message);
-        }
-        EXPECT_EQ(r->PageLog().sections.empty(), !c.printed);
-        EXPECT_EQ(r->OnAfterSection, nullptr);
-    }
+    relacao_test::ExpectRefusals<TVaelORPatrimonioDepreciado>(kNome, recusas);
 }
 
 TEST_F(Depreciado, PluginPrintsTheSameAsItsClass) {
-    vael::testing::Plugin plugin(kNome);
-    EXPECT_STREQ(plugin.Class()->name, "TVaelORPatrimonioDepreciado");
-    auto viaPlugin = PrepareReport(kNome, {{"pDataInicial", "01/01/2024"}});
-    plugin.Imprimir(*viaPlugin);
-    auto direct = PrepareReport(kNome, {{"pDataInicial", "01/01/2024"}});
-    Imprimir<TVaelORPatrimonioDepreciado>(*direct);
-    EXPECT_EQ(Body(*viaPlugin), Body(*direct));
+    relacao_test::ExpectPluginPrintsAsClass<TVaelORPatrimonioDepreciado>(kNome, "TVaelORPatrimonioDepreciado",
+                                                                         {{"pDataInicial", "01/01/2024"}}, Body);
     korm::TnrwReport report;
     EXPECT_EQ(TVaelORPatrimonioDepreciado(&report).Versao(), "[versao: 1.1.28.0]");
 }

@@ -178,14 +178,9 @@ TEST_F(Inclusao, StopAskedByTheProgressIndicatorIsIgnored) {
 // ---- the plug-in ---------------------------------------------------------------------------------
 
 TEST_F(Inclusao, PluginPrintsTheSameAsItsClass) {
-    vael::testing::Plugin plugin("VaelORPatrimonioIncluido");
-    EXPECT_STREQ(plugin.Class()->name, "TVaelORPatrimonioIncluido");
-    auto viaPlugin = PrepareReport("VaelORPatrimonioIncluido");
-    plugin.Imprimir(*viaPlugin);
-    auto direct = PrepareReport("VaelORPatrimonioIncluido");
-    Imprimir<TVaelORPatrimonioIncluido>(*direct);
-    EXPECT_FALSE(Body(*direct).empty());
-    EXPECT_EQ(Body(*viaPlugin), Body(*direct));
+    EXPECT_FALSE(asset_objects_test::ExpectPluginPrintsAsClass<TVaelORPatrimonioIncluido>(
+                     "VaelORPatrimonioIncluido", "TVaelORPatrimonioIncluido", {}, Body)
+                     .empty());
 }
 
 TEST_F(Inclusao, VersionText) {

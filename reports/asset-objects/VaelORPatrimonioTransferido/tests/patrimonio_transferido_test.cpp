@@ -190,14 +190,9 @@ TEST_F(Transferido, HookClearedAfterARunThatRaisedHalfWay) {
 // ---- the plug-in ---------------------------------------------------------------------------------
 
 TEST_F(Transferido, PluginPrintsTheSameAsItsClass) {
-    vael::testing::Plugin plugin(kNome);
-    EXPECT_STREQ(plugin.Class()->name, "TVaelORPatrimonioTransferido");
-    auto viaPlugin = PrepareReport(kNome);
-    plugin.Imprimir(*viaPlugin);
-    auto direct = PrepareReport(kNome);
-    Imprimir<TVaelORPatrimonioTransferido>(*direct);
-    EXPECT_FALSE(Body(*direct).empty());
-    EXPECT_EQ(Body(*viaPlugin), Body(*direct));
+    EXPECT_FALSE(asset_objects_test::ExpectPluginPrintsAsClass<TVaelORPatrimonioTransferido>(
+                     kNome, "TVaelORPatrimonioTransferido", {}, Body)
+                     .empty());
     korm::TnrwReport report;
     EXPECT_EQ(TVaelORPatrimonioTransferido(&report).Versao(), "[versao: 1.1.28.0]");
 }

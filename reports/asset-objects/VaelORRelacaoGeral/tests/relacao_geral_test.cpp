@@ -29,6 +29,7 @@
 #include "testing/fixture_db.h"
 #include "testing/page_trace.h"
 #include "testing/report_run.h"
+#include "tests/relacao_fixture.h"
 
 using vael::testing::Cell;
 using vael::testing::Imprimir;
@@ -43,29 +44,8 @@ using Lines = std::vector<std::string>;
 constexpr const char* kNome = "VaelORRelacaoGeral";
 
 void InsertCompany(vael::testing::FixtureDb& db) {
-    db.Insert("EMPRESA", {{{"CODIGOEMPRESA", 1}, {"NOMEEMPRESA", "Empresa Um"}},
-                          {{"CODIGOEMPRESA", 2}, {"NOMEEMPRESA", "Empresa Dois"}},
-                          {{"CODIGOEMPRESA", 3}, {"NOMEEMPRESA", "Empresa Tres"}}});
-    db.Insert("ESTAB", {{{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"APELIDOESTAB", "Matriz"}},
-                        {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 2}, {"APELIDOESTAB", "Sul"}},
-                        {{"CODIGOEMPRESA", 2}, {"CODIGOESTAB", 1}, {"APELIDOESTAB", "Dois"}},
-                        {{"CODIGOEMPRESA", 3}, {"CODIGOESTAB", 1}, {"APELIDOESTAB", "Tres"}},
-                        {{"CODIGOEMPRESA", 9}, {"CODIGOESTAB", 1}, {"APELIDOESTAB", "Nove"}}});
-    std::vector<Row> contas;
-    for (auto [emp, conta, classif, descr, taxa] :
-         std::vector<std::tuple<int, int, const char*, const char*, int>>{{1, 1101, "1.1", "Maquinas", 10},
-                                                                          {1, 1102, "1.2", "Veiculos", 20},
-                                                                          {2, 1101, "1.1", "Maquinas", 10},
-                                                                          {3, 1101, "1.1", "Maquinas", 10},
-                                                                          {9, 1101, "1.1", "Maquinas", 10}})
-        contas.push_back({{"CODIGOEMPRESA", emp},
-                          {"CONTACTB", conta},
-                          {"CLASSIFCONTA", classif},
-                          {"DESCRCONTA", descr},
-                          {"TIPOCONTA", 2},
-                          {"CONTAIMOB", 1},
-                          {"TAXAENCARGO", taxa}});
-    db.Insert("PLANOESPEC", contas);
+    relacao_test::InsertEmpresas(db);
+    relacao_test::InsertPlanoDeContas(db, relacao_test::Taxa::Gravada);
     db.Insert("CENTROCUSTO", {{{"CODIGOEMPRESA", 1},
                                {"CODIGOCENTROCUSTO", 11},
                                {"CLASSIFCENTROCUSTO", "01"},
@@ -182,15 +162,7 @@ void InsertCompany(vael::testing::FixtureDb& db) {
     db.Insert("PATRIMONIOENCLFISICO", encLf);
 }
 
-class RelacaoGeral : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        db_ = std::make_unique<vael::testing::FixtureDb>();
-        InsertCompany(*db_);
-    }
-    static void TearDownTestSuite() { db_.reset(); }
-    static inline std::unique_ptr<vael::testing::FixtureDb> db_;
-};
+class RelacaoGeral : public relacao_test::EmpresaDoPrograma<InsertCompany> {};
 
 // Everything printed but the page header and the column captions.
 Lines Body(const korm::TnrwReport& report) { return vael::testing::Lines(report.PageLog(), {1, 8, 13}); }
@@ -418,14 +390,8 @@ TEST_F(RelacaoGeral, RefusalsBeforeAnythingPrints) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         auto report = PrepareReport(kNome, c.params);
-        try {
-            Imprimir<TVaelORRelacaoGeral>(*report);
-            ADD_FAILURE() << "no exception";
-        } catch (const rtl::Exception& e) {
-            EXPECT_EQ(std::string(e.what()), c.message);
-        }
+        relacao_test::ExpectRefusal<TVaelORRelacaoGeral>(*report, c.message);
         EXPECT_TRUE(report->PageLog().sections.empty());
-        EXPECT_EQ(report->OnAfterSection, nullptr);
     }
     auto vazia = PrepareReport(kNome, {{"pCodigoEmpresa", "77"}, {"pDataInicial", "02/01/2024"}});
     EXPECT_NO_THROW(Imprimir<TVaelORRelacaoGeral>(*vazia));
@@ -447,14 +413,8 @@ TEST_F(RelacaoGeral, HookClearedAfterARunThatRaisedHalfWay) {
 }
 
 TEST_F(RelacaoGeral, PluginPrintsTheSameAsItsClass) {
-    vael::testing::Plugin plugin(kNome);
-    EXPECT_STREQ(plugin.Class()->name, "TVaelORRelacaoGeral");
-    auto viaPlugin = PrepareReport(kNome);
-    plugin.Imprimir(*viaPlugin);
-    auto direct = PrepareReport(kNome);
-    Imprimir<TVaelORRelacaoGeral>(*direct);
-    EXPECT_FALSE(Body(*direct).empty());
-    EXPECT_EQ(Body(*viaPlugin), Body(*direct));
+    EXPECT_FALSE(
+        relacao_test::ExpectPluginPrintsAsClass<TVaelORRelacaoGeral>(kNome, "TVaelORRelacaoGeral", {}, Body).empty());
     korm::TnrwReport report;
     EXPECT_EQ(TVaelORRelacaoGeral(&report).Versao(), "[versao: 1.1.29.0]");
 }
