@@ -37,12 +37,14 @@ function(vael_report_module target dir)
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
-# vael_report_tests(NAME DIR LIBRARY): the test program NAME_test of every .cpp in DIR/tests/.
+# vael_report_tests(NAME DIR LIBRARY): the test program NAME_test of every .cpp in DIR/tests/. Its
+# include path has DIR/tests and the subsystem folder, so test helpers that several folders of a
+# subsystem share live in reports/<subsystem>/tests/ and are included as "tests/<name>.h".
 function(vael_report_tests name dir library)
   file(GLOB tests CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
   if(tests)
     vael_test(${name}_test SOURCES ${tests} LIBS ${library} vael_report_kit)
-    target_include_directories(${name}_test PRIVATE ${dir}/tests)
+    target_include_directories(${name}_test PRIVATE ${dir}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
 endfunction()
 
