@@ -76,6 +76,10 @@ const std::map<std::string, std::vector<vael::testing::Params>> kMoreRuns = {
      {{{"pListar", "1"}},
       {{"pCredPisCofins", "1"}, {"pPeriodo", "01/05/2024"}},
       {{"pListar", "1"}, {"pCSTPISCOFINS", "0,50-56"}, {"pCredPisCofins", "0"}}}},
+    // Asset-item lists and the record sheet.
+    {"VaelORAtivoImobilizadoPorBem",
+     {{{"pNumeroBem", "1-12"}, {"pPeriodo", "15/03/2024"}},
+      {{"pCodigoEmpresa", "2"}, {"pNumeroBem", ""}, {"pPeriodo", "30/06/2023"}}}},
 };
 
 TEST_F(DemoReports, SameTextOnBothBackendsAndAPdf) {

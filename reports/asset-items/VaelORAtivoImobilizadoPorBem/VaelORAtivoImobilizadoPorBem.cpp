@@ -39,11 +39,13 @@ const char* const kSqlAdicoes =
     "select DESCRISAO, NUMEROBEM, ADICAO, NUMEROCHAPEIRA, DATAAQUISICAO, QUANTIDADE, VALOR, DATAGARANTIA, CODIGOBEM "
     "from patbem where CODIGOEMPRESA = :pCodigoEmpresa and NUMEROBEM = :pNumeroBem and ADICAO <> 0 ";
 
+// The union and the charges come in a fixed order (the details by title, the charges by basis),
+// so that the sheet reads the same whatever database answers.
 const char* const kSqlDetalhes =
     "select D.DESCRICAO, D.TIPODETALHE, P.VALOR from PATBEMGRUPODETALHE P join PATGRUPODETALHE D on D.CODIGODETALHE "
     "= P.CODIGODETALHE where P.CODIGOBEM = :pCodigobem  union select 'Grupo/Família' DESCRICAO , 'DICTEXTO' "
     "TIPODETALHE , cast(G.CODIGOGRUPO as varchar(10))||' - '||cast(G.DESCRICAO as varchar(50)) VALOR from PATBEM P "
-    "join PATGRUPO G on G.CODIGOGRUPO = P.CODIGOGRUPO where P.CODIGOBEM = :pCodigobem ";
+    "join PATGRUPO G on G.CODIGOGRUPO = P.CODIGOGRUPO where P.CODIGOBEM = :pCodigobem order by DESCRICAO";
 
 const char* const kSqlDocumentos =
     "select D.CODIGODOCUMENTOFISCAL, D.TIPODOCUMENTO, cast(P.CODIGOPESSOA as varchar(10))||' - '||P.NOMEPESSOA "
@@ -87,7 +89,8 @@ const char* const kSqlDepreciacao =
     "PATENCCONTACONTABIL where TIPOENCARGO in (1, 6) and DATAINICIAL <= :pDataFinal group by CODIGOBEM, "
     "TIPODEPRECIACAO, TIPOCONFIGURACAO) AC on AC.CODIGOBEM = C.CODIGOBEM and AC.TIPODEPRECIACAO = C.TIPODEPRECIACAO "
     "and AC.TIPOCONFIGURACAO = C.TIPOCONFIGURACAO  where C.codigobem = :pCodigobem and C.DATAINICIAL between "
-    ":pDataInicial and :pDataFinal and C.TIPOENCARGO = 1";
+    ":pDataInicial and :pDataFinal and C.TIPOENCARGO = 1 order by C.TIPODEPRECIACAO, C.TIPOCONFIGURACAO, "
+    "C.DATAINICIAL";
 
 // Only the first row prints, so the rows come in a fixed order (by rule, then base): without it
 // the database would choose which credit the sheet shows.
