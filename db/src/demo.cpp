@@ -422,6 +422,7 @@ public:
                 const long items = static_cast<long>(e.itemUnits) * opt_.scale;
                 for (long u = 0; u < items; ++u) RandomItemUnit(e.code, u < 8 ? itemKinds[u] : rng_.Int(1, 100));
             }
+            if (c.code == 1) ShowcaseAssetObjectWriteOffs();
             ShowcaseCredits();
         }
     }
@@ -1676,6 +1677,50 @@ private:
     int objWriteOffTurn_ = 0, objRuleTurn_ = 0, itemRuleTurn_ = 0, itemWriteOffTurn_ = 0, itemTransferTurn_ = 0;
     std::int64_t objBaixaCode_ = 0, encBemCode_ = 0;
     int bemCode_ = 0, bemCcCode_ = 0, cfgBemCode_ = 0, docCode_ = 0, controleBaixa_ = 0;
+
+    // ------------------------------------------------------------ asset-object write-offs
+    // Two write-offs recorded without a summary, a sale and a loss in 2024 at Matriz BH, so that
+    // the written-off assets list shows records with and without their summary line. Written after
+    // every other row of company 1, so no other row's code moves.
+    void ShowcaseAssetObjectWriteOffs() {
+        const auto& T = Templates();
+        struct Caso {
+            const Template* tmpl;
+            const char* descr;
+            int compra, baixa;
+            std::int64_t value;
+            int tipo;
+        };
+        const Caso casos[] = {
+            {&T[9], "Armário de aço com 2 portas (vendido sem sumária)", DaysFromCivil(2022, 5, 10),
+             DaysFromCivil(2024, 4, 22), 132000, 1},
+            {&T[5], "Máquina de solda MIG (perdida sem sumária)", DaysFromCivil(2023, 2, 14), DaysFromCivil(2024, 9, 3),
+             1480000, 2},
+        };
+        for (const Caso& c : casos) {
+            Rec r;
+            r.ctb = ++ctbCode_;
+            r.estab = 1;
+            r.obj = ++objCode_;
+            r.conta = c.tmpl->conta;
+            r.item = r.obj;
+            r.nf = 900100 + r.obj;  // no draw: company 2's random choices stay as they were
+            r.date = c.compra;
+            r.value = c.value;
+            r.pct4 = AccountRate4(r.conta);
+            r.cc = c.tmpl->cc.front();
+            r.lf = c.tmpl->lf.front();
+            r.baixado = true;
+            W(tObj_, {company_->code, r.obj, c.descr, "PAT-" + Pad(900100 + r.obj, 6), Val::Date(r.date),
+                      Val::Money(r.value), r.qty, Val::Money(0), 1});
+            WriteRec(r);
+            WriteAlloc(tObjCc_, r.ctb, r.cc, 0, r.date, r.qty, r.value);
+            WriteAlloc(tObjLf_, r.ctb, r.lf, 0, r.date, r.qty, r.value);
+            const std::int64_t acc = ObjCharges(r, MonthOfDay(r.date) + 1, MonthOfDay(c.baixa), r.acum,
+                                                MonthlyCharge(r.value, r.pct4), {{r.cc, r.value}}, {{r.lf, r.value}});
+            WriteObjBaixa(r, c.baixa, r.value, c.tipo, r.qty, false, std::string(), r.value - acc);
+        }
+    }
 };
 
 }  // namespace

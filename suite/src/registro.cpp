@@ -4,6 +4,21 @@
 
 #include "suite/TDrunDCPlanoEspec.h"
 #include "suite/TDrunDCPlanoEspecImob.h"
+#include "suite/TVaelDPGerarSaldoEncargoCCusto.h"
+#include "suite/TVaelDPGerarSaldoEncargoCtb.h"
+#include "suite/TVaelDPGerarSaldoEncargoLFisico.h"
+// Ledger modules.
+#include "suite/TVaelDPGerarRazaoCentroCusto.h"
+#include "suite/TVaelDPGerarRazaoContaCtb.h"
+#include "suite/TVaelDPGerarRazaoLocalFisico.h"
+#include "suite/TVaelDPRazaoCentroCusto.h"
+#include "suite/TVaelDPRazaoContaCtb.h"
+#include "suite/TVaelDPRazaoLocalFisico.h"
+#include "suite/TVaelDPConsultaItem.h"
+// Asset-item registers in book form.
+#include "suite/TVaelDPConsultaAglutinacao.h"
+#include "suite/TVaelDPRelacBensTransf.h"
+#include "suite/TVaelDPRelacGeralBem.h"
 
 namespace vael::suite {
 
@@ -18,6 +33,26 @@ struct TModulo {
 const TModulo kModulos[] = {
     {"TDrunDCPlanoEspec", RegistrarTDrunDCPlanoEspec},
     {"TDrunDCPlanoEspecImob", RegistrarTDrunDCPlanoEspecImob},
+    // Charge balances over the trees (charges and balances).
+    {"TVaelDPGerarSaldoEncargoCtb", RegistrarTVaelDPGerarSaldoEncargoCtb},
+    {"TVaelDPGerarSaldoEncargoCCusto", RegistrarTVaelDPGerarSaldoEncargoCCusto},
+    {"TVaelDPGerarSaldoEncargoLFisico", RegistrarTVaelDPGerarSaldoEncargoLFisico},
+    // Ledger modules.
+    {"TVaelDPGerarRazaoContaCtb", RegistrarTVaelDPGerarRazaoContaCtb},
+    {"TVaelDPGerarRazaoCentroCusto", RegistrarTVaelDPGerarRazaoCentroCusto},
+    {"TVaelDPGerarRazaoLocalFisico", RegistrarTVaelDPGerarRazaoLocalFisico},
+    {"TVaelDPRazaoContaCtb", RegistrarTVaelDPRazaoContaCtb},
+    {"TVaelDPRazaoCentroCusto", RegistrarTVaelDPRazaoCentroCusto},
+    {"TVaelDPRazaoLocalFisico", RegistrarTVaelDPRazaoLocalFisico},
+    {"TVaelDPConsultaItem", RegistrarTVaelDPConsultaItem},
+    // Asset-item registers in book form (the three allocation kinds of the general register).
+    {"TVaelDPRelacGeralBemContaContabil", RegistrarTVaelDPRelacGeralBemContaContabil},
+    {"TVaelDPRelacGeralBemCentroCusto", RegistrarTVaelDPRelacGeralBemCentroCusto},
+    {"TVaelDPRelacGeralBemLocalFisico", RegistrarTVaelDPRelacGeralBemLocalFisico},
+    {"TVaelDPConsultaAglutinacao", RegistrarTVaelDPConsultaAglutinacao},
+    {"TVaelDPRelacBensTransfContaContabil", RegistrarTVaelDPRelacBensTransfContaContabil},
+    {"TVaelDPRelacBensTransfCentroCusto", RegistrarTVaelDPRelacBensTransfCentroCusto},
+    {"TVaelDPRelacBensTransfLocalFisico", RegistrarTVaelDPRelacBensTransfLocalFisico},
 };
 
 // Runs when the shared library is loaded: every object file of a shared library is linked in,

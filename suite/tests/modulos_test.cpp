@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -79,7 +80,12 @@ std::vector<Linha> Linhas(korm::TnClientDataSet& ds, const char* conta, const ch
 }  // namespace
 
 TEST(Registro, EveryModuleIsRegisteredWhenTheLibraryLoads) {
-    ASSERT_EQ(vael::suite::ModulosDaSuite().size(), 2u);
+    // Every module of the suite, each named once.
+    const std::vector<std::string> modulos = vael::suite::ModulosDaSuite();
+    ASSERT_EQ(modulos.size(), 19u);
+    EXPECT_EQ(std::set<std::string>(modulos.begin(), modulos.end()).size(), modulos.size());
+    for (const char* nome : {"TDrunDCPlanoEspec", "TDrunDCPlanoEspecImob"})
+        EXPECT_NE(std::find(modulos.begin(), modulos.end(), nome), modulos.end()) << nome;
     for (const std::string& nome : vael::suite::ModulosDaSuite()) EXPECT_TRUE(korm::DataModuleRegistered(nome)) << nome;
     // Asking again changes nothing.
     vael::suite::RegistrarModulos();

@@ -108,6 +108,7 @@ struct SectionRt {
     double height = 0;
     std::uint32_t background = 0xFFFFFF;
     double keepHeight = 0;  // height of the section kept with this one on its page
+    bool zebrado = false;   // the report striped its next print through ZebrarSection
     std::vector<TnpqLabel*> labels;
 };
 
@@ -145,6 +146,19 @@ struct TnrwReport::Impl {
     TPageSink sink;
     TProgressCallback progress;
     std::vector<int> zebra, troca;
+    std::uint32_t corListas = 0xFFFFFF;  // the engine's own stripe colour for listed sections
+
+    // A listed section whose print the report did not stripe itself takes the engine's colour;
+    // a section of the colour-change list then switches it for the next one.
+    void StripeListed(SectionRt& s) {
+        const bool proprio = s.zebrado;
+        s.zebrado = false;
+        if (proprio || inHeader > 0) return;
+        if (std::find(zebra.begin(), zebra.end(), s.number) == zebra.end()) return;
+        s.background = corListas;
+        if (std::find(troca.begin(), troca.end(), s.number) != troca.end())
+            corListas = corListas == 0xDDDDDD ? 0xFFFFFFu : 0xDDDDDDu;
+    }
 
     SectionRt* find(int n) {
         if (n < 0 || n >= static_cast<int>(sectionSlot.size())) return nullptr;
@@ -319,6 +333,7 @@ void TnrwReport::RepPrintSection(int n) {
                                  " pt) não cabe numa página vazia (espaço livre " + FmtPt(d.bottom - d.cursor) +
                                  " pt).");
     }
+    d.StripeListed(s);
     EmitSection(d, s);
     if (d.inHeader == 0) d.pageStart = false;
 
@@ -352,6 +367,7 @@ std::uint32_t TnrwReport::SectionColor(int section) const { return d_->need(sect
 void TnrwReport::SetStripeLists(std::vector<int> zebra, std::vector<int> trocaCor) {
     d_->zebra = std::move(zebra);
     d_->troca = std::move(trocaCor);
+    d_->corListas = clZebraBranco;
 }
 const std::vector<int>& TnrwReport::StripeSections() const { return d_->zebra; }
 const std::vector<int>& TnrwReport::ColourChangeSections() const { return d_->troca; }
@@ -535,6 +551,7 @@ void TnrwReport::WrapText(rtl::TStringList& lines, TnpqLabel* label, bool breakL
 void ZebrarSection(TnrwReport* report, int section, std::uint32_t& colour, bool toggle) {
     const bool grey = colour == clZebraCinza;
     report->SetSectionColor(section, grey ? clZebraCinza : clZebraBranco);
+    report->d_->need(section).zebrado = true;
     if (toggle) colour = grey ? clZebraBranco : clZebraCinza;
 }
 

@@ -390,6 +390,14 @@ TEST(Labels, TextLongerThanItsLabel) {
         {"", 0, ""},
         {"1-2", 2, "1\u2026"},                     // a sign only in front: an interval is a text
         {"qualquer texto", -1, "qualquer texto"},  // no width: no limit
+        // Leading blanks that alone fill the label are drawn as a proportional face's blanks:
+        // floor(n × 23 / 50) of ours.
+        {std::string(177, ' ') + "**", 120, std::string(81, ' ') + "**"},
+        {std::string(246, ' ') + "**", 120, std::string(113, ' ') + "**"},
+        {std::string(246, ' ') + "**", 100, "\u2026"},                    // still too wide: cut (once condensed)
+        {std::string(72, ' ') + "**", 120, std::string(72, ' ') + "**"},  // fits: unchanged
+        {std::string(72, ' ') + "**", 73, "\u2026"},                      // fewer blanks than the label: not condensed
+        {std::string(30, ' '), 10, ""},                                   // blanks only: nothing to show
     };
     for (const auto& c : cases) EXPECT_EQ(FitText(c.text, c.chars), c.shown) << c.text << " in " << c.chars;
 
@@ -471,6 +479,43 @@ TEST(Striping, PaintThenToggle) {
         EXPECT_EQ(r->PageLog().sections.back().background, c.painted) << std::hex << c.start;
         EXPECT_EQ(colour, c.after) << std::hex << c.start;
     }
+}
+
+// Listed sections (CriarListaSectionsParaZebrar) that the report does not stripe itself take the
+// engine's own colour, white first, switched after each section of the colour-change list; a print
+// the report striped through ZebrarSection keeps the report's colour and leaves the engine's alone.
+TEST(Striping, ListedSectionsTheReportDoesNotStripe) {
+    auto r = MakeReport();
+    r->SetStripeLists({4, 5, 6}, {4});
+    std::uint32_t colour = clZebraCinza;
+    bool reportStripes = false;
+    r->OnBeforeSection = [&](void*, int s) {
+        if (reportStripes && s == 4) ZebrarSection(r.get(), 4, colour, false);
+    };
+    struct Step {
+        int section;
+        bool byReport;
+        std::uint32_t painted;
+    };
+    const Step steps[] = {
+        {4, false, 0xFFFFFF},                        // engine: white, then grey (4 changes colour)
+        {5, false, 0xDDDDDD},                        // listed, no change: the current grey
+        {4, true, 0xDDDDDD},                         // the report's grey; the engine's colour stays grey
+        {4, false, 0xDDDDDD},                        // engine again: grey, then white
+        {6, false, 0xFFFFFF}, {7, false, 0xFFFFFF},  // not listed: its own background, untouched
+        {4, false, 0xFFFFFF},
+    };
+    for (const auto& st : steps) {
+        reportStripes = st.byReport;
+        r->RepPrintSection(st.section);
+        EXPECT_EQ(r->PageLog().sections.back().background, st.painted)
+            << "section " << st.section << " at step " << (&st - steps);
+    }
+    // Without lists nothing is painted by the engine.
+    auto plain = MakeReport();
+    plain->RepPrintSection(4);
+    plain->RepPrintSection(4);
+    EXPECT_EQ(plain->PageLog().sections.back().background, 0xFFFFFFu);
 }
 
 TEST(Functions, FisVMontarHistThroughTheSchema) {

@@ -78,8 +78,11 @@ public:
     void SetSectionColor(int section, std::uint32_t colour);
     std::uint32_t SectionColor(int section) const;
 
-    // Stripe lists announced by the report class (recorded; the engine paints only through
-    // ZebrarSection).
+    // Stripe lists announced by the report class (CriarListaSectionsParaZebrar,
+    // CriarListaSectionsTrocaCor). A print of a section of the first list that the report did not
+    // stripe itself (no ZebrarSection for it since its last print) is painted by the engine in its
+    // own alternating colour, white first; a section of the second list then switches that
+    // colour. Setting the lists restarts the colour at white.
     void SetStripeLists(std::vector<int> zebra, std::vector<int> trocaCor);
     const std::vector<int>& StripeSections() const;
     const std::vector<int>& ColourChangeSections() const;
@@ -101,6 +104,7 @@ public:
     struct Impl;  // engine-internal state
 
 private:
+    friend void ZebrarSection(TnrwReport* report, int section, std::uint32_t& colour, bool toggle);
     std::unique_ptr<Impl> d_;
 };
 

@@ -63,6 +63,7 @@ inline bool ReadsAsFigure(std::string_view text) {
 inline constexpr std::string_view kCutMark = "\u2026";  // "…", one character wide
 
 // What a label of `chars` characters shows of `text`:
+//   - leading blanks that alone fill the label are condensed first (CondenseLeadingBlanks);
 //   - the text itself when it fits (blanks at its end do not count);
 //   - a figure (ReadsAsFigure) that does not fit: a fill of '#' over the whole width, so that a
 //     number is never shown as a different number;
@@ -70,7 +71,25 @@ inline constexpr std::string_view kCutMark = "\u2026";  // "…", one character 
 //     is visible.
 // A label narrower than one character still shows one '#' or "…" for a text that does not fit;
 // a negative count means no limit.
-inline std::string FitText(std::string_view text, long chars) {
+// Leading blanks that alone fill a label were counted for a proportional face, whose blank is far
+// narrower than a letter (the no-movement page of the book registers draws its second diagonal
+// with 177 to 246 of them). Such a run is drawn at a proportional blank's width: n blanks show as
+// floor(n × 23 / 50), 0.46 of our advance (a blank of 0.278 em against 0.6 em). A text with fewer
+// leading blanks than the label holds, or with nothing after them, is returned unchanged.
+inline std::string CondenseLeadingBlanks(std::string_view text, long chars) {
+    std::size_t lead = 0;
+    while (lead < text.size() && text[lead] == ' ') ++lead;
+    if (chars < 0 || lead == text.size() || lead < static_cast<std::size_t>(chars)) return std::string(text);
+    return std::string(lead * 23 / 50, ' ') + std::string(text.substr(lead));
+}
+
+inline std::string FitText(std::string_view given, long chars) {
+    std::string condensed;
+    std::string_view text = given;
+    if (chars >= 0 && !given.empty() && given.front() == ' ') {
+        condensed = CondenseLeadingBlanks(given, chars);
+        text = condensed;
+    }
     if (chars < 0 || Utf8Chars(text) <= static_cast<std::size_t>(chars)) return std::string(text);
     std::string_view shown = text;
     while (!shown.empty() && shown.back() == ' ') shown.remove_suffix(1);

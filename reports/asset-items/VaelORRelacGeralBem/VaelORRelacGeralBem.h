@@ -1,0 +1,73 @@
+// General register of the asset items in book form: for each selected company, the items grouped
+// by establishment and allocation code (ledger account, cost centre or physical location, chosen
+// by "pAlocacao"), with acquisition value, accumulated and period charges and residual value,
+// in analytic, synthetic or month-by-month form. The rows come typed from the suite module
+// "TVaelDPRelacGeralBem" + pAlocacao; the book page mechanics are the LivroBens family's.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "LivroBens.h"
+#include "dataaccess/datamodule.h"
+#include "dataset/dataset.h"
+#include "engine/report.h"
+#include "runtime/core.h"
+
+namespace vael::VaelORRelacGeralBem {
+
+class TVaelORRelacGeralBem : public asset_items::TLivroBens {
+    KORM_REPORT_CLASS(TVaelORRelacGeralBem, asset_items::TLivroBens)
+
+public:
+    std::string Versao() override;
+    std::vector<int> CriarListaSectionsParaZebrar() override;
+    void ImprimirInterno() override;
+    void DoParamEnter(void* sender, korm::TnpqParamItem* item) override;
+    void DoParamExit(void* sender, korm::TnpqParamItem* item) override;
+
+protected:
+    const asset_items::TValoresLivro& Valores() const override;
+    std::vector<std::pair<int, int>> ParesDeTeste(int section) const override;
+
+private:
+    void ValidarParams();
+    void AssociarFields();
+    void CriarCabecalho(korm::TRunScope& execucao);
+    void ControlarCabecalho();
+    void GerarDados(korm::TRunScope& execucao);
+    void CopiarDadosAnalitico(korm::TnClientDataSet& origem);
+    void CopiarDadosSintetico(korm::TnClientDataSet& origem);
+    bool LocalizarRegistro(const rtl::VariantArray& chave);
+    void ListarDados();
+    void ImprimirTitulo();
+    void ImprimirRegAnalitico();
+    void ImprimirDescricao();
+    void ImprimirDocumento();
+    void ImprimirRegSintetico();
+    void ImprimirTotal();
+    bool BemPossuiAdicao();
+    void ImprimirCabAnaliticoMesAMes();
+    void ImprimirRegAnaliticoMesAMes(rtl::TDateTime _APeriodo);
+    void ImprimirRodAnaliticoMesAMes();
+    void ListarMesAMes();
+    void CopiarLinha(korm::TnClientDataSet& origem);
+    korm::TField& C(const char* nome) { return curDados->FieldByName(nome); }
+
+    int FNumFolha = 1, FNumLivro = 1;
+    int ARelacionarContaCtb = 0, AModelo = 0;
+    std::string FCodigoEstab, FAlocacao, FCodigoLocal;
+    bool FRelacContaCtb = false, FExibirLivro = false, FListarMesAMes = false, FListarDadosAdicionais = false;
+    korm::TnDMPowerParam* FDM = nullptr;
+    korm::TnClientDataSet* curDados = nullptr;
+    korm::TnClientDataSet* curDadosClone = nullptr;
+    double FTotalTaxaDeprec = 0, FTotalTaxaDeprecAdic = 0, FTotalDeprec = 0;
+    int FBandaDados = 10;
+    int FUltimoCodigoBem = -1;
+    int FOrdem = 1;
+    rtl::TDateTime ADataFinal, ADataInicial;
+    int AFormaDeprec = 0;
+};
+
+}  // namespace vael::VaelORRelacGeralBem

@@ -1,0 +1,176 @@
+#include "VaelORPatrimonioAglutinado.h"
+
+#include "dataaccess/interval.h"
+#include "dataaccess/literals.h"
+#include "dataaccess/sql.h"
+#include "runtime/convert.h"
+#include "runtime/format.h"
+#include "runtime/strings.h"
+
+namespace vael::VaelORPatrimonioAglutinado {
+
+namespace {
+
+const char* const kSQLObjetos =
+    "select G.CODIGOPATRIMONIOOBJCTB CODIGOAGLUTINADO ,A.CONTACTB ,P.CLASSIFCONTA ,O.DESCRPATRIMONIO "
+    ",A.VALORPATRIMONIO from PATRIMONIOOBJCTB A join PATRIMONIOOBJ O on O.CODIGOEMPRESA = A.CODIGOEMPRESA and "
+    "O.CODIGOPATRIMONIOOBJ = A.CODIGOPATRIMONIOOBJ join PLANOESPEC P on P.CODIGOEMPRESA = A.CODIGOEMPRESA and "
+    "P.CONTACTB = A.CONTACTB join PATRIMONIOOBJGRUPO G on G.CODIGOEMPRESA = A.CODIGOEMPRESA and "
+    "G.CODIGOPATRIMONIOOBJCTBORI = A.CODIGOPATRIMONIOOBJCTB where A.CODIGOEMPRESA = :pCodigoEmpresa and "
+    "A.CODIGOESTAB = :pCodigoEstab ";
+
+const char* const kSQLAglutinacao =
+    "select distinct G.CODIGOPATRIMONIOOBJCTB CODIGOAGLUTINADO ,A.CONTACTB ,A.DATALCTOPAT ,A.NUMERONF "
+    ",P.CLASSIFCONTA ,O.DESCRPATRIMONIO ,O.VALORPATRIMONIO from PATRIMONIOOBJCTB A join PLANOESPEC P on "
+    "P.CODIGOEMPRESA = A.CODIGOEMPRESA and P.CONTACTB = A.CONTACTB join PATRIMONIOOBJ O on O.CODIGOEMPRESA = "
+    "A.CODIGOEMPRESA and O.CODIGOPATRIMONIOOBJ = A.CODIGOPATRIMONIOOBJ join PATRIMONIOOBJGRUPO G on "
+    "G.CODIGOEMPRESA = A.CODIGOEMPRESA and G.CODIGOPATRIMONIOOBJCTB = A.CODIGOPATRIMONIOOBJCTB where "
+    "A.CODIGOEMPRESA = :pCodigoEmpresa and A.CODIGOESTAB = :pCodigoEstab and A.DATALCTOPAT between :pDataInicial "
+    "and :pDataFinal ";
+
+}  // namespace
+
+std::string TVaelORPatrimonioAglutinado::Versao() { return "[versao: 1.1.26.0]"; }
+
+void TVaelORPatrimonioAglutinado::DoParamChange(void*, korm::TnpqParamItem* item) {
+    korm::DoParamChangeLivro(Report, item);
+}
+void TVaelORPatrimonioAglutinado::DoParamEnter(void*, korm::TnpqParamItem*) {}
+void TVaelORPatrimonioAglutinado::DoParamExit(void*, korm::TnpqParamItem*) {}
+
+void TVaelORPatrimonioAglutinado::ImprimirInterno() {
+    if (Query == nullptr || Query->IsEmpty()) return;
+
+    FDataInicial = rtl::StrToDateDef(RepParam("pDataInicial"), rtl::TDateTime(0));
+    FDataFinal = rtl::StrToDateDef(RepParam("pDataFinal"), rtl::TDateTime(0));
+    const std::string textoEstab = RepParam("pCodigoEstab");
+    FMultiplaSelecaoFilial = rtl::StrToIntDef(textoEstab, 0) == 0;
+    FExibirLivro = rtl::StrToIntDef(RepParam("pExibirLivro"), 0) == 1;
+    const int numFolha = rtl::StrToIntDef(RepParam("pNumFolha"), 1);
+    const int numLivro = rtl::StrToIntDef(RepParam("pNumLivro"), 1);
+    if (FDataInicial > FDataFinal) throw rtl::Exception("A data inicial deve ser inferior a data final.");
+    // Parsed before anything exists, so that a text that is no interval stops the run at once.
+    FFiltroContaCtb = korm::FilterInterval({"A.CONTACTB"}, rtl::Trim(RepParam("pContaCTB")), {1}, true, 3);
+
+    const int ixCodigoEstab = Query->FieldByName("CODIGOESTAB").Index();
+    const int ixCodigoEmpresa = Query->FieldByName("CODIGOEMPRESA").Index();
+    ixApelidoEstab = Query->FieldByName("APELIDOESTAB").Index();
+    curObjetos = nullptr;
+    curAglutinacao = nullptr;
+
+    korm::TRunScope execucao(*this);
+    execucao.LiberarAoFim(curObjetos);
+    execucao.LiberarAoFim(curAglutinacao);
+    execucao.CriarCabecalho({.ModoLivro = FExibirLivro,
+                             .QuatroDigitos = FExibirLivro,
+                             .LegendaFolha = FExibirLivro,
+                             .Larguras = {11, 11},
+                             .SecaoTitulos = kSecaoTitulos,
+                             .PrimeiraFolha = numFolha,
+                             .NumeroLivro = numLivro,
+                             .TextoEstab = rtl::Trim(textoEstab)});
+
+    const int total = Query->RecordCount();
+    Query->First();
+    int linha = 0;
+    while (!Query->Eof()) {
+        ++linha;
+        FCodigoEstab = Query->Fields(ixCodigoEstab).AsInteger();
+        FCodigoEmpresa = Query->Fields(ixCodigoEmpresa).AsInteger();
+        CarregarAglutinacao();
+        if (!curAglutinacao->IsEmpty()) {
+            CarregarObjetos();
+            if (!curObjetos->IsEmpty()) {
+                FCabecalho->Executar(FCodigoEmpresa);
+                ListarAglutinacoes();
+            }
+        }
+        Report->CSLShowProgress(linha, total);
+        Query->Next();
+    }
+}
+
+void TVaelORPatrimonioAglutinado::CarregarAglutinacao() {
+    const rtl::VariantArray valores = {FCodigoEmpresa, FCodigoEstab, FDataInicial, FDataFinal};
+    if (curAglutinacao != nullptr) {
+        korm::RefreshSQL(curAglutinacao, valores, true);
+        return;
+    }
+    std::string sql = kSQLAglutinacao;
+    if (!FFiltroContaCtb.empty()) sql += " " + FFiltroContaCtb;
+    curAglutinacao = korm::ExecutarSQL(sql, valores, true, true, -1, "", nullptr, true);
+    curAglutinacao->SetIndexFieldNames("DATALCTOPAT;CLASSIFCONTA;CONTACTB;CODIGOAGLUTINADO");
+    auto indice = [this](const char* nome) { return curAglutinacao->FieldByName(nome).Index(); };
+    ixAgl_CodigoAglutinado = indice("CODIGOAGLUTINADO");
+    ixAgl_ContaCtb = indice("CONTACTB");
+    ixAgl_DataLctoPat = indice("DATALCTOPAT");
+    ixAgl_NumeroNF = indice("NUMERONF");
+    ixAgl_ClassifConta = indice("CLASSIFCONTA");
+    ixAgl_DescrPatrimonio = indice("DESCRPATRIMONIO");
+    ixAgl_ValorPatrimonio = indice("VALORPATRIMONIO");
+}
+
+void TVaelORPatrimonioAglutinado::CarregarObjetos() {
+    const rtl::VariantArray valores = {FCodigoEmpresa, FCodigoEstab};
+    if (curObjetos != nullptr) {
+        // The refresh drops the filter of the last group listed, so the next establishment's
+        // origins are all seen again.
+        korm::RefreshSQL(curObjetos, valores, true);
+        return;
+    }
+    // Origins of one group that share classification and account keep the order they arrive in;
+    // the ORDER BY makes that order the same on every database.
+    curObjetos = korm::ExecutarSQL(std::string(kSQLObjetos) + "order by A.CODIGOPATRIMONIOOBJCTB", valores, true, true,
+                                   -1, "", nullptr, true);
+    curObjetos->SetIndexFieldNames("CODIGOAGLUTINADO;CLASSIFCONTA;CONTACTB");
+    auto indice = [this](const char* nome) { return curObjetos->FieldByName(nome).Index(); };
+    ixObj_CodigoAglutinado = indice("CODIGOAGLUTINADO");
+    ixObj_ContaCtb = indice("CONTACTB");
+    ixObj_ClassifConta = indice("CLASSIFCONTA");
+    ixObj_DescrPatrimonio = indice("DESCRPATRIMONIO");
+    ixObj_ValorPatrimonio = indice("VALORPATRIMONIO");
+}
+
+void TVaelORPatrimonioAglutinado::ListarAglutinacoes() {
+    if (FMultiplaSelecaoFilial) {
+        ImprimirDescricao("Filial: " + Query->Fields(ixApelidoEstab).AsString());
+        LinhaEmBranco();
+    }
+    auto agl = [this](int ix) -> korm::TField& { return curAglutinacao->Fields(ix); };
+    auto obj = [this](int ix) -> korm::TField& { return curObjetos->Fields(ix); };
+    for (curAglutinacao->First(); !curAglutinacao->Eof();) {
+        RepParam("RData", agl(ixAgl_DataLctoPat).AsString());
+        RepParam("RNumeroNF", rtl::FormatFloat("000000", agl(ixAgl_NumeroNF).AsInteger()));
+        RepParam("RContabil", agl(ixAgl_ContaCtb).AsString());
+        RepParam("RDescricao", agl(ixAgl_ClassifConta).AsString() + "  " + agl(ixAgl_DescrPatrimonio).AsString());
+        RepParam("RValor", rtl::FormatFloat("#,##0.00", agl(ixAgl_ValorPatrimonio).AsFloat()));
+        Report->RepPrintSection(kSecaoRegistro);
+        LinhaEmBranco();
+        RepParam("RData", std::string());
+        RepParam("RNumeroNF", std::string());
+
+        curObjetos->SetFilter(korm::ValorParaFiltro(agl(ixAgl_CodigoAglutinado), "=", true));
+        curObjetos->SetFiltered(true);
+        for (curObjetos->First(); !curObjetos->Eof(); curObjetos->Next()) {
+            RepParam("RContabil", obj(ixObj_ContaCtb).AsString());
+            RepParam("RDescricao", obj(ixObj_ClassifConta).AsString() + "  " + obj(ixObj_DescrPatrimonio).AsString());
+            RepParam("RValor", rtl::FormatFloat("#,##0.00", obj(ixObj_ValorPatrimonio).AsFloat()));
+            Report->RepPrintSection(kSecaoRegistro);
+            LinhaEmBranco();
+        }
+        curAglutinacao->Next();
+        LinhaEmBranco();
+    }
+}
+
+void TVaelORPatrimonioAglutinado::ImprimirDescricao(const std::string& texto) {
+    RepParam("RTexto", texto);
+    Report->RepPrintSection(kSecaoTexto);
+}
+
+void TVaelORPatrimonioAglutinado::LinhaEmBranco() {
+    RepParam("RTexto", std::string());
+    if (Report->CanPrintSection(kSecaoTexto)) Report->RepPrintSection(kSecaoTexto);
+}
+
+}  // namespace vael::VaelORPatrimonioAglutinado

@@ -1,0 +1,533 @@
+#include "VaelORRelacaoGeral.h"
+
+#include "dataaccess/interval.h"
+#include "dataaccess/literals.h"
+#include "dataaccess/sql.h"
+#include "dataaccess/valuehelpers.h"
+#include "runtime/convert.h"
+#include "runtime/format.h"
+#include "runtime/strings.h"
+
+namespace vael::VaelORRelacaoGeral {
+
+namespace {
+
+constexpr const char* kMoeda = "#,##0.00";
+constexpr const char* kItem = "0000000000";
+
+std::string Moeda(double v) { return rtl::FormatFloat(kMoeda, v); }
+
+// Names of the cost-centre (kind 2) and location (kind 3) tables and columns.
+struct TNomesTipo {
+    const char* codigo;
+    const char* descr;
+    const char* classif;
+    const char* tipo;
+    const char* alocacao;
+    const char* mestre;
+    const char* encargo;
+    const char* legenda;
+};
+const TNomesTipo kCentroCusto{"CODIGOCENTROCUSTO",   "DESCRCENTROCUSTO", "CLASSIFCENTROCUSTO",  "TIPOCENTROCUSTO",
+                              "PATRIMONIOOBJCCUSTO", "CENTROCUSTO",      "PATRIMONIOENCCCUSTO", "Centro de Custo"};
+const TNomesTipo kLocalFisico{"CODIGOLOCALFISICO",    "DESCRLOCALFISICO", "CLASSIFLOCALFISICO",   "TIPOLOCALFISICO",
+                              "PATRIMONIOOBJLFISICO", "LOCALFISICO",      "PATRIMONIOENCLFISICO", "Local Físico"};
+
+const TNomesTipo& NomesTipo(int tipo) { return tipo == 2 ? kCentroCusto : kLocalFisico; }
+
+// The two SELECTs of kinds 2 and 3, written once with the kind's names as {markers}.
+const char* const kSQLTipoInicio =
+    "select distinct(PC.{COD}) ,P.CODIGOPATRIMONIOOBJCTB ,(select sum(PB.VALORBAIXA) from PATRIMONIOOBJBAIXA PB "
+    "where PB.CODIGOEMPRESA = PC.CODIGOEMPRESA and PB.CODIGOPATRIMONIOOBJCTB = PC.CODIGOPATRIMONIOOBJCTB and "
+    "PB.DATABAIXA < :pDataFinal) VALORBAIXA ,(select sum(E.VALORENCARGO) from {ENC} E where E.CODIGOEMPRESA = "
+    "PC.CODIGOEMPRESA and E.CODIGOPATRIMONIOOBJCTB = PC.CODIGOPATRIMONIOOBJCTB and E.{COD} = PC.{COD} and "
+    "E.DATAINICIAL <= :pDataFinal) VALORENCARGO ,(select sum(E.VALORENCARGO) from {ENC} E where E.CODIGOEMPRESA = "
+    "P.CODIGOEMPRESA and E.CODIGOPATRIMONIOOBJCTB = PC.CODIGOPATRIMONIOOBJCTB and E.{COD} = PC.{COD} and "
+    "E.DATAINICIAL between :pDataInicial and :pDataFinal) VALORENCARGOPERIODO ,P.CODIGOESTAB ,P.VALORENCARGOACUM ";
+const char* const kSQLTipoSintetico =
+    ",P.VALORPATRIMONIO ,PT.{DESCR} ,PT.{CLASSIF} ,PT.{TIPO} ,PO.QUANTIDADE from {ALOC} PC join PATRIMONIOOBJCTB P "
+    "on P.CODIGOEMPRESA = PC.CODIGOEMPRESA and P.CODIGOPATRIMONIOOBJCTB = PC.CODIGOPATRIMONIOOBJCTB join {MESTRE} PT "
+    "on PC.CODIGOEMPRESA = PT.CODIGOEMPRESA and PC.{COD} = PT.{COD} join PATRIMONIOOBJ PO on PO.CODIGOEMPRESA = "
+    "P.CODIGOEMPRESA and PO.CODIGOPATRIMONIOOBJ = P.CODIGOPATRIMONIOOBJ left join PATRIMONIOOBJBAIXA BA on "
+    "BA.CODIGOEMPRESA = PC.CODIGOEMPRESA and BA.CODIGOPATRIMONIOOBJCTB = PC.CODIGOPATRIMONIOOBJCTB and "
+    "BA.DATABAIXA <= :pDataFinal where PC.DATALCTOPAT <= :pDataFinal and P.CODIGOEMPRESA = :pCodigoEmpresa and "
+    "P.CODIGOESTAB = :pCodigoEstab and BA.DATABAIXA is null ";
+const char* const kSQLTipoAnalitico =
+    ",PC.VALORPATRIMONIO ,PT.{DESCR} ,PT.{CLASSIF} ,PT.{TIPO} ,PC.QUANTIDADE ,P.CONTACTB ,PE.DESCRCONTA "
+    ",PE.CLASSIFCONTA ,P.NUMEROITEM ,P.NUMEROADICAO ,PO.DESCRPATRIMONIO ,PO.NUMEROCHAP ,PO.DATALCTOPAT "
+    ",P.PERCENTENCARGO from {ALOC} PC join PATRIMONIOOBJCTB P on P.CODIGOEMPRESA = PC.CODIGOEMPRESA and "
+    "P.CODIGOPATRIMONIOOBJCTB = PC.CODIGOPATRIMONIOOBJCTB join {MESTRE} PT on PC.CODIGOEMPRESA = PT.CODIGOEMPRESA "
+    "and PC.{COD} = PT.{COD} join PLANOESPEC PE on PE.CODIGOEMPRESA = P.CODIGOEMPRESA and PE.CONTACTB = P.CONTACTB "
+    "join PATRIMONIOOBJ PO on PO.CODIGOEMPRESA = P.CODIGOEMPRESA and PO.CODIGOPATRIMONIOOBJ = P.CODIGOPATRIMONIOOBJ "
+    "left join PATRIMONIOOBJBAIXA BA on BA.CODIGOEMPRESA = PC.CODIGOEMPRESA and BA.CODIGOPATRIMONIOOBJCTB = "
+    "PC.CODIGOPATRIMONIOOBJCTB and BA.DATABAIXA <= :pDataFinal where P.DATALCTOPAT <= :pDataFinal and "
+    "P.CODIGOEMPRESA = :pCodigoEmpresa and P.CODIGOESTAB = :pCodigoEstab and BA.DATABAIXA is null ";
+
+std::string Descricao(korm::TField& chapa, korm::TField& descr) {
+    return (chapa.IsNull() ? std::string() : "Chap.:" + chapa.AsString() + " - Descr.:") + descr.AsString();
+}
+
+}  // namespace
+
+void TRecTotal::Somar(const TRecTotal& outro) {
+    ValorPatrimonio += outro.ValorPatrimonio;
+    ValorEncargo += outro.ValorEncargo;
+    ValorResidual += outro.ValorResidual;
+    ValorEncargoPeriodo += outro.ValorEncargoPeriodo;
+}
+
+std::string TVaelORRelacaoGeral::Versao() { return "[versao: 1.1.29.0]"; }
+
+void TVaelORRelacaoGeral::DoParamChange(void*, korm::TnpqParamItem* item) { korm::DoParamChangeLivro(Report, item); }
+void TVaelORRelacaoGeral::DoParamEnter(void*, korm::TnpqParamItem*) {}
+void TVaelORRelacaoGeral::DoParamExit(void*, korm::TnpqParamItem*) {}
+
+void TVaelORRelacaoGeral::ImprimirInterno() {
+    if (Query == nullptr || Query->IsEmpty()) return;
+
+    FDataInicial = rtl::StrToDateDef(RepParam("pDataInicial"), rtl::TDateTime(0));
+    FDataFinal = rtl::StrToDateDef(RepParam("pDataFinal"), rtl::TDateTime(0));
+    const std::string textoEstab = rtl::Trim(RepParam("pCodigoEstab"));
+    FMultiplaSelecaoFilial = rtl::StrToIntDef(textoEstab, 0) == 0;
+    FModelo = rtl::StrToIntDef(RepParam("pModelo"), 0);
+    FContaCtb = rtl::Trim(RepParam("pContaCtb"));
+    FTipo = rtl::StrToIntDef(RepParam("pTipo"), 0);
+    FRelacionarContaCtb = rtl::StrToIntDef(RepParam("pRelacionarContaCtb"), 0) == 1;
+    FExibirLivro = rtl::StrToIntDef(RepParam("pExibirLivro"), 0) == 1;
+    FNumFolha = rtl::StrToIntDef(RepParam("pNumFolha"), 1);
+    FNumLivro = rtl::StrToIntDef(RepParam("pNumLivro"), 1);
+    if (FDataInicial > FDataFinal) throw rtl::Exception("A data inicial deve ser inferior a data final.");
+    // Parsed here, before anything exists, so that a text that is no interval stops the run
+    // before a line prints. The same account condition limits the data module's result and the
+    // rows that the cost-centre and location lists print.
+    FFiltroContaCtb = korm::FilterInterval("P.CONTACTB", FContaCtb, {1}, true, 3);
+
+    const int ixCodigoEmpresa = Query->FieldByName("CODIGOEMPRESA").Index();
+    const int ixCodigoEstab = Query->FieldByName("CODIGOESTAB").Index();
+    const int ixApelidoEstab = Query->FieldByName("APELIDOESTAB").Index();
+    FDMConsultaItem = nullptr;
+    curItem = nullptr;
+    curTotalCtb = nullptr;
+    curTipo = nullptr;
+
+    korm::TRunScope execucao(*this);
+    execucao.LiberarAoFim(curTotalCtb);
+    execucao.LiberarAoFim(curTipo);
+    execucao.CriarCabecalho({.ModoLivro = FExibirLivro,
+                             .QuatroDigitos = FExibirLivro,
+                             .LegendaFolha = FExibirLivro,
+                             .Larguras = {15, 15, 15},
+                             .SecaoTitulos = FModelo == 1 ? kSecaoTitulosAnalitico : kSecaoTitulosSintetico,
+                             .PrimeiraFolha = FNumFolha,
+                             .NumeroLivro = FNumLivro,
+                             .TextoEstab = textoEstab});
+    FDMConsultaItem = &execucao.Adotar(korm::CriarDMNovo("TVaelDPConsultaItem"));
+
+    FTotalPeriodo.Zerar();
+    const int total = Query->RecordCount();
+    Query->First();
+    int linha = 0;
+    bool primeiraLegenda = true;
+    while (!Query->Eof()) {
+        ++linha;
+        FCodigoEmpresa = Query->Fields(ixCodigoEmpresa).AsInteger();
+        FCodigoEstab = Query->Fields(ixCodigoEstab).AsInteger();
+        const std::string legenda =
+            "Filial  " + rtl::FormatFloat("0000", FCodigoEstab) + "  " + Query->Fields(ixApelidoEstab).AsString();
+        CarregarDados();
+        if (!curItem->IsEmpty()) {
+            FCabecalho->Executar(FCodigoEmpresa);
+            FCabecalho->NumLivro = FNumLivro;
+            FCabecalho->NumFolha = FNumFolha;
+            FTotalFilial.Zerar();
+            if (FMultiplaSelecaoFilial) {
+                if (!primeiraLegenda) LinhaEmBranco();
+                primeiraLegenda = false;
+                ImprimirTexto(legenda);
+            }
+            const bool analitico = FModelo == 1;
+            if (FTipo == 1) {
+                analitico ? ListarAnaliticoConta() : ListarSinteticoConta();
+            } else if (FTipo == 2 || FTipo == 3) {
+                analitico ? ListarAnaliticoTipo() : ListarSinteticoTipo();
+            }
+            if (FMultiplaSelecaoFilial) ImprimirTotal("*** Total " + legenda, FTotalFilial);
+        }
+        Report->CSLShowProgress(linha, total);
+        Query->Next();
+        if (Query->Eof() || Query->Fields(ixCodigoEmpresa).AsInteger() != FCodigoEmpresa) {
+            // Each company closes its own period: a total that is not above zero is not printed
+            // and does not carry into the next company's.
+            if (rtl::MoneySign(FTotalPeriodo.ValorPatrimonio) > 0) {
+                if (FMultiplaSelecaoFilial) LinhaEmBranco();
+                ImprimirTotal("*** Total Período " + rtl::DateToStr(FDataInicial) + " a " + rtl::DateToStr(FDataFinal),
+                              FTotalPeriodo);
+            }
+            FTotalPeriodo.Zerar();
+        }
+    }
+}
+
+void TVaelORRelacaoGeral::CarregarDados() {
+    korm::TnDMParams& p = FDMConsultaItem->Params();
+    p.Param("pCodigoEmpresa").SetValue(rtl::IntToStr(FCodigoEmpresa));
+    p.Param("pCodigoEstab").SetValue(rtl::IntToStr(FCodigoEstab));
+    p.Param("pItem").SetAsInteger(1);
+    p.Param("pDataInicial").SetAsDate(FDataInicial);
+    p.Param("pDataFinal").SetAsDate(FDataFinal);
+    p.Param("pContaCtb").SetAsString(FContaCtb);
+    FDMConsultaItem->ExecutarConsulta();
+    curItem = &FDMConsultaItem->Componente("nClientDataSet");
+    if (curItem->Filtered() || !curItem->Filter().empty()) {
+        curItem->SetFilter("");
+        curItem->SetFiltered(false);
+    }
+    curItem->SetIndexFieldNames("NUMEROITEM;NUMEROADICAO");
+
+    auto indice = [this](const char* nome) { return curItem->FieldByName(nome).Index(); };
+    ixITEM_NUMEROITEM = indice("NUMEROITEM");
+    ixITEM_NUMEROADICAO = indice("NUMEROADICAO");
+    ixITEM_DATALCTOPAT = indice("DATALCTOPAT");
+    ixITEM_QUANTIDADE = indice("QUANTIDADE");
+    ixITEM_VALORPATRIMONIO = indice("VALORPATRIMONIO");
+    ixITEM_VALORENCARGO = indice("ENCARGOS");
+    ixITEM_VALORENCARGOPERIODO = indice("VALORENCARGOPERIODO");
+    ixITEM_DESCRPATRIMONIO = indice("DESCRPATRIMONIO");
+    ixITEM_NUMEROCHAP = indice("NUMEROCHAP");
+    ixITEM_TAXA = indice("TAXAENCARGO");
+    ixITEM_CLASSIF = indice("CLASSIFCONTA");
+    ixITEM_CONTACTB = indice("CONTACTB");
+    ixITEM_NROLCTO = indice("CODIGOPATRIMONIOOBJCTB");
+    ixITEM_TIPOCONTA = indice("TIPOCONTA");
+    ixITEM_DESCRCONTA = indice("DESCRCONTA");
+    MontarTotaisConta();
+}
+
+void TVaelORRelacaoGeral::MontarTotaisConta() {
+    if (curTotalCtb == nullptr) {
+        curTotalCtb = new korm::TnClientDataSet();
+        auto& defs = curTotalCtb->FieldDefs();
+        defs.Add("CONTACTB", korm::TFieldType::ftFloat);
+        defs.Add("QUANTIDADE", korm::TFieldType::ftInteger);
+        defs.Add("VALORPATRIMONIO", korm::TFieldType::ftFloat);
+        defs.Add("VALORENCARGO", korm::TFieldType::ftFloat);
+        defs.Add("VALORENCARGOPERIODO", korm::TFieldType::ftFloat);
+        defs.Add("CLASSIFCONTA", korm::TFieldType::ftString, 30);
+        defs.Add("DESCRCONTA", korm::TFieldType::ftString, 50);
+        defs.Add("TIPOCONTA", korm::TFieldType::ftInteger);
+        curTotalCtb->CreateDataSet();
+        auto indice = [this](const char* nome) { return curTotalCtb->FieldByName(nome).Index(); };
+        ixTOT_CODIGO = indice("CONTACTB");
+        ixTOT_QUANTIDADE = indice("QUANTIDADE");
+        ixTOT_VALORPATRIMONIO = indice("VALORPATRIMONIO");
+        ixTOT_VALORENCARGO = indice("VALORENCARGO");
+        ixTOT_VALORENCARGOPERIODO = indice("VALORENCARGOPERIODO");
+        ixTOT_CLASSIFCONTA = indice("CLASSIFCONTA");
+        ixTOT_DESCRCONTA = indice("DESCRCONTA");
+        ixTOT_TIPO = indice("TIPOCONTA");
+    } else {
+        curTotalCtb->EmptyDataSet();
+    }
+    curTotalCtb->SetIndexFieldNames("CONTACTB");
+    auto tot = [this](int ix) -> korm::TField& { return curTotalCtb->Fields(ix); };
+    auto item = [this](int ix) -> korm::TField& { return curItem->Fields(ix); };
+    for (curItem->First(); !curItem->Eof(); curItem->Next()) {
+        if (curTotalCtb->FindKey({item(ixITEM_CONTACTB).AsFloat()})) {
+            curTotalCtb->Edit();
+            tot(ixTOT_QUANTIDADE).SetAsInteger(tot(ixTOT_QUANTIDADE).AsInteger() + item(ixITEM_QUANTIDADE).AsInteger());
+            tot(ixTOT_VALORPATRIMONIO)
+                .SetAsFloat(tot(ixTOT_VALORPATRIMONIO).AsFloat() + item(ixITEM_VALORPATRIMONIO).AsFloat());
+            tot(ixTOT_VALORENCARGO).SetAsFloat(tot(ixTOT_VALORENCARGO).AsFloat() + item(ixITEM_VALORENCARGO).AsFloat());
+            tot(ixTOT_VALORENCARGOPERIODO)
+                .SetAsFloat(tot(ixTOT_VALORENCARGOPERIODO).AsFloat() + item(ixITEM_VALORENCARGOPERIODO).AsFloat());
+        } else {
+            curTotalCtb->Append();
+            tot(ixTOT_CODIGO).SetAsFloat(item(ixITEM_CONTACTB).AsFloat());
+            tot(ixTOT_QUANTIDADE).SetAsInteger(item(ixITEM_QUANTIDADE).AsInteger());
+            tot(ixTOT_VALORPATRIMONIO).SetAsFloat(item(ixITEM_VALORPATRIMONIO).AsFloat());
+            tot(ixTOT_VALORENCARGO).SetAsFloat(item(ixITEM_VALORENCARGO).AsFloat());
+            tot(ixTOT_VALORENCARGOPERIODO).SetAsFloat(item(ixITEM_VALORENCARGOPERIODO).AsFloat());
+            tot(ixTOT_CLASSIFCONTA).SetAsString(item(ixITEM_CLASSIF).AsString());
+            tot(ixTOT_DESCRCONTA).SetAsString(item(ixITEM_DESCRCONTA).AsString());
+            tot(ixTOT_TIPO).SetAsInteger(item(ixITEM_TIPOCONTA).AsInteger());
+        }
+        curTotalCtb->Post();
+    }
+    curTotalCtb->SetIndexFieldNames("CLASSIFCONTA;TIPOCONTA;DESCRCONTA;CONTACTB");
+    curItem->First();
+}
+
+std::string TVaelORRelacaoGeral::LegendaConta() {
+    return curTotalCtb->Fields(ixTOT_CLASSIFCONTA).AsString() + " - " +
+           curTotalCtb->Fields(ixTOT_DESCRCONTA).AsString();
+}
+
+TRecTotal TVaelORRelacaoGeral::TotalDaLinhaCtb() {
+    TRecTotal t;
+    t.ValorPatrimonio = curTotalCtb->Fields(ixTOT_VALORPATRIMONIO).AsFloat();
+    t.ValorEncargo = curTotalCtb->Fields(ixTOT_VALORENCARGO).AsFloat();
+    t.ValorResidual = t.ValorPatrimonio - t.ValorEncargo;
+    t.ValorEncargoPeriodo = curTotalCtb->Fields(ixTOT_VALORENCARGOPERIODO).AsFloat();
+    return t;
+}
+
+void TVaelORRelacaoGeral::ListarSinteticoConta() {
+    for (curTotalCtb->First(); !curTotalCtb->Eof(); curTotalCtb->Next()) {
+        const TRecTotal t = TotalDaLinhaCtb();
+        ImprimirTotal(LegendaConta(), t);
+        LinhaEmBranco();
+        SomarAoFilialEPeriodo(t);
+    }
+}
+
+void TVaelORRelacaoGeral::PreencherItem() {
+    auto f = [this](int ix) -> korm::TField& { return curItem->Fields(ix); };
+    const double valor = f(ixITEM_VALORPATRIMONIO).AsFloat();
+    const double encargos = f(ixITEM_VALORENCARGO).AsFloat();
+    const double taxa = f(ixITEM_TAXA).AsFloat();
+    RepParam("RNroLcto", f(ixITEM_NROLCTO).AsString());
+    RepParam("RItem", rtl::FormatFloat(kItem, f(ixITEM_NUMEROITEM).AsFloat()));
+    RepParam("RAdicao", f(ixITEM_NUMEROADICAO).AsString());
+    RepParam("RDescricao", Descricao(f(ixITEM_NUMEROCHAP), f(ixITEM_DESCRPATRIMONIO)));
+    RepParam("RQuantidade", f(ixITEM_QUANTIDADE).AsString());
+    RepParam("RValorPatrimonio", Moeda(valor));
+    RepParam("RValorEncargo", Moeda(encargos));
+    RepParam("RValorResidual", Moeda(valor - encargos));
+    RepParam("RValorEncargoPeriodo", Moeda(f(ixITEM_VALORENCARGOPERIODO).AsFloat()));
+    RepParam("RTaxaItem", Moeda(taxa) + " %");
+    RepParam("RDataAquisicao", f(ixITEM_DATALCTOPAT).AsString());
+    RepParam("RPercEncargo", Moeda(korm::Dividir(encargos * 100, valor)));
+    RepParam("RQuotaMensal", Moeda(korm::RoundValor(korm::Dividir(valor, korm::Dividir(100, taxa) * 12), 2)));
+}
+
+void TVaelORRelacaoGeral::ListarAnaliticoConta() {
+    LinhaEmBranco();
+    for (curTotalCtb->First(); !curTotalCtb->Eof(); curTotalCtb->Next()) {
+        ImprimirTexto("Conta Contábil: " + LegendaConta());
+        LinhaEmBranco();
+        curItem->SetFilter(korm::ValorParaFiltro(curTotalCtb->Fields(ixTOT_CODIGO), "=", true));
+        curItem->SetFiltered(true);
+        curItem->First();
+        int itemAtual = -1;
+        int contador = 0;
+        TRecTotal totalItem;
+        while (!curItem->Eof()) {
+            if (curItem->Fields(ixITEM_NUMEROITEM).AsInteger() != itemAtual) {
+                totalItem.Zerar();
+                itemAtual = curItem->Fields(ixITEM_NUMEROITEM).AsInteger();
+                contador = 0;
+            }
+            PreencherItem();
+            Report->RepPrintSection(kSecaoRegistro);
+            Report->RepPrintSection(kSecaoValores);
+            ++contador;
+            LinhaEmBranco();
+            TRecTotal linha;
+            linha.ValorPatrimonio = curItem->Fields(ixITEM_VALORPATRIMONIO).AsFloat();
+            linha.ValorEncargo = curItem->Fields(ixITEM_VALORENCARGO).AsFloat();
+            linha.ValorResidual = linha.ValorPatrimonio - linha.ValorEncargo;
+            linha.ValorEncargoPeriodo = curItem->Fields(ixITEM_VALORENCARGOPERIODO).AsFloat();
+            totalItem.Somar(linha);
+
+            curItem->Next();
+            if (contador > 1 && (curItem->Eof() || curItem->Fields(ixITEM_NUMEROITEM).AsInteger() != itemAtual)) {
+                ImprimirTotal("*** Total Item " + rtl::FormatFloat(kItem, itemAtual), totalItem);
+                LinhaEmBranco();
+            }
+        }
+        const TRecTotal t = TotalDaLinhaCtb();
+        ImprimirTotal("*** Total Conta Contábil  " + curTotalCtb->Fields(ixTOT_DESCRCONTA).AsString(), t);
+        LinhaEmBranco();
+        SomarAoFilialEPeriodo(t);
+    }
+}
+
+std::string TVaelORRelacaoGeral::TextoSQLTipo(bool analitico) const {
+    const TNomesTipo& n = NomesTipo(FTipo);
+    std::string sql = std::string(kSQLTipoInicio) + (analitico ? kSQLTipoAnalitico : kSQLTipoSintetico);
+    for (const auto& [marca, nome] : {std::pair<const char*, const char*>{"{COD}", n.codigo},
+                                      {"{DESCR}", n.descr},
+                                      {"{CLASSIF}", n.classif},
+                                      {"{TIPO}", n.tipo},
+                                      {"{ALOC}", n.alocacao},
+                                      {"{MESTRE}", n.mestre},
+                                      {"{ENC}", n.encargo}})
+        sql = rtl::StringReplaceAll(sql, marca, nome);
+    // The account interval limits the listed rows as it limits the data module's result. Rows
+    // that share the index keep the order they arrive in; the ORDER BY (on selected columns, as
+    // the DISTINCT asks) makes that order the same on every database.
+    return sql + FFiltroContaCtb + " order by 1, 2, P.VALORENCARGOACUM, " +
+           (analitico ? "PC.VALORPATRIMONIO, PC.QUANTIDADE" : "P.VALORPATRIMONIO, PO.QUANTIDADE");
+}
+
+void TVaelORRelacaoGeral::ListarSinteticoTipo() {
+    const TNomesTipo& n = NomesTipo(FTipo);
+    const rtl::VariantArray valores = {FDataFinal, FDataFinal, FDataInicial,   FDataFinal,
+                                       FDataFinal, FDataFinal, FCodigoEmpresa, FCodigoEstab};
+    curTipo = korm::ExecutarSQL(TextoSQLTipo(false), valores, true, false, -1, "", nullptr, true);
+
+    korm::TnClientDataSet tabela;
+    auto& defs = tabela.FieldDefs();
+    defs.Add("CODIGOTIPO", korm::TFieldType::ftFloat);
+    defs.Add("QUANTIDADE", korm::TFieldType::ftInteger);
+    defs.Add("VALORPATRIMONIO", korm::TFieldType::ftFloat);
+    defs.Add("VALORENCARGO", korm::TFieldType::ftFloat);
+    defs.Add("VALORENCARGOPERIODO", korm::TFieldType::ftFloat);
+    defs.Add("CLASSIF", korm::TFieldType::ftString, 30);
+    defs.Add("DESCR", korm::TFieldType::ftString, 50);
+    defs.Add("TIPO", korm::TFieldType::ftInteger);
+    tabela.CreateDataSet();
+    tabela.SetIndexFieldNames("CODIGOTIPO");
+
+    auto r = [this](const char* nome) -> korm::TField& { return curTipo->FieldByName(nome); };
+    auto t = [&tabela](const char* nome) -> korm::TField& { return tabela.FieldByName(nome); };
+    for (curTipo->First(); !curTipo->Eof(); curTipo->Next()) {
+        const double encargo =
+            r("VALORENCARGO").AsFloat() + r("VALORENCARGOACUM").AsFloat() - r("VALORBAIXA").AsFloat();
+        if (tabela.FindKey({r(n.codigo).AsFloat()})) {
+            tabela.Edit();
+            t("QUANTIDADE").SetAsInteger(t("QUANTIDADE").AsInteger() + r("QUANTIDADE").AsInteger());
+            t("VALORPATRIMONIO").SetAsFloat(t("VALORPATRIMONIO").AsFloat() + r("VALORPATRIMONIO").AsFloat());
+            t("VALORENCARGO").SetAsFloat(t("VALORENCARGO").AsFloat() + encargo);
+            t("VALORENCARGOPERIODO")
+                .SetAsFloat(t("VALORENCARGOPERIODO").AsFloat() + r("VALORENCARGOPERIODO").AsFloat());
+        } else {
+            tabela.Append();
+            t("CODIGOTIPO").SetAsFloat(r(n.codigo).AsFloat());
+            t("QUANTIDADE").SetAsInteger(r("QUANTIDADE").AsInteger());
+            t("VALORPATRIMONIO").SetAsFloat(r("VALORPATRIMONIO").AsFloat());
+            t("VALORENCARGO").SetAsFloat(encargo);
+            t("VALORENCARGOPERIODO").SetAsFloat(r("VALORENCARGOPERIODO").AsFloat());
+            t("CLASSIF").SetAsString(r(n.classif).AsString());
+            t("DESCR").SetAsString(r(n.descr).AsString());
+            t("TIPO").SetAsInteger(r(n.tipo).AsInteger());
+        }
+        tabela.Post();
+    }
+
+    for (tabela.First(); !tabela.Eof(); tabela.Next()) {
+        TRecTotal total;
+        total.ValorPatrimonio = t("VALORPATRIMONIO").AsFloat();
+        total.ValorEncargo = t("VALORENCARGO").AsFloat();
+        total.ValorResidual = total.ValorPatrimonio - total.ValorEncargo;
+        total.ValorEncargoPeriodo = t("VALORENCARGOPERIODO").AsFloat();
+        ImprimirTotal(t("CLASSIF").AsString() + " - " + t("DESCR").AsString(), total);
+        LinhaEmBranco();
+        SomarAoFilialEPeriodo(total);
+    }
+    korm::DestruirSQL(curTipo);
+}
+
+void TVaelORRelacaoGeral::ListarAnaliticoTipo() {
+    const TNomesTipo& n = NomesTipo(FTipo);
+    const rtl::VariantArray valores = {FDataFinal, FDataFinal, FDataInicial,   FDataFinal,
+                                       FDataFinal, FDataFinal, FCodigoEmpresa, FCodigoEstab};
+    curTipo = korm::ExecutarSQL(TextoSQLTipo(true), valores, true, false, -1, "", nullptr, true);
+    curTipo->SetIndexFieldNames(
+        std::string(n.codigo) +
+        (FRelacionarContaCtb ? ";CONTACTB;NUMEROITEM;NUMEROADICAO;CODIGOPATRIMONIOOBJCTB" : ";CODIGOPATRIMONIOOBJCTB"));
+    auto r = [this](const char* nome) -> korm::TField& { return curTipo->FieldByName(nome); };
+
+    // Rows whose write-offs already use up their value take no part in captions, breaks or totals.
+    curTipo->First();
+    while (!curTipo->Eof()) {
+        if (r("VALORBAIXA").AsFloat() >= r("VALORPATRIMONIO").AsFloat()) {
+            // Deleting the last row leaves the cursor on the new last row, already looked at.
+            const bool ultima = curTipo->RecNo() == curTipo->RecordCount();
+            curTipo->Delete();
+            if (ultima) break;
+        } else {
+            curTipo->Next();
+        }
+    }
+
+    LinhaEmBranco();
+    int grupoAtual = -1;
+    int contaAtual = -1;
+    TRecTotal totalGrupo, totalConta;
+    for (curTipo->First(); !curTipo->Eof();) {
+        bool novoGrupo = false;
+        if (r(n.codigo).AsInteger() != grupoAtual) {
+            grupoAtual = r(n.codigo).AsInteger();
+            totalGrupo.Zerar();
+            ImprimirTexto(std::string(n.legenda) + ": " + r(n.classif).AsString() + " - " + r(n.descr).AsString());
+            LinhaEmBranco();
+            novoGrupo = true;
+        }
+        if (FRelacionarContaCtb && (r("CONTACTB").AsInteger() != contaAtual || novoGrupo)) {
+            contaAtual = r("CONTACTB").AsInteger();
+            totalConta.Zerar();
+            ImprimirTexto("Conta Contábil: " + r("CLASSIFCONTA").AsString() + " - " + r("DESCRCONTA").AsString());
+            LinhaEmBranco();
+        }
+
+        const double valor = r("VALORPATRIMONIO").AsFloat();
+        const double encargos = r("VALORENCARGOACUM").AsFloat() + r("VALORENCARGO").AsFloat();
+        const double taxa = r("PERCENTENCARGO").AsFloat();
+        RepParam("RNroLcto", r("CODIGOPATRIMONIOOBJCTB").AsString());
+        RepParam("RItem", rtl::FormatFloat(kItem, r("NUMEROITEM").AsFloat()));
+        RepParam("RAdicao", r("NUMEROADICAO").AsString());
+        RepParam("RDescricao", Descricao(r("NUMEROCHAP"), r("DESCRPATRIMONIO")));
+        RepParam("RQuantidade", r("QUANTIDADE").AsString());
+        RepParam("RValorPatrimonio", Moeda(valor));
+        RepParam("RValorEncargo", Moeda(encargos));
+        RepParam("RValorResidual", Moeda(valor - encargos));
+        RepParam("RValorEncargoPeriodo", Moeda(r("VALORENCARGOPERIODO").AsFloat()));
+        RepParam("RTaxaItem", Moeda(taxa) + " %");
+        RepParam("RDataAquisicao", r("DATALCTOPAT").AsString());
+        RepParam("RPercEncargo", Moeda(korm::Dividir(encargos * 100, valor)));
+        RepParam("RQuotaMensal", Moeda(korm::RoundValor(korm::Dividir(valor, korm::Dividir(100, taxa) * 12), 2)));
+        Report->RepPrintSection(kSecaoRegistro);
+        Report->RepPrintSection(kSecaoValores);
+        LinhaEmBranco();
+
+        TRecTotal linha;
+        linha.ValorPatrimonio = valor;
+        linha.ValorEncargo = encargos;
+        linha.ValorResidual = valor - encargos;
+        linha.ValorEncargoPeriodo = r("VALORENCARGOPERIODO").AsFloat();
+        totalGrupo.Somar(linha);
+        totalConta.Somar(linha);
+
+        curTipo->Next();
+        const bool fim = curTipo->Eof();
+        const bool outroGrupo = fim || r(n.codigo).AsInteger() != grupoAtual;
+        if (FRelacionarContaCtb && (outroGrupo || r("CONTACTB").AsInteger() != contaAtual)) {
+            ImprimirTotal("*** Total Conta Contábil " + rtl::FormatFloat(kItem, contaAtual), totalConta);
+            LinhaEmBranco();
+        }
+        if (outroGrupo) {
+            ImprimirTotal(std::string("*** Total ") + n.legenda + " " + rtl::FormatFloat(kItem, grupoAtual),
+                          totalGrupo);
+            LinhaEmBranco();
+            SomarAoFilialEPeriodo(totalGrupo);
+        }
+    }
+    korm::DestruirSQL(curTipo);
+}
+
+void TVaelORRelacaoGeral::ImprimirTexto(const std::string& texto) {
+    RepParam("RTexto", texto);
+    Report->RepPrintSection(kSecaoTexto);
+}
+
+void TVaelORRelacaoGeral::LinhaEmBranco() {
+    RepParam("RTexto", std::string());
+    if (Report->CanPrintSection(kSecaoTexto)) Report->RepPrintSection(kSecaoTexto);
+}
+
+void TVaelORRelacaoGeral::ImprimirTotal(const std::string& texto, const TRecTotal& total) {
+    RepParam("RTexto", texto);
+    RepParam("RValorResidual", Moeda(total.ValorResidual));
+    RepParam("RValorPatrimonio", Moeda(total.ValorPatrimonio));
+    RepParam("RValorEncargo", Moeda(total.ValorEncargo));
+    RepParam("RValorEncargoPeriodo", Moeda(total.ValorEncargoPeriodo));
+    Report->RepPrintSection(FModelo == 1 ? kSecaoTotalAnalitico : kSecaoTotalSintetico);
+}
+
+void TVaelORRelacaoGeral::SomarAoFilialEPeriodo(const TRecTotal& total) {
+    if (FMultiplaSelecaoFilial) FTotalFilial.Somar(total);
+    FTotalPeriodo.Somar(total);
+}
+
+}  // namespace vael::VaelORRelacaoGeral

@@ -1,0 +1,29 @@
+// The agglutinated items of a period and their components ("TVaelDPConsultaAglutinacao").
+//
+// Parameters: pDataInicial, pDataFinal (dates, set typed or as dd/mm/yyyy text, strict),
+// pCodigoEmpresa (integer), pCodigoEstab (interval text; empty or "0" = all), pContaCtb (interval
+// text on the ledger account; empty = all). Intervals go through the strict korm::FilterInterval
+// and every value is bound.
+//
+// Results: "cdsBemAglutinado", one row per agglutinated item whose agglutination date lies in the
+// period (documents never multiply it); "cdsItensBemAglutinado", one row per component of those
+// items, keyed by CODIGOBEMAGLUTINADO. Columns and derivations: suite/README.md.
+#pragma once
+
+#include "dataaccess/datamodule.h"
+
+namespace vael::suite {
+
+class TVaelDPConsultaAglutinacao : public korm::TnDMPowerParam {
+public:
+    TVaelDPConsultaAglutinacao();
+    void ExecutarConsulta() override;
+
+private:
+    korm::TnClientDataSet& bens_;
+    korm::TnClientDataSet& itens_;
+};
+
+void RegistrarTVaelDPConsultaAglutinacao();
+
+}  // namespace vael::suite

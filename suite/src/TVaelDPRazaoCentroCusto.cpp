@@ -1,0 +1,9 @@
+#include "suite/TVaelDPRazaoCentroCusto.h"
+
+namespace vael::suite {
+
+void RegistrarTVaelDPRazaoCentroCusto() {
+    korm::RegisterDataModule("TVaelDPRazaoCentroCusto", [] { return std::make_unique<TVaelDPRazaoCentroCusto>(); });
+}
+
+}  // namespace vael::suite

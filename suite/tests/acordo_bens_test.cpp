@@ -1,0 +1,81 @@
+// The general register's module against the quantities the SQL of the item reports reads, on the
+// demo company: an item's acquisition value (PATBEM.VALOR) and its accumulated fiscal charge at a
+// date (the signed sum of its charges up to that date: types 1, 5 and 6 add, the others carry the
+// balance out). The module splits an item over its allocations; summed per item it must give the
+// same figure.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "dataaccess/connection.h"
+#include "dataaccess/datamodule.h"
+#include "dataaccess/sql.h"
+#include "demo.h"
+#include "runtime/datetime.h"
+#include "suite/registro.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(AcordoBens, RegisterModuleAgreesWithTheItemSqlOnTheDemoCompany) {
+    const fs::path dir = fs::temp_directory_path() / ("vael_acordo_bens_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string db = (dir / "demo.db").string();
+    demodb::CreateDemoDatabase(db, demodb::Options{}, false);
+    korm::SetDefaultConnection(korm::OpenConnection(db));
+    vael::suite::RegistrarModulos();
+
+    for (int empresa : {1, 2}) {
+        SCOPED_TRACE("empresa " + std::to_string(empresa));
+        auto dm = korm::CriarDMNovo("TVaelDPRelacGeralBemContaContabil");
+        for (const auto& [n, v] : std::map<std::string, std::string>{{"pCodigoEmpresa", std::to_string(empresa)},
+                                                                     {"pDataInicial", "01/01/2024"},
+                                                                     {"pDataFinal", "30/09/2024"},
+                                                                     {"pModelo", "1"},
+                                                                     {"pFormaDeprec", "0"}})
+            dm->Params().ParamByName(n).SetValue(rtl::Variant(v));
+        dm->ExecutarConsulta();
+        auto& ds = dm->Componente("nClientDataSet");
+        std::map<int, double> acumulado, valor;
+        std::map<int, int> linhas;
+        std::map<std::pair<int, int>, bool> visto;  // an item's documents repeat its allocation row
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            if (ds.FieldByName("TIPOREGISTRO").AsInteger() != 3 || ds.FieldByName("EHTOTALBEM").AsBoolean()) continue;
+            const int bem = ds.FieldByName("CODIGOBEM").AsInteger();
+            const std::pair<int, int> chave{
+                bem, ds.FieldByName("CODIGOESTAB").AsInteger() * 100000 + ds.FieldByName("CODIGOCONTA").AsInteger()};
+            if (visto[chave]) continue;
+            visto[chave] = true;
+            acumulado[bem] += ds.FieldByName("ENCACUMULADO").AsFloat();
+            valor[bem] = ds.FieldByName("VALAQUISICAO").AsFloat();
+            ++linhas[bem];
+        }
+        ASSERT_FALSE(acumulado.empty());
+        korm::TnClientDataSet* q = korm::ExecutarSQL(
+            "select B.CODIGOBEM, B.VALOR, (select coalesce(sum(case when E.TIPOENCARGO in (1, 5, 6) then E.VALOR"
+            " else -E.VALOR end), 0) from PATENCCONTACONTABIL E where E.CODIGOBEM = B.CODIGOBEM and"
+            " E.TIPODEPRECIACAO = 1 and E.DATAFINAL <= :f) as ACUMULADO from PATBEM B where B.CODIGOEMPRESA = :e",
+            {rtl::EncodeDate(2024, 9, 30), empresa});
+        int comparados = 0;
+        for (q->First(); !q->Eof(); q->Next()) {
+            const int bem = q->FieldByName("CODIGOBEM").AsInteger();
+            if (!acumulado.count(bem)) continue;
+            ++comparados;
+            EXPECT_NEAR(acumulado[bem], q->FieldByName("ACUMULADO").AsFloat(), 0.005) << "item " << bem;
+            if (linhas[bem] == 1) EXPECT_NEAR(valor[bem], q->FieldByName("VALOR").AsFloat(), 0.005) << "item " << bem;
+        }
+        korm::DestruirSQL(q);
+        EXPECT_EQ(comparados, static_cast<int>(acumulado.size()));
+    }
+    korm::SetDefaultConnection(nullptr);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+}  // namespace
