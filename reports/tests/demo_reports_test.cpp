@@ -160,6 +160,9 @@ const std::map<std::string, std::vector<vael::testing::Params>> kMoreRuns = {
     {"VaelORAtivoImobilizadoPorBem",
      {{{"pNumeroBem", "1-12"}, {"pPeriodo", "15/03/2024"}},
       {{"pCodigoEmpresa", "2"}, {"pNumeroBem", ""}, {"pPeriodo", "30/06/2023"}}}},
+    {"VaelORBemIncluido",
+     {{{"pCodigoEmpresa", "1-2"}, {"pListarDadosAdicionais", "1"}, {"pDataInicial", "01/01/2020"}},
+      {{"pCodigoEstab", "1"}, {"pOrdem", "4"}, {"pFormaDeprec", "1"}, {"pContaCTB", "1201-1203"}}}},
 };
 
 TEST_F(DemoReports, SameTextOnBothBackendsAndAPdf) {

@@ -1,0 +1,97 @@
+// The asset-item lists' modules against what the record sheet reads by SQL, on the demo company:
+// every item acquired in a period appears once in the acquisitions module, with the value the
+// record sheet shows for it (its main-item or additions query).
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "dataaccess/connection.h"
+#include "dataaccess/datamodule.h"
+#include "dataaccess/sql.h"
+#include "demo.h"
+#include "runtime/datetime.h"
+#include "suite/registro.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The record sheet's two item queries (main item, additions).
+const char* const kFichaItem =
+    "select DESCRISAO, NUMEROBEM, ADICAO, NUMEROCHAPEIRA, DATAAQUISICAO, QUANTIDADE, VALOR, DATAGARANTIA, CODIGOBEM "
+    "from patbem where CODIGOEMPRESA = :pCodigoEmpresa and NUMEROBEM = :pNumeroBem and ADICAO = 0 ";
+const char* const kFichaAdicoes =
+    "select DESCRISAO, NUMEROBEM, ADICAO, NUMEROCHAPEIRA, DATAAQUISICAO, QUANTIDADE, VALOR, DATAGARANTIA, CODIGOBEM "
+    "from patbem where CODIGOEMPRESA = :pCodigoEmpresa and NUMEROBEM = :pNumeroBem and ADICAO <> 0 ";
+
+class AcordoListasItens : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = fs::temp_directory_path() / ("vael_acordo_listas_" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+        const std::string db = (dir_ / "demo.db").string();
+        demodb::CreateDemoDatabase(db, demodb::Options{}, false);
+        korm::SetDefaultConnection(korm::OpenConnection(db));
+        vael::suite::RegistrarModulos();
+    }
+    static void TearDownTestSuite() {
+        korm::SetDefaultConnection(nullptr);
+        fs::remove_all(dir_);
+    }
+    static inline fs::path dir_;
+};
+
+// The value the record sheet prints for an item, found by its code among the rows of its number.
+double ValorNaFicha(int empresa, int numero, int bem) {
+    for (const char* sql : {kFichaItem, kFichaAdicoes}) {
+        korm::TnClientDataSet* q = korm::ExecutarSQL(sql, {empresa, static_cast<double>(numero)});
+        for (q->First(); !q->Eof(); q->Next())
+            if (q->FieldByName("CODIGOBEM").AsInteger() == bem) {
+                const double v = q->FieldByName("VALOR").AsFloat();
+                korm::DestruirSQL(q);
+                return v;
+            }
+        korm::DestruirSQL(q);
+    }
+    return -1;
+}
+
+TEST_F(AcordoListasItens, AcquisitionsAgreeWithTheRecordSheet) {
+    int comparados = 0;
+    for (int empresa : {1, 2}) {
+        std::map<int, int> vezes;
+        korm::TnClientDataSet* estabs =
+            korm::ExecutarSQL("select CODIGOESTAB from ESTAB where CODIGOEMPRESA = :e", {empresa});
+        auto dm = korm::CriarDMNovo("TVaelDPConsultaAquisicaoPeriodo");
+        for (estabs->First(); !estabs->Eof(); estabs->Next()) {
+            dm->Params().ParamByName("pCodigoEmpresa").SetAsInteger(empresa);
+            dm->Params().ParamByName("pCodigoEstab").SetAsInteger(estabs->Fields(0).AsInteger());
+            dm->Params().ParamByName("pDataInicial").SetAsString("01/01/2000");
+            dm->Params().ParamByName("pDataFinal").SetAsString("31/12/2030");
+            dm->ExecutarConsulta();
+            auto& ds = dm->Componente("nClientDataSet");
+            for (ds.First(); !ds.Eof(); ds.Next()) {
+                const int bem = ds.FieldByName("CODIGOBEM").AsInteger();
+                SCOPED_TRACE("bem " + std::to_string(bem));
+                ++vezes[bem];
+                EXPECT_EQ(ds.FieldByName("VALOR").AsFloat(),
+                          ValorNaFicha(empresa, ds.FieldByName("NUMEROBEM").AsInteger(), bem));
+                ++comparados;
+            }
+        }
+        korm::DestruirSQL(estabs);
+        // Every item of the company, once.
+        korm::TnClientDataSet* todos =
+            korm::ExecutarSQL("select count(*) from PATBEM where CODIGOEMPRESA = :e", {empresa});
+        EXPECT_EQ(static_cast<int>(vezes.size()), todos->Fields(0).AsInteger());
+        korm::DestruirSQL(todos);
+        for (const auto& [bem, n] : vezes) EXPECT_EQ(n, 1) << bem;
+    }
+    EXPECT_GT(comparados, 40);
+}
+
+}  // namespace
