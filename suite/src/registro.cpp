@@ -21,6 +21,7 @@
 #include "suite/TVaelDPRelacGeralBem.h"
 // Asset-item lists.
 #include "suite/TVaelDPConsultaAquisicaoPeriodo.h"
+#include "suite/TVaelDPConsultaBaixasPeriodo.h"
 
 namespace vael::suite {
 
@@ -57,6 +58,7 @@ const TModulo kModulos[] = {
     {"TVaelDPRelacBensTransfLocalFisico", RegistrarTVaelDPRelacBensTransfLocalFisico},
     // Asset-item lists: acquisitions and write-offs of a period.
     {"TVaelDPConsultaAquisicaoPeriodo", RegistrarTVaelDPConsultaAquisicaoPeriodo},
+    {"TVaelDPConsultaBaixasPeriodo", RegistrarTVaelDPConsultaBaixasPeriodo},
 };
 
 // Runs when the shared library is loaded: every object file of a shared library is linked in,
