@@ -163,6 +163,10 @@ const std::map<std::string, std::vector<vael::testing::Params>> kMoreRuns = {
     {"VaelORBemIncluido",
      {{{"pCodigoEmpresa", "1-2"}, {"pListarDadosAdicionais", "1"}, {"pDataInicial", "01/01/2020"}},
       {{"pCodigoEstab", "1"}, {"pOrdem", "4"}, {"pFormaDeprec", "1"}, {"pContaCTB", "1201-1203"}}}},
+    {"VaelORBemBaixado",
+     {{{"pCodigoEmpresa", "1-2"}, {"pTipoRelatorio", "2"}, {"pListarDadosAdicionais", "1"}},
+      {{"pTipoRelatorio", "3"}, {"pFormaDepreciacao", "0"}, {"pTipoBaixa", "2"}, {"pOrdem", "3"}},
+      {{"pTipoBaixa", "1"}, {"pExibirLivro", "1"}, {"pNumFolha", "7"}, {"pContaCtb", "1201-1203"}}}},
 };
 
 TEST_F(DemoReports, SameTextOnBothBackendsAndAPdf) {

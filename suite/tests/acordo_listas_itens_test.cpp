@@ -1,10 +1,12 @@
-// The asset-item lists' modules against what the record sheet reads by SQL, on the demo company:
-// every item acquired in a period appears once in the acquisitions module, with the value the
-// record sheet shows for it (its main-item or additions query).
+// The asset-item lists' modules against what the other reports and the stored charges read, on the
+// demo company: every item acquired in a period appears once in the acquisitions module, with the
+// value the record sheet shows for it (its main-item or additions query); every write-off shows the
+// accumulated charge its carry-out row takes out.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -92,6 +94,54 @@ TEST_F(AcordoListasItens, AcquisitionsAgreeWithTheRecordSheet) {
         for (const auto& [bem, n] : vezes) EXPECT_EQ(n, 1) << bem;
     }
     EXPECT_GT(comparados, 40);
+}
+
+// Every write-off of the demo company on every basis: the accumulated charge is the amount its
+// carry-out row takes out of the allocation, and an item written off whole (its only allocation)
+// shows the value the record sheet shows.
+TEST_F(AcordoListasItens, WriteOffsAgreeWithTheCarryOutChargeAndTheRecordSheet) {
+    int comparados = 0;
+    for (int empresa : {1, 2}) {
+        korm::TnClientDataSet* estabs =
+            korm::ExecutarSQL("select CODIGOESTAB from ESTAB where CODIGOEMPRESA = :e", {empresa});
+        auto dm = korm::CriarDMNovo("TVaelDPConsultaBaixasPeriodo");
+        for (estabs->First(); !estabs->Eof(); estabs->Next())
+            for (const char* base : {"1", "0"}) {
+                dm->Params().ParamByName("pCodigoEmpresa").SetAsInteger(empresa);
+                dm->Params().ParamByName("pCodigoEstab").SetAsInteger(estabs->Fields(0).AsInteger());
+                dm->Params().ParamByName("pFormaDepreciacao").SetAsString(base);
+                dm->ExecutarConsulta();
+                auto& ds = dm->Componente("nClientDataSet");
+                for (ds.First(); !ds.Eof(); ds.Next()) {
+                    const int bem = ds.FieldByName("CODIGOBEM").AsInteger();
+                    SCOPED_TRACE("bem " + std::to_string(bem) + " base " + base);
+                    korm::TnClientDataSet* saida = korm::ExecutarSQL(
+                        "select E.VALOR from PATENCCONTACONTABIL E join PATBAIXABEMCONTACONTABIL B on "
+                        "B.CODIGOBEMCONTACONTABIL = E.CODIGOBEMCONTACONTABIL join PATCFGBEM F on F.CODIGOBEM = "
+                        "E.CODIGOBEM and F.TIPODEPRECIACAO = E.TIPODEPRECIACAO and F.TIPOCONFIGURACAO = "
+                        "E.TIPOCONFIGURACAO where B.CODIGOCONTROLEBAIXA = :c and E.TIPOENCARGO in (2, 3, 7) and "
+                        "E.TIPODEPRECIACAO = :d and E.CODIGOBEM = :b",
+                        {ds.FieldByName("CODIGOCONTROLEBAIXA").AsInteger(),
+                         ds.FieldByName("TipoDepreciacao").AsInteger(), bem});
+                    // A basis with several configurations carries each out: one of them is the row's.
+                    bool achou = saida->IsEmpty() && ds.FieldByName("ENCARGOACUMULADO").AsFloat() == 0;
+                    for (saida->First(); !saida->Eof(); saida->Next())
+                        achou = achou || std::abs(saida->Fields(0).AsFloat() -
+                                                  ds.FieldByName("ENCARGOACUMULADO").AsFloat()) < 0.005;
+                    EXPECT_TRUE(achou) << ds.FieldByName("ENCARGOACUMULADO").AsFloat();
+                    korm::DestruirSQL(saida);
+                    korm::TnClientDataSet* alocacoes =
+                        korm::ExecutarSQL("select count(*) from PATBEMCONTACONTABIL where CODIGOBEM = :b", {bem});
+                    if (alocacoes->Fields(0).AsInteger() == 1)
+                        EXPECT_EQ(ds.FieldByName("VALORBEM").AsFloat(),
+                                  ValorNaFicha(empresa, ds.FieldByName("NUMEROBEM").AsInteger(), bem));
+                    korm::DestruirSQL(alocacoes);
+                    ++comparados;
+                }
+            }
+        korm::DestruirSQL(estabs);
+    }
+    EXPECT_GT(comparados, 20);
 }
 
 }  // namespace
