@@ -167,6 +167,9 @@ const std::map<std::string, std::vector<vael::testing::Params>> kMoreRuns = {
      {{{"pCodigoEmpresa", "1-2"}, {"pTipoRelatorio", "2"}, {"pListarDadosAdicionais", "1"}},
       {{"pTipoRelatorio", "3"}, {"pFormaDepreciacao", "0"}, {"pTipoBaixa", "2"}, {"pOrdem", "3"}},
       {{"pTipoBaixa", "1"}, {"pExibirLivro", "1"}, {"pNumFolha", "7"}, {"pContaCtb", "1201-1203"}}}},
+    {"VaelORValorResidualBem",
+     {{{"pCodigoEmpresa", "1-2"}, {"pDataPosicao", "30/06/2024"}, {"pOrdem", "3"}},
+      {{"pFormaDepreciacao", "2"}, {"pContaContabil", "1201-1203"}, {"pCodigoEstab", "1"}}}},
 };
 
 TEST_F(DemoReports, SameTextOnBothBackendsAndAPdf) {
