@@ -16,6 +16,7 @@
 // amount out and count in nothing. Vazia (3) has no write-off.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,26 @@ TEST_F(BemBaixado, ValidationsAndHooksAfterAFailure) {
     EXPECT_FALSE(Column(report->PageLog(), 11, "pNroLcto").empty());
     EXPECT_EQ(report->OnAfterSection, nullptr);
     EXPECT_EQ(report->OnBeforeSection, nullptr);
+}
+
+// The report lists its sections and does not stripe them itself: the engine stripes them on a
+// print the host set the lists for, the item lines alternating.
+TEST_F(BemBaixado, ListedSectionsAreStripedByTheEngine) {
+    auto report = PrepareReport("VaelORBemBaixado", {{"pCodigoEmpresa", "1"},
+                                                     {"pCodigoEstab", "1"},
+                                                     {"pDataInicial", "01/01/2024"},
+                                                     {"pDataFinal", "31/12/2024"},
+                                                     {"pTipoRelatorio", "1"},
+                                                     {"pFormaDepreciacao", "1"}});
+    {
+        TVaelORBemBaixado listas(report.get());
+        report->SetStripeLists(listas.CriarListaSectionsParaZebrar(), listas.CriarListaSectionsTrocaCor());
+    }
+    Imprimir<TVaelORBemBaixado>(*report);
+    std::vector<std::uint32_t> fundos;
+    for (const auto& s : report->PageLog().sections)
+        if (s.section == 11) fundos.push_back(s.background);
+    EXPECT_EQ(fundos, (std::vector<std::uint32_t>{0xFFFFFF, 0xDDDDDD, 0xDDDDDD, 0xFFFFFF}));
 }
 
 }  // namespace
