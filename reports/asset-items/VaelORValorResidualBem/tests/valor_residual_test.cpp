@@ -176,4 +176,25 @@ TEST(ValorResidualSituacao, SituationTexts) {
         EXPECT_EQ(TVaelORValorResidualBem::ObterDescricaoSituacao(codigo), texto) << codigo;
 }
 
+// The dialog rule of the book fields.
+TEST_F(ValorResidual, BookFieldsFollowTheBookSwitch) {
+    auto report = PrepareReport("VaelORValorResidualBem", {{"pCodigoEmpresa", "1"}});
+    TVaelORValorResidualBem r(report.get());
+    korm::TnpqPowerParam& p = report->GetParams();
+    p.EdFindFieldControl("pExibirLivro")->SetText("1");
+    r.DoParamChange(nullptr, p.Param("pExibirLivro"));
+    for (const char* n : {"pNumFolha", "pNumLivro"}) {
+        EXPECT_TRUE(p.Param(n)->Enabled()) << n;
+        EXPECT_TRUE(p.Param(n)->Required()) << n;
+        p.EdFindFieldControl(n)->SetText("3");
+    }
+    p.EdFindFieldControl("pExibirLivro")->SetText("0");
+    r.DoParamChange(nullptr, p.Param("pExibirLivro"));
+    for (const char* n : {"pNumFolha", "pNumLivro"}) {
+        EXPECT_FALSE(p.Param(n)->Enabled()) << n;
+        EXPECT_FALSE(p.Param(n)->Required()) << n;
+        EXPECT_EQ(p.GetValues(n), "") << n;
+    }
+}
+
 }  // namespace
