@@ -24,4 +24,20 @@ for backend in SQLite PostgreSQL; do
   echo "${backend} tests: ${ran} passed, ${skipped} skipped"
 done
 grep -E "tests passed, [0-9]+ tests failed out of" ctest.log | tail -n 1
+cd ..
+
+# With clang: build everything once more with it (the code must stay portable to clang) and run
+# each libFuzzer target for a short fixed time on its seed corpus (scripts/fuzz.sh runs longer).
+if command -v clang++ >/dev/null; then
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVAEL_FUZZ=ON \
+    -DVAEL_SANITIZE=ON -DVAEL_BENCHMARKS=OFF -DVAEL_FUZZ_SECONDS="${VAEL_FUZZ_SECONDS:-20}" >/dev/null
+  if cmake --build build-fuzz -j"$(nproc)"; then
+    (cd build-fuzz && ctest -L fuzz --output-on-failure -j4) || status=1
+  else
+    echo "the clang build failed" >&2
+    status=1
+  fi
+else
+  echo "warning: no clang; the clang build and the fuzz targets were skipped" >&2
+fi
 exit "$status"

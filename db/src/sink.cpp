@@ -3,7 +3,15 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -110,6 +118,21 @@ std::string FormatFixed(std::int64_t v, int decimals) {
     return neg ? "-" + s : s;
 }
 
+namespace {
+char pendingOutput[4096];
+volatile std::sig_atomic_t havePendingOutput = 0;
+
+void SetPendingOutput(const std::string& path) {
+    havePendingOutput = 0;
+    if (path.empty() || path.size() >= sizeof pendingOutput) return;
+    std::memcpy(pendingOutput, path.c_str(), path.size() + 1);
+    havePendingOutput = 1;
+}
+
+}  // namespace
+
+const char* PendingOutput() { return havePendingOutput ? pendingOutput : nullptr; }
+
 bool IsPostgresTarget(const std::string& t) {
     return t.rfind("postgresql://", 0) == 0 || t.rfind("postgres://", 0) == 0 || t.find('=') != std::string::npos;
 }
@@ -120,22 +143,44 @@ namespace {
 
 class SqliteSink final : public Sink {
 public:
-    SqliteSink(const std::string& path, bool overwrite) : path_(path) {
+    // The database is built in a hidden temporary file beside the target and renamed over it at
+    // the end, so that an interrupted or failed load never leaves a half-made (or empty) file
+    // under the target's name, and an existing file stays until the new one is complete.
+    SqliteSink(const std::string& path, bool overwrite) : target_(path) {
         namespace fs = std::filesystem;
         std::error_code ec;
-        if (fs::exists(path_, ec)) {
-            if (!overwrite) throw Error("o arquivo '" + path_ + "' já existe (use --force para substituí-lo)");
-            fs::remove(path_, ec);
-            if (ec) throw Error("não foi possível remover '" + path_ + "': " + ec.message());
+        const fs::file_status st = fs::status(target_, ec);
+        if (fs::exists(st)) {
+            if (!overwrite) throw Error("o arquivo '" + target_ + "' já existe (use --force para substituí-lo)");
+            // --force replaces a database file, nothing else: not a folder, a device or a FIFO.
+            if (!fs::is_regular_file(st))
+                throw Error("'" + target_ + "' não é um arquivo comum; --force só substitui um arquivo");
         }
-        if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                            nullptr) != SQLITE_OK) {
-            std::string msg = db_ ? sqlite3_errmsg(db_) : "sem memória";
-            sqlite3_close(db_);
-            db_ = nullptr;
-            throw Error("não foi possível criar '" + path_ + "': " + msg);
-        }
+        const fs::path t(target_);
+        const fs::path dir = t.has_parent_path() ? t.parent_path() : fs::path(".");
+        std::string pattern = (dir / ("." + t.filename().string() + ".XXXXXX")).string();
+        // No signal between making the file and recording it, or a kill would leave it behind.
+        sigset_t fatal, old;
+        sigemptyset(&fatal);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&fatal, sig);
+        sigprocmask(SIG_BLOCK, &fatal, &old);
+        const int fd = mkstemp(pattern.data());
+        const int made = errno;
+        if (fd >= 0) SetPendingOutput(pattern);
+        sigprocmask(SIG_SETMASK, &old, nullptr);
+        if (fd < 0) throw Error("não foi possível criar '" + target_ + "': " + std::strerror(made));
+        // mkstemp makes the file private; give it the usual permissions for a new file.
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+        ::close(fd);
+        path_ = pattern;
         created_ = true;
+        if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            std::string msg = db_ ? sqlite3_errmsg(db_) : "sem memória";
+            Abandon();
+            throw Error("não foi possível criar '" + target_ + "': " + msg);
+        }
         try {
             // A fresh file that is deleted on failure needs no journal; a large page cache keeps the
             // B-tree appends cheap while memory stays bounded.
@@ -246,9 +291,18 @@ public:
         Log("índices criados");
         Exec("ANALYZE");
         Log("estatísticas atualizadas");
-        sqlite3_close(db_);
+        if (sqlite3_close(db_) != SQLITE_OK) throw Error("SQLite: " + std::string(sqlite3_errmsg(db_)) + " ao fechar");
         db_ = nullptr;
+        // The file is complete on disk before it takes the target's name.
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool synced = fd >= 0 && ::fsync(fd) == 0;
+        const int syncError = errno;
+        if (fd >= 0) ::close(fd);
+        if (!synced) throw Error("não foi possível gravar '" + target_ + "': " + std::strerror(syncError));
+        if (std::rename(path_.c_str(), target_.c_str()) != 0)
+            throw Error("não foi possível gravar '" + target_ + "': " + std::strerror(errno));
         created_ = false;
+        SetPendingOutput("");
     }
 
     void Abandon() noexcept override {
@@ -262,6 +316,7 @@ public:
             std::error_code ec;
             std::filesystem::remove(path_, ec);
             created_ = false;
+            SetPendingOutput("");
         }
     }
 
@@ -282,7 +337,7 @@ private:
         }
     }
 
-    std::string path_;
+    std::string target_, path_;  // the file asked for; the temporary file being built
     sqlite3* db_ = nullptr;
     bool created_ = false;
     std::vector<TableInfo> tables_;

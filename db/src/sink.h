@@ -100,6 +100,10 @@ std::unique_ptr<Sink> OpenSqliteSink(const std::string& path, bool overwrite);
 // the given tables in the current schema.
 std::unique_ptr<Sink> OpenPgSink(const std::string& conninfo, const std::vector<std::string>& tableNames);
 
+// The temporary file a SQLite load is building (removed by the caller's signal handlers when
+// the program is killed), or nullptr. Async-signal-safe.
+const char* PendingOutput();
+
 // True when the target text names a PostgreSQL database rather than a SQLite file.
 bool IsPostgresTarget(const std::string& target);
 

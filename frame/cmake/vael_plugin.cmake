@@ -25,6 +25,10 @@ function(vael_plugin name)
     VISIBILITY_INLINES_HIDDEN ON
     LINK_DEPENDS ${VAEL_FRAME_EXPORTS_MAP})
   # Every symbol must resolve at link time (a missing registration fails the build, not the load).
-  target_link_options(${name} PRIVATE
-    "LINKER:--version-script=${VAEL_FRAME_EXPORTS_MAP}" "LINKER:-z,defs")
+  # Not under clang's sanitizers: clang puts their runtime in the program only, so a plug-in's
+  # sanitizer calls resolve at load time (the gcc build keeps the check).
+  target_link_options(${name} PRIVATE "LINKER:--version-script=${VAEL_FRAME_EXPORTS_MAP}")
+  if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND (VAEL_SANITIZE OR VAEL_FUZZ)))
+    target_link_options(${name} PRIVATE "LINKER:-z,defs")
+  endif()
 endfunction()

@@ -81,6 +81,7 @@ struct TPdfRenderer::Impl {
     int pages = 0;
     bool finished = false;
     cairo_font_options_t* fontOptions = nullptr;
+    TPdfWriter writer;
     std::map<std::tuple<int, double>, cairo_scaled_font_t*> scaled;
 
     ~Impl() {
@@ -88,6 +89,22 @@ struct TPdfRenderer::Impl {
         if (fontOptions) cairo_font_options_destroy(fontOptions);
         if (cr) cairo_destroy(cr);
         if (surface) cairo_surface_destroy(surface);
+    }
+
+    // Everything after the surface is made: metadata, the drawing context, font options.
+    void SetUp(const std::string& title) {
+        Check(cairo_surface_status(surface));
+        if (!title.empty()) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+        std::string created = CreationDate();
+        if (!created.empty()) {
+            cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, created.c_str());
+            cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_MOD_DATE, created.c_str());
+        }
+        cr = cairo_create(surface);
+        Check(cairo_status(cr));
+        fontOptions = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(fontOptions, CAIRO_HINT_STYLE_NONE);
     }
 
     void Check(cairo_status_t st) const {
@@ -204,23 +221,30 @@ struct TPdfRenderer::Impl {
     }
 };
 
+namespace {
+
+cairo_status_t WriteToWriter(void* closure, const unsigned char* data, unsigned int length) {
+    const TPdfWriter& w = *static_cast<const TPdfWriter*>(closure);
+    return w(reinterpret_cast<const char*>(data), length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+}  // namespace
+
 TPdfRenderer::TPdfRenderer(const std::string& path, const std::string& title, double pageWidth, double pageHeight)
     : d_(std::make_unique<Impl>()) {
     d_->pageWidth = pageWidth;
     d_->pageHeight = pageHeight;
     d_->surface = cairo_pdf_surface_create(path.c_str(), pageWidth, pageHeight);
-    d_->Check(cairo_surface_status(d_->surface));
-    if (!title.empty()) cairo_pdf_surface_set_metadata(d_->surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
-    std::string created = CreationDate();
-    if (!created.empty()) {
-        cairo_pdf_surface_set_metadata(d_->surface, CAIRO_PDF_METADATA_CREATE_DATE, created.c_str());
-        cairo_pdf_surface_set_metadata(d_->surface, CAIRO_PDF_METADATA_MOD_DATE, created.c_str());
-    }
-    d_->cr = cairo_create(d_->surface);
-    d_->Check(cairo_status(d_->cr));
-    d_->fontOptions = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(d_->fontOptions, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(d_->fontOptions, CAIRO_HINT_STYLE_NONE);
+    d_->SetUp(title);
+}
+
+TPdfRenderer::TPdfRenderer(TPdfWriter writer, const std::string& title, double pageWidth, double pageHeight)
+    : d_(std::make_unique<Impl>()) {
+    d_->pageWidth = pageWidth;
+    d_->pageHeight = pageHeight;
+    d_->writer = std::move(writer);
+    d_->surface = cairo_pdf_surface_create_for_stream(WriteToWriter, &d_->writer, pageWidth, pageHeight);
+    d_->SetUp(title);
 }
 
 TPdfRenderer::~TPdfRenderer() = default;

@@ -1,7 +1,13 @@
 #include "commands.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -18,6 +24,7 @@
 #include "render/pdf.h"
 #include "render/text.h"
 #include "runtime/core.h"
+#include "runtime/strings.h"
 
 namespace vael::host {
 
@@ -35,7 +42,7 @@ std::string PluginPath(const TFolders& f, const std::string& name) {
 // A report name is a plain file name: no folders, no dots in front.
 void CheckName(const std::string& name) {
     bool ok = !name.empty() && name[0] != '.' && name.find('/') == std::string::npos;
-    if (!ok) throw TUsageError("nome de relatório inválido: " + name);
+    if (!ok) throw TUsageError("nome de relatório inválido: " + rtl::MessageText(name));
 }
 
 // The version text of a registered class, from an instance made with the report object.
@@ -44,10 +51,28 @@ std::string VersionOf(korm::TnrwBaseDllClass cls, korm::TnrwReport* report) {
     return korm::WithReportInstance(cls->create(report), [](korm::TnrwBaseDll* i) { return i->Versao(); });
 }
 
+// The report object, whose class places it in the low 2 GiB of memory (Imprimir takes its
+// address as a 32-bit integer). When no room is left there, say so rather than "bad_alloc".
+std::unique_ptr<korm::TnrwReport> NewReport(std::shared_ptr<const korm::TReportDefinition> def) {
+    try {
+        return std::make_unique<korm::TnrwReport>(std::move(def));
+    } catch (const std::bad_alloc&) {
+        throw rtl::Exception("Não há memória livre nos 2 GiB baixos para o objeto de relatório.");
+    }
+}
+
 // Closes the default connection however the run ends.
 struct ConnectionScope {
     ~ConnectionScope() { korm::SetDefaultConnection(nullptr); }
 };
+
+struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+};
+
+// Parameter files hold a few lines; anything this big is a mistake.
+constexpr long long kMaxParamsFileBytes = 1024 * 1024;
 
 std::string Trimmed(std::string s) {
     while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
@@ -59,14 +84,40 @@ std::string Trimmed(std::string s) {
 
 std::pair<std::string, std::string> SplitParam(const std::string& text) {
     std::size_t eq = text.find('=');
-    if (eq == std::string::npos || eq == 0) throw TUsageError("parâmetro sem NOME=VALOR: " + text);
+    if (eq == std::string::npos || eq == 0) throw TUsageError("parâmetro sem NOME=VALOR: " + rtl::MessageText(text));
     return {text.substr(0, eq), text.substr(eq + 1)};
 }
 
 std::vector<std::pair<std::string, std::string>> ReadParamsFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw TUsageError("arquivo de parâmetros não encontrado: " + path);
+    // Only a regular file of a sane size: a folder, a device or a pipe is no parameter file, and
+    // /dev/zero must not be read for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) throw TUsageError("arquivo de parâmetros não encontrado: " + path);
+        throw TUsageError("arquivo de parâmetros ilegível: " + path + ": " + std::strerror(errno));
+    }
+    const FdCloser closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        throw TUsageError("o arquivo de parâmetros não é um arquivo comum: " + path);
+    if (st.st_size > kMaxParamsFileBytes)
+        throw TUsageError("arquivo de parâmetros grande demais (mais de " + std::to_string(kMaxParamsFileBytes / 1024) +
+                          " KiB): " + path);
+    std::string content;
+    char buf[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw TUsageError("arquivo de parâmetros ilegível: " + path + ": " + std::strerror(errno));
+        if (n == 0) break;
+        content.append(buf, static_cast<std::size_t>(n));
+        if (content.size() > static_cast<std::size_t>(kMaxParamsFileBytes))
+            throw TUsageError("arquivo de parâmetros grande demais (mais de " +
+                              std::to_string(kMaxParamsFileBytes / 1024) + " KiB): " + path);
+    }
+
     std::vector<std::pair<std::string, std::string>> out;
+    std::istringstream in(content);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -84,6 +135,8 @@ std::vector<std::pair<std::string, std::string>> ReadParamsFile(const std::strin
 }
 
 int ListReports(const TFolders& folders, std::ostream& out, std::ostream& err) {
+    if (!fs::is_directory(folders.plugins))
+        throw rtl::Exception("Pasta de plug-ins não encontrada: " + folders.plugins);
     int status = 0;
     for (const std::string& path : FindPlugins(folders.plugins)) {
         const std::string name = fs::path(path).stem().string();
@@ -92,7 +145,7 @@ int ListReports(const TFolders& folders, std::ostream& out, std::ostream& err) {
             korm::TnrwBaseDllClass cls = plugin.ClassDll();
             std::shared_ptr<const korm::TReportDefinition> def;
             if (fs::exists(LayoutPath(folders, name))) def = korm::LoadReportDefinition(LayoutPath(folders, name));
-            auto report = std::make_unique<korm::TnrwReport>(def);
+            auto report = NewReport(def);
             out << name << '\t' << (cls ? cls->name : "-") << '\t' << VersionOf(cls, report.get()) << '\t'
                 << (def ? def->title : std::string()) << '\n';
         } catch (const std::exception& e) {
@@ -106,14 +159,14 @@ int ListReports(const TFolders& folders, std::ostream& out, std::ostream& err) {
 void DescribeReport(const TFolders& folders, const std::string& name, std::ostream& out) {
     CheckName(name);
     const std::string layout = LayoutPath(folders, name);
-    if (!fs::exists(layout)) throw TUsageError("relatório desconhecido: " + name);
+    if (!fs::exists(layout)) throw TUsageError("relatório desconhecido: " + rtl::MessageText(name));
     auto def = korm::LoadReportDefinition(layout);
     out << name << ": " << def->title << '\n';
     const std::string pluginPath = PluginPath(folders, name);
     if (fs::exists(pluginPath)) {
         TPlugin plugin = LoadPlugin(pluginPath);
         korm::TnrwBaseDllClass cls = plugin.ClassDll();
-        auto report = std::make_unique<korm::TnrwReport>(def);
+        auto report = NewReport(def);
         out << "classe: " << (cls ? cls->name : "-") << "  " << VersionOf(cls, report.get()) << '\n';
     }
     out << "página: " << def->pageWidth << " x " << def->pageHeight << " pt" << (def->landscape ? " (paisagem)" : "")
@@ -143,18 +196,19 @@ TRunOutcome RunReport(const TFolders& folders, const TRunRequest& request) {
     CheckName(request.name);
     const std::string layout = LayoutPath(folders, request.name);
     const std::string pluginPath = PluginPath(folders, request.name);
-    if (!fs::exists(layout) && !fs::exists(pluginPath)) throw TUsageError("relatório desconhecido: " + request.name);
+    if (!fs::exists(layout) && !fs::exists(pluginPath))
+        throw TUsageError("relatório desconhecido: " + rtl::MessageText(request.name));
     if (!fs::exists(pluginPath)) throw TUsageError("plug-in não encontrado: " + pluginPath);
     if (!fs::exists(layout)) throw TUsageError("definição não encontrada: " + layout);
 
     auto def = korm::LoadReportDefinition(layout);
     // The report object lives in low memory (its class allocates it there), so its address
     // fits the 32-bit argument of Imprimir.
-    auto report = std::make_unique<korm::TnrwReport>(def);
+    auto report = NewReport(def);
     korm::TnpqPowerParam& params = report->GetParams();
     for (const auto& [name, value] : request.params) {
         const korm::TnpqParamItem* item = params.Find(name);
-        if (!item || item->IsVariable()) throw TUsageError("parâmetro desconhecido: " + name);
+        if (!item || item->IsVariable()) throw TUsageError("parâmetro desconhecido: " + rtl::MessageText(name));
     }
 
     TPlugin plugin = LoadPlugin(pluginPath);
@@ -188,30 +242,44 @@ TRunOutcome RunReport(const TFolders& folders, const TRunRequest& request) {
     report->AdoptQuery(std::move(query));
 
     // Output: pages are rendered as the engine finishes them, into a temporary file that
-    // becomes the output only when everything went well.
+    // becomes the output only when everything went well. Text for standard output is kept
+    // until the end, so that a failed run prints nothing.
     const bool toStdout = request.output.empty();
-    std::unique_ptr<TAtomicFile> file;
-    if (!toStdout || request.format == "pdf")
-        file = std::make_unique<TAtomicFile>(toStdout ? (fs::temp_directory_path() / "vael-report.pdf").string()
-                                                      : request.output);
+    std::unique_ptr<TOutputFile> file;
+    if (!toStdout) {
+        file = std::make_unique<TOutputFile>(request.output);
+    } else if (request.format == "pdf") {
+        const fs::path temp = fs::temp_directory_path();
+        file = std::make_unique<TOutputFile>((temp / "vael-report.pdf").string(),
+                                             "o arquivo temporário do PDF em " + temp.string());
+    }
 
     std::ostringstream textBuffer;
-    std::ofstream textFile;
+    std::unique_ptr<TOutputBuf> fileBuf;
+    std::unique_ptr<std::ostream> fileStream;
     std::unique_ptr<render::TTextRenderer> text;
     std::unique_ptr<render::TPdfRenderer> pdf;
     if (request.format == "pdf") {
         const korm::TPageLog& log = report->PageLog();
-        pdf = std::make_unique<render::TPdfRenderer>(file->TempPath(), log.title, log.pageWidth, log.pageHeight);
-        report->SetPageSink([&](const korm::TPageLog& page) { pdf->AddPages(page); });
+        pdf = std::make_unique<render::TPdfRenderer>(
+            [&](const char* data, std::size_t size) { return file->Write(data, size); }, log.title, log.pageWidth,
+            log.pageHeight);
+        report->SetPageSink([&](const korm::TPageLog& page) {
+            pdf->AddPages(page);
+            if (file->Failed()) file->ThrowWriteError();
+        });
     } else {
         std::ostream* out = &textBuffer;
         if (file) {
-            textFile.open(file->TempPath(), std::ios::binary | std::ios::trunc);
-            if (!textFile) throw rtl::Exception("Não foi possível gravar " + request.output);
-            out = &textFile;
+            fileBuf = std::make_unique<TOutputBuf>(*file);
+            fileStream = std::make_unique<std::ostream>(fileBuf.get());
+            out = fileStream.get();
         }
         text = std::make_unique<render::TTextRenderer>(*out);
-        report->SetPageSink([&](const korm::TPageLog& page) { text->AddPages(page); });
+        report->SetPageSink([&](const korm::TPageLog& page) {
+            text->AddPages(page);
+            if (file && file->Failed()) file->ThrowWriteError();
+        });
     }
 
     TProgress progress(stderr);
@@ -220,28 +288,32 @@ TRunOutcome RunReport(const TFolders& folders, const TRunRequest& request) {
     const auto address = reinterpret_cast<std::intptr_t>(report.get());
     if (address != static_cast<std::intptr_t>(static_cast<std::int32_t>(address)))
         throw rtl::Exception("O objeto de relatório está fora dos 2 GiB baixos.");
-    plugin.Imprimir(static_cast<std::int32_t>(address));
-    report->FinishPrint();
-    progress.Clear();
-
-    if (pdf) pdf->Finish();
-    if (textFile.is_open()) {
-        textFile.flush();
-        if (!textFile) throw rtl::Exception("Não foi possível gravar " + request.output);
-        textFile.close();
+    try {
+        plugin.Imprimir(static_cast<std::int32_t>(address));
+        report->FinishPrint();
+        progress.Clear();
+        if (pdf) pdf->Finish();
+        if (fileStream) fileStream->flush();
+    } catch (...) {
+        // The writer's own reason (a full disk) says more than what the renderer made of it.
+        if (file && file->Failed()) file->ThrowWriteError();
+        throw;
     }
+
     if (toStdout) {
+        TStandardOutput out;
         if (pdf) {
-            std::ifstream in(file->TempPath(), std::ios::binary);
-            std::cout << in.rdbuf();
+            file->Close();
+            out.CopyFile(file->WritePath());
         } else {
-            std::cout << textBuffer.str();
+            const std::string bytes = textBuffer.str();
+            out.Write(bytes.data(), bytes.size());
         }
-        std::cout.flush();
+        out.Finish();
     } else {
         file->Commit();
     }
-    return TRunOutcome{progress.StopRequested(), pdf ? pdf->Pages() : text->Pages()};
+    return TRunOutcome{progress.StoppedEarly(), pdf ? pdf->Pages() : text->Pages()};
 }
 
 }  // namespace vael::host

@@ -9,12 +9,15 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 
 #include "commands.h"
+#include "output.h"
 
 #ifndef VAEL_DEFAULT_LAYOUT_DIR
 #define VAEL_DEFAULT_LAYOUT_DIR "layouts"
@@ -35,6 +38,26 @@ std::string DefaultPluginDir() {
 std::string DefaultLayoutDir() {
     const char* env = std::getenv("VAEL_LAYOUT_DIR");
     return env && *env ? env : VAEL_DEFAULT_LAYOUT_DIR;
+}
+
+// The message as the last line of standard error: one line, whatever a server or a value put
+// into it (values quoted in messages are already cut and escaped where they are quoted).
+std::string OneLine(std::string message) {
+    for (char& c : message)
+        if (c == '\n' || c == '\r') c = ' ';
+    while (!message.empty() && message.back() == ' ') message.pop_back();
+    return message;
+}
+
+// What list and describe printed must have reached standard output.
+int CheckedStdout(int status) {
+    errno = 0;
+    std::cout.flush();
+    if (std::fflush(stdout) != 0 || !std::cout) {
+        std::fprintf(stderr, "Não foi possível gravar na saída padrão: %s\n", std::strerror(errno ? errno : EIO));
+        return 1;
+    }
+    return status;
 }
 
 void AddFolderOptions(CLI::App* cmd, vael::host::TFolders& folders) {
@@ -80,11 +103,12 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    RemoveTemporaryFileOnSignals();
     try {
-        if (*list) return ListReports(folders, std::cout, std::cerr);
+        if (*list) return CheckedStdout(ListReports(folders, std::cout, std::cerr));
         if (*describe) {
             DescribeReport(folders, request.name, std::cout);
-            return 0;
+            return CheckedStdout(0);
         }
         if (!paramsFile.empty()) request.params = ReadParamsFile(paramsFile);
         for (const auto& t : paramTexts) request.params.push_back(SplitParam(t));
@@ -96,11 +120,11 @@ int main(int argc, char** argv) {
         return 0;
     } catch (const TUsageError& e) {
         std::cout.flush();
-        std::fprintf(stderr, "vael-report: %s\n", e.what());
+        std::fprintf(stderr, "vael-report: %s\n", OneLine(e.what()).c_str());
         return 2;
     } catch (const std::exception& e) {
         std::cout.flush();
-        std::fprintf(stderr, "%s\n", e.what());
+        std::fprintf(stderr, "%s\n", OneLine(e.what()).c_str());
         return 1;
     }
 }

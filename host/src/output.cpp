@@ -1,10 +1,14 @@
 #include "output.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -14,44 +18,219 @@
 namespace vael::host {
 
 namespace {
+
 char pendingTemp[4096];
+volatile std::sig_atomic_t havePendingTemp = 0;
+
+void SetPendingTemp(const std::string& path) {
+    havePendingTemp = 0;
+    if (path.size() >= sizeof pendingTemp) return;
+    std::memcpy(pendingTemp, path.c_str(), path.size() + 1);
+    havePendingTemp = 1;
 }
 
-const char* PendingTempFile() { return pendingTemp[0] ? pendingTemp : nullptr; }
+// Writes everything, going on after short writes and interruptions; the error number, or 0.
+int WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return EIO;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
 
-TAtomicFile::TAtomicFile(const std::string& target) : target_(target) {
+// fsync on a pipe, a terminal or a device has nothing to flush: those answers are no failure.
+int SyncToDisk(int fd) {
+    if (::fsync(fd) == 0) return 0;
+    return (errno == EINVAL || errno == EROFS || errno == ENOTSUP) ? 0 : errno;
+}
+
+void OnTerminatingSignal(int sig) {
+    if (havePendingTemp) ::unlink(pendingTemp);
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+}  // namespace
+
+const char* PendingTempFile() { return havePendingTemp ? pendingTemp : nullptr; }
+
+void RemoveTemporaryFileOnSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = OnTerminatingSignal;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGTERM, SIGHUP, SIGPIPE}) {
+        struct sigaction old {};
+        // A signal the caller chose to ignore (nohup) stays ignored.
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        sigaction(sig, &sa, nullptr);
+    }
+}
+
+// ---- TOutputFile -----------------------------------------------------------------------------
+
+TOutputFile::TOutputFile(const std::string& target, const std::string& shownAs)
+    : target_(target), shown_(shownAs.empty() ? target : shownAs) {
     namespace fs = std::filesystem;
-    fs::path t(target);
+    struct stat st {};
+    bool direct = ::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+    if (!direct && ::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        // A link stays a link: the file it points to is the one replaced (a dangling link is
+        // written through).
+        if (char* real = ::realpath(target.c_str(), nullptr)) {
+            target_ = real;
+            std::free(real);
+        } else {
+            direct = true;
+        }
+    }
+    if (direct) {
+        // A FIFO or a device keeps being what it is: the report is written into it.
+        direct_ = true;
+        path_ = target;
+        fd_ = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd_ < 0) throw rtl::Exception("Não foi possível gravar " + shown_ + ": " + std::strerror(errno));
+        return;
+    }
+    fs::path t(target_);
     fs::path dir = t.has_parent_path() ? t.parent_path() : fs::path(".");
-    std::string hidden = ".";
-    hidden += t.filename().string();
-    hidden += ".XXXXXX";
-    std::string pattern = (dir / hidden).string();
+    std::string pattern = (dir / ("." + t.filename().string() + ".XXXXXX")).string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
-    int fd = mkstemp(buf.data());
-    if (fd < 0)
+    // No signal between making the file and recording it, or a kill would leave it behind.
+    sigset_t fatal, old;
+    sigemptyset(&fatal);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&fatal, sig);
+    sigprocmask(SIG_BLOCK, &fatal, &old);
+    fd_ = mkostemp(buf.data(), O_CLOEXEC);
+    const int made = errno;
+    if (fd_ >= 0) SetPendingTemp(buf.data());
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    if (fd_ < 0)
         throw rtl::Exception("Não foi possível criar o arquivo de saída em " + dir.string() + ": " +
-                             std::strerror(errno));
+                             std::strerror(made));
+    path_ = buf.data();
     // mkstemp makes the file private; give it the usual permissions for a new file.
     mode_t mask = umask(0);
     umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    close(fd);
-    temp_ = buf.data();
-    if (temp_.size() < sizeof pendingTemp) std::memcpy(pendingTemp, temp_.c_str(), temp_.size() + 1);
+    fchmod(fd_, 0666 & ~mask);
 }
 
-TAtomicFile::~TAtomicFile() {
-    pendingTemp[0] = '\0';
-    if (!committed_) std::remove(temp_.c_str());
+TOutputFile::~TOutputFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!direct_ && !committed_) {
+        havePendingTemp = 0;
+        ::unlink(path_.c_str());
+    }
 }
 
-void TAtomicFile::Commit() {
-    if (std::rename(temp_.c_str(), target_.c_str()) != 0)
-        throw rtl::Exception("Não foi possível gravar " + target_ + ": " + std::strerror(errno));
+bool TOutputFile::Write(const char* data, std::size_t size) {
+    if (error_ != 0) return false;
+    error_ = WriteAll(fd_, data, size);
+    return error_ == 0;
+}
+
+void TOutputFile::ThrowWriteError() const {
+    throw rtl::Exception("Não foi possível gravar " + shown_ + ": " + std::strerror(error_ ? error_ : EIO));
+}
+
+void TOutputFile::Close() {
+    if (fd_ >= 0) {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0 && error_ == 0 && errno != EINTR) error_ = errno;
+    }
+    if (error_ != 0) ThrowWriteError();
+}
+
+void TOutputFile::Commit() {
+    if (error_ == 0 && fd_ >= 0) error_ = SyncToDisk(fd_);
+    Close();
+    if (direct_) return;
+    if (std::rename(path_.c_str(), target_.c_str()) != 0)
+        throw rtl::Exception("Não foi possível gravar " + shown_ + ": " + std::strerror(errno));
     committed_ = true;
-    pendingTemp[0] = '\0';
+    havePendingTemp = 0;
+}
+
+// ---- TOutputBuf ------------------------------------------------------------------------------
+
+TOutputBuf::TOutputBuf(TOutputFile& file) : file_(file), buffer_(1 << 16) {
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+}
+
+TOutputBuf::~TOutputBuf() { Drain(); }
+
+bool TOutputBuf::Drain() {
+    const std::size_t n = static_cast<std::size_t>(pptr() - pbase());
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    return n == 0 || file_.Write(buffer_.data(), n);
+}
+
+TOutputBuf::int_type TOutputBuf::overflow(int_type c) {
+    if (!Drain()) return traits_type::eof();
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+    return c;
+}
+
+int TOutputBuf::sync() { return Drain() ? 0 : -1; }
+
+// ---- TStandardOutput -------------------------------------------------------------------------
+
+TStandardOutput::TStandardOutput() {
+    struct stat st {};
+    if (::fstat(STDOUT_FILENO, &st) == 0 && S_ISREG(st.st_mode)) {
+        const off_t at = ::lseek(STDOUT_FILENO, 0, SEEK_CUR);
+        if (at >= 0) {
+            regular_ = true;
+            start_ = at;
+        }
+    }
+}
+
+void TStandardOutput::Fail(int error) {
+    // Half a report in a file is worse than none: cut it back to what was there before.
+    if (regular_ && ::ftruncate(STDOUT_FILENO, static_cast<off_t>(start_)) == 0)
+        ::lseek(STDOUT_FILENO, static_cast<off_t>(start_), SEEK_SET);
+    throw rtl::Exception(std::string("Não foi possível gravar na saída padrão: ") + std::strerror(error));
+}
+
+void TStandardOutput::Write(const char* data, std::size_t size) {
+    if (int e = WriteAll(STDOUT_FILENO, data, size)) Fail(e);
+}
+
+void TStandardOutput::CopyFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw rtl::Exception("Não foi possível ler " + path + ": " + std::strerror(errno));
+    std::vector<char> buf(1 << 16);
+    for (;;) {
+        const ssize_t n = ::read(fd, buf.data(), buf.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int e = errno;
+            ::close(fd);
+            throw rtl::Exception("Não foi possível ler " + path + ": " + std::strerror(e));
+        }
+        if (n == 0) break;
+        if (int e = WriteAll(STDOUT_FILENO, buf.data(), static_cast<std::size_t>(n))) {
+            ::close(fd);
+            Fail(e);
+        }
+    }
+    ::close(fd);
+}
+
+void TStandardOutput::Finish() {
+    if (regular_) {
+        if (int e = SyncToDisk(STDOUT_FILENO)) Fail(e);
+    }
 }
 
 }  // namespace vael::host

@@ -1,28 +1,88 @@
-// An output file that appears complete or not at all: everything is written to a temporary
-// file in the target's folder, which is renamed over the target only when the run succeeded.
+// Where a report's bytes go, with every write checked: a run that could not write all of its
+// output fails, and leaves no output file behind.
 #pragma once
 
+#include <streambuf>
 #include <string>
+#include <vector>
 
 namespace vael::host {
 
-class TAtomicFile {
+// An output file that appears complete or not at all. A new file, or one that replaces a
+// regular file, is written to a hidden temporary file in the target's folder and renamed over
+// the target by Commit. Any other existing target (a FIFO, a device) is written directly: a
+// rename would replace it with a regular file. A symbolic link is followed: the file it points
+// to is replaced and the link stays.
+class TOutputFile {
 public:
-    explicit TAtomicFile(const std::string& target);  // creates the temporary file; raises on failure
-    ~TAtomicFile();                                   // removes the temporary file unless committed
-    TAtomicFile(const TAtomicFile&) = delete;
-    TAtomicFile& operator=(const TAtomicFile&) = delete;
+    // Opens for writing; raises rtl::Exception on failure. Messages name the file `shownAs`
+    // (default: the target).
+    explicit TOutputFile(const std::string& target, const std::string& shownAs = "");
+    ~TOutputFile();  // closes; removes the temporary file unless committed
+    TOutputFile(const TOutputFile&) = delete;
+    TOutputFile& operator=(const TOutputFile&) = delete;
 
-    const std::string& TempPath() const { return temp_; }
-    void Commit();  // renames the temporary file to the target
+    // Writes all of `data`; false when the system refused (the first failure is kept, and every
+    // later write is refused too).
+    bool Write(const char* data, std::size_t size);
+    bool Failed() const { return error_ != 0; }
+    const std::string& Target() const { return target_; }
+    const std::string& WritePath() const { return path_; }  // the temporary file, or the target
+
+    // Closes the file; raises rtl::Exception naming the target and the reason when any write or
+    // the close failed. A temporary file stays until this object goes.
+    void Close();
+    // Flushes to the disk, closes and renames over the target, with the errors of Close.
+    void Commit();
+    [[noreturn]] void ThrowWriteError() const;
 
 private:
-    std::string target_, temp_;
+    std::string target_, shown_, path_;
+    int fd_ = -1;
+    bool direct_ = false;
     bool committed_ = false;
+    int error_ = 0;
 };
 
-// The temporary file that a second Ctrl-C must remove before the program dies (set while one
-// exists; read from the signal handler).
+// A buffered std::streambuf over TOutputFile::Write, for the text renderer. A refused write
+// makes the stream fail; the file keeps the reason.
+class TOutputBuf : public std::streambuf {
+public:
+    explicit TOutputBuf(TOutputFile& file);
+    ~TOutputBuf() override;
+
+protected:
+    int_type overflow(int_type c) override;
+    int sync() override;
+
+private:
+    bool Drain();
+    TOutputFile& file_;
+    std::vector<char> buffer_;
+};
+
+// Standard output for a report's bytes, all or nothing: when a write fails and standard output
+// is a regular file, the file is cut back to where this run began, then rtl::Exception is
+// raised with the reason.
+class TStandardOutput {
+public:
+    TStandardOutput();
+    void Write(const char* data, std::size_t size);
+    void CopyFile(const std::string& path);  // the bytes of a finished file
+    void Finish();                           // flushed to the disk when it is a regular file
+
+private:
+    [[noreturn]] void Fail(int error);
+    bool regular_ = false;
+    long long start_ = 0;
+};
+
+// SIGTERM, SIGHUP and SIGPIPE remove the unfinished temporary file before the program dies of
+// the signal as usual. Installed once at start-up.
+void RemoveTemporaryFileOnSignals();
+
+// The temporary file that a signal must remove before the program dies (set while one exists;
+// read from signal handlers).
 const char* PendingTempFile();
 
 }  // namespace vael::host

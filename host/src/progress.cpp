@@ -45,7 +45,11 @@ TProgress::~TProgress() {
 
 bool TProgress::StopRequested() const { return interrupts > 0; }
 
+bool TProgress::StoppedEarly() const { return toldToStop_ && lastDone_ < lastTotal_; }
+
 bool TProgress::Show(int done, int total) {
+    lastDone_ = done;
+    lastTotal_ = total;
     if (terminal_) {
         auto now = std::chrono::steady_clock::now();
         // At most ten redraws a second, and always the last row.
@@ -65,7 +69,9 @@ bool TProgress::Show(int done, int total) {
             drawn_ = true;
         }
     }
-    return StopRequested();
+    const bool stop = StopRequested();
+    toldToStop_ = toldToStop_ || stop;
+    return stop;
 }
 
 void TProgress::Clear() {

@@ -21,11 +21,16 @@ public:
     // Removes the bar from the screen (before anything else is written to it).
     void Clear();
     bool StopRequested() const;
+    // The report obeyed a stop: it was told to stop, and its last progress call came before
+    // its last row. A report that went on to the end printed everything, Ctrl-C or not.
+    bool StoppedEarly() const;
 
 private:
     std::FILE* out_;
     bool terminal_;
     bool drawn_ = false;
+    bool toldToStop_ = false;
+    int lastDone_ = 0, lastTotal_ = 0;
     std::chrono::steady_clock::time_point start_, last_;
 };
 

@@ -1,8 +1,12 @@
 // vael-report as a user runs it: a child process over the test plug-in and its definition, a
 // SQLite file made here (and a PostgreSQL table when VAEL_TEST_PG names a server).
+#include <fcntl.h>
 #include <libpq-fe.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -52,6 +57,42 @@ protected:
         full.push_back("--layouts");
         full.push_back(std::string(VAEL_TEST_PLUGIN_DIR) + "/layouts");
         return {vael::testing::RunProgram(std::move(full), dir_)};
+    }
+
+    // Like Run, with standard output going to `stdoutPath` and, when `maxFileBytes` is not 0,
+    // files limited to that size (a full disk as the program sees it: writes beyond it fail
+    // with EFBIG, SIGXFSZ ignored).
+    static Result RunLimited(std::vector<std::string> args, const std::string& stdoutPath, rlim_t maxFileBytes) {
+        std::vector<std::string> full{VAEL_REPORT_BIN};
+        full.insert(full.end(), args.begin(), args.end());
+        for (const char* a : {"--plugins", VAEL_TEST_PLUGIN_DIR}) full.push_back(a);
+        full.push_back("--layouts");
+        full.push_back(std::string(VAEL_TEST_PLUGIN_DIR) + "/layouts");
+        const fs::path err = dir_ / "stderr-limited";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int o = open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(o, 1);
+            dup2(e, 2);
+            if (maxFileBytes) {
+                signal(SIGXFSZ, SIG_IGN);
+                rlimit lim{maxFileBytes, maxFileBytes};
+                setrlimit(RLIMIT_FSIZE, &lim);
+            }
+            std::vector<char*> argv;
+            for (auto& a : full) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        int ws = 0;
+        waitpid(pid, &ws, 0);
+        Result r;
+        r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -WTERMSIG(ws);
+        if (fs::is_regular_file(stdoutPath)) r.out = vael::testing::ReadFile(stdoutPath);  // not /dev/full
+        r.err = vael::testing::ReadFile(err);
+        return r;
     }
 
     static std::vector<std::string> RunArgs(std::vector<std::string> extra) {
@@ -292,4 +333,158 @@ TEST_F(HostTest, PostgreSqlGivesTheSameText) {
     }
     PQclear(PQexec(c, "drop table if exists HOST_ESTAB"));
     PQfinish(c);
+}
+
+// A full disk: every write beyond 4 KiB fails. Whatever the format and wherever the output
+// goes, the run fails naming the reason and leaves nothing: no file, no temporary file, and
+// standard output cut back to empty.
+TEST_F(HostTest, FullDiskFailsAndLeavesNothing) {
+    // 300 lines: about 6 KiB of text over five pages; the PDF is larger still.
+    const std::vector<std::string> big{"--param", "tSecoes=300"};
+    for (const std::string format : {"text", "pdf"}) {
+        fs::path out = dir_ / ("cheio." + format);
+        auto args = RunArgs(big);
+        for (const std::string& a : {std::string("--format"), format, std::string("-o"), out.string()})
+            args.push_back(a);
+        Result toFile = RunLimited(args, (dir_ / "stdout-limited").string(), 4096);
+        EXPECT_EQ(toFile.status, 1) << format << "\n" << toFile.err;
+        EXPECT_EQ(toFile.LastErrLine(), "Não foi possível gravar " + out.string() + ": File too large") << format;
+        EXPECT_FALSE(fs::exists(out)) << format;
+        EXPECT_EQ(FilesStartingWith(".cheio." + format), 0) << format;
+
+        args = RunArgs(big);
+        args.push_back("--format");
+        args.push_back(format);
+        const fs::path stdoutFile = dir_ / ("stdout-cheio." + format);
+        Result toStdout = RunLimited(args, stdoutFile.string(), 4096);
+        EXPECT_EQ(toStdout.status, 1) << format << "\n" << toStdout.err;
+        // A PDF for standard output is made in a temporary file first, which is what fills up.
+        EXPECT_EQ(toStdout.LastErrLine(), format == "text"
+                                              ? "Não foi possível gravar na saída padrão: File too large"
+                                              : "Não foi possível gravar o arquivo temporário do PDF em " +
+                                                    fs::temp_directory_path().string() + ": File too large")
+            << format;
+        EXPECT_EQ(fs::file_size(stdoutFile), 0u) << format;
+
+        // Without the limit the same runs succeed (the output really is larger than 4 KiB).
+        Result unlimited = RunLimited(args, stdoutFile.string(), 0);
+        EXPECT_EQ(unlimited.status, 0) << format << "\n" << unlimited.err;
+        EXPECT_GT(fs::file_size(stdoutFile), 4096u) << format;
+    }
+    // Standard output on a device that is always full. (Not as the -o target: run as root, a
+    // program that renamed over it would turn the machine's /dev/full into a file; the FIFO
+    // test covers targets that are no regular file.)
+    Result devFull = RunLimited(RunArgs({}), "/dev/full", 0);
+    EXPECT_EQ(devFull.status, 1);
+    EXPECT_EQ(devFull.LastErrLine(), "Não foi possível gravar na saída padrão: No space left on device");
+    Result list = RunLimited({"list"}, "/dev/full", 0);
+    EXPECT_EQ(list.status, 1);
+    EXPECT_EQ(list.LastErrLine(), "Não foi possível gravar na saída padrão: No space left on device");
+}
+
+// A FIFO as the target receives the report and is still a FIFO afterwards.
+TEST_F(HostTest, FifoTargetIsWrittenInPlace) {
+    const fs::path fifo = dir_ / "saida.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = vael::testing::ReadFile(fifo); });
+    Result r = Run(RunArgs({"--param", "pCodigoEstab=2-3", "-o", fifo.string()}));
+    // A program that never opened the FIFO would leave the reader waiting: let it go.
+    if (int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) close(fd);
+    reader.join();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(received, kHeader + Row("2", "Filial Curitiba") + Row("3", "Filial Recife"));
+    struct stat st {};
+    ASSERT_EQ(stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(FilesStartingWith(".saida.fifo"), 0);
+    fs::remove(fifo);
+
+    // A symbolic link to a file stays a link; the file it points to gets the report.
+    const fs::path real = dir_ / "real.txt", link = dir_ / "atalho.txt";
+    std::ofstream(real) << "antigo";
+    fs::create_symlink(real, link);
+    Result viaLink = Run(RunArgs({"--param", "pCodigoEstab=2", "-o", link.string()}));
+    EXPECT_EQ(viaLink.status, 0) << viaLink.err;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(vael::testing::ReadFile(real), kHeader + Row("2", "Filial Curitiba"));
+    fs::remove(link);
+    fs::remove(real);
+}
+
+// A run ended by SIGTERM or SIGHUP dies of the signal and leaves no temporary file.
+TEST_F(HostTest, TerminationSignalsRemoveTheTemporaryFile) {
+    for (int sig : {SIGTERM, SIGHUP}) {
+        for (const char* format : {"text", "pdf"}) {
+            fs::path out = dir_ / "terminado.out";
+            Result r = Run(RunArgs({"--param", "tAcao=sinal", "--param", "tMensagem=" + std::to_string(sig), "--format",
+                                    format, "-o", out.string()}));
+            EXPECT_EQ(r.status, -sig) << format << "\n" << r.err;
+            EXPECT_FALSE(fs::exists(out));
+            EXPECT_EQ(FilesStartingWith(".terminado.out"), 0) << "signal " << sig << " " << format;
+        }
+    }
+}
+
+// "Interrompido" only when the report really stopped before its last row: a report that
+// ignores Ctrl-C prints everything and is no interrupted run.
+TEST_F(HostTest, InterruptedOnlyWhenTheReportStopped) {
+    Result r = Run(RunArgs({"--param", "tAcao=ignorar"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, kHeader + Row("1", "Matriz São Paulo") + Row("2", "Filial Curitiba") + Row("3", "Filial Recife"));
+    EXPECT_EQ(r.err.find("Interrompido"), std::string::npos) << r.err;
+}
+
+// --params takes a regular file of sane size; anything else is a wrong call. Values quoted
+// back in messages are cut and kept on one line.
+TEST_F(HostTest, ParamsFileAndValuesInMessages) {
+    const fs::path big = dir_ / "grande.txt";
+    std::ofstream(big) << "pCodigoEstab=" << std::string(2 * 1024 * 1024, '1') << "\n";
+    const fs::path longValue = dir_ / "longo.txt";
+    std::ofstream(longValue) << "pCodigoEstab=1,2,x" << std::string(500 * 1000, '9') << "\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        std::string lastLine;
+    } cases[] = {
+        {"folder",
+         {"--params", dir_.string()},
+         2,
+         "vael-report: o arquivo de parâmetros não é um arquivo comum: " + dir_.string()},
+        {"endless device",
+         {"--params", "/dev/zero"},
+         2,
+         "vael-report: o arquivo de parâmetros não é um arquivo comum: /dev/zero"},
+        {"missing",
+         {"--params", (dir_ / "nada.txt").string()},
+         2,
+         "vael-report: arquivo de parâmetros não encontrado: " + (dir_ / "nada.txt").string()},
+        {"too big",
+         {"--params", big.string()},
+         2,
+         "vael-report: arquivo de parâmetros grande demais (mais de 1024 KiB): " + big.string()},
+        {"long value cut after 80 characters",
+         {"--params", longValue.string()},
+         1,
+         "Intervalo inválido: '1,2,x" + std::string(75, '9') + "…'"},
+        {"line break shown escaped", {"--param", "pCodigoEstab=1\n2"}, 1, "Intervalo inválido: '1\\n2'"},
+        {"malformed parameter cut",
+         {"--param", std::string(200, 'p')},
+         2,
+         "vael-report: parâmetro sem NOME=VALOR: " + std::string(80, 'p') + "…"},
+    };
+    for (const auto& c : cases) {
+        Result r = Run(RunArgs(c.args));
+        EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.err.substr(0, 500);
+        EXPECT_EQ(r.LastErrLine(), c.lastLine) << c.what;
+    }
+    fs::remove(big);
+    fs::remove(longValue);
+}
+
+TEST_F(HostTest, ListWithoutThePluginFolderFails) {
+    Result r{vael::testing::RunProgram({VAEL_REPORT_BIN, "list", "--plugins", (dir_ / "nao-existe").string()}, dir_)};
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.LastErrLine(), "Pasta de plug-ins não encontrada: " + (dir_ / "nao-existe").string());
 }

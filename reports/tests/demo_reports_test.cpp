@@ -178,10 +178,12 @@ TEST_F(DemoReports, SameTextOnBothBackendsAndAPdf) {
         vael::testing::Params params;
     };
     std::vector<Case> cases;
-    for (const auto& [name, runs] : kMoreRuns)
+    for (const auto& run : kMoreRuns) {
+        const std::string& name = run.first;
         EXPECT_TRUE(std::any_of(std::begin(vael::kDeliverables), std::end(vael::kDeliverables),
                                 [&](const vael::TDeliverable& d) { return name == d.name; }))
             << name << " is no deliverable of this build";
+    }
     for (const vael::TDeliverable& d : vael::kDeliverables) {
         cases.push_back({d.name, {}});
         if (auto more = kMoreRuns.find(d.name); more != kMoreRuns.end())

@@ -8,13 +8,13 @@
 #include "suite/TVaelDPGerarSaldoEncargoCtb.h"
 #include "suite/TVaelDPGerarSaldoEncargoLFisico.h"
 // Ledger modules.
+#include "suite/TVaelDPConsultaItem.h"
 #include "suite/TVaelDPGerarRazaoCentroCusto.h"
 #include "suite/TVaelDPGerarRazaoContaCtb.h"
 #include "suite/TVaelDPGerarRazaoLocalFisico.h"
 #include "suite/TVaelDPRazaoCentroCusto.h"
 #include "suite/TVaelDPRazaoContaCtb.h"
 #include "suite/TVaelDPRazaoLocalFisico.h"
-#include "suite/TVaelDPConsultaItem.h"
 // Asset-item registers in book form.
 #include "suite/TVaelDPConsultaAglutinacao.h"
 #include "suite/TVaelDPRelacBensTransf.h"

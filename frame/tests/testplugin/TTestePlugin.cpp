@@ -5,6 +5,8 @@
 //              "erro-criacao"     raise from the constructor
 //              "interromper"      raise SIGINT once while showing progress, then obey the answer
 //              "abortar"          raise SIGINT twice while showing progress
+//              "ignorar"          raise SIGINT once while showing progress, then print every row anyway
+//              "sinal"            raise the signal numbered tMensagem while printing the second row
 //              "listas"           print the report object's recorded stripe lists as one line
 //   tSecoes    how many times section 2 prints (its label shows tLinha = "Linha i")
 //   tGanchos   "1": install both section hooks and leave them installed
@@ -93,12 +95,13 @@ class TTestePlugin : public korm::TnrwBaseDll {
             int n = 0;
             for (Query->First(); !Query->Eof(); Query->Next()) {
                 ++n;
-                if (acao == "interromper" && n == 2) std::raise(SIGINT);
+                if ((acao == "interromper" || acao == "ignorar") && n == 2) std::raise(SIGINT);
+                if (acao == "sinal" && n == 2) std::raise(rtl::StrToInt(RepParamDef("tMensagem", "15")));
                 if (acao == "abortar" && n == 2) {
                     std::raise(SIGINT);
                     std::raise(SIGINT);
                 }
-                if (Report->CSLShowProgress(n, total)) {
+                if (Report->CSLShowProgress(n, total) && acao != "ignorar") {
                     RepParam("tLinha", std::string("Interrompido na linha ") + std::to_string(n));
                     RepPrintSection(2);
                     return;

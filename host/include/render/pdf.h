@@ -5,6 +5,8 @@
 // the page log.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,12 +14,18 @@
 
 namespace vael::render {
 
+// Receives the bytes of the document in order; false means they could not be written, and
+// the renderer then stops with an error (the writer knows the reason).
+using TPdfWriter = std::function<bool(const char* data, std::size_t size)>;
+
 class TPdfRenderer {
 public:
     // Opens `path` for writing; failures raise rtl::Exception.
     // The page size and title are needed before the first page arrives; pages may come one log
     // at a time (a page sink), so they are given here rather than read from a log.
     TPdfRenderer(const std::string& path, const std::string& title, double pageWidth, double pageHeight);
+    // The document goes to `writer` instead of a file.
+    TPdfRenderer(TPdfWriter writer, const std::string& title, double pageWidth, double pageHeight);
     ~TPdfRenderer();
     TPdfRenderer(const TPdfRenderer&) = delete;
     TPdfRenderer& operator=(const TPdfRenderer&) = delete;

@@ -6,12 +6,15 @@
 
 #include "dataaccess/sqltext.h"
 #include "runtime/core.h"
+#include "runtime/strings.h"
 
 namespace korm {
 
 namespace {
 
-[[noreturn]] void Invalid(const std::string& text) { throw rtl::Exception("Intervalo inválido: '" + text + "'"); }
+[[noreturn]] void Invalid(const std::string& text) {
+    throw rtl::Exception("Intervalo inválido: '" + rtl::MessageText(text) + "'");
+}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -69,14 +72,27 @@ std::string FilterInterval(const TColumnList& columns, const std::string& text, 
             throw rtl::Exception("FilterInterval: tipo de intervalo desconhecido: " + std::to_string(k));
     }
 
+    // Sorted, overlapping and adjacent items joined ("1,2,3" is "1-3"): n log n for any list,
+    // and the condition names each code at most once.
+    std::vector<TIntervalItem> runs(items.begin(), items.end());
+    std::sort(runs.begin(), runs.end(),
+              [](const TIntervalItem& a, const TIntervalItem& b) { return a.first < b.first; });
+    std::size_t kept = 0;
+    for (std::size_t k = 1; k < runs.size(); ++k) {
+        if (runs[k].first - 1 <= runs[kept].last) {
+            runs[kept].last = std::max(runs[kept].last, runs[k].last);
+        } else {
+            runs[++kept] = runs[k];
+        }
+    }
+    runs.resize(kept + 1);
     std::vector<std::int64_t> singles;
     std::vector<TIntervalItem> ranges;
-    for (const auto& it : items) {
-        if (it.first == it.last) {
-            if (std::find(singles.begin(), singles.end(), it.first) == singles.end()) singles.push_back(it.first);
-        } else {
-            ranges.push_back(it);
-        }
+    for (const auto& r : runs) {
+        if (r.first == r.last)
+            singles.push_back(r.first);
+        else
+            ranges.push_back(r);
     }
 
     std::string cond;
@@ -85,13 +101,21 @@ std::string FilterInterval(const TColumnList& columns, const std::string& text, 
         if (singles.size() == 1) {
             part = col + " = " + std::to_string(singles[0]);
         } else if (!singles.empty()) {
+            part.reserve(col.size() + 8 + singles.size() * 8);
             part = col + " in (";
-            for (std::size_t k = 0; k < singles.size(); ++k) part += (k ? "," : "") + std::to_string(singles[k]);
-            part += ")";
+            for (std::size_t k = 0; k < singles.size(); ++k) {
+                if (k) part += ',';
+                part += std::to_string(singles[k]);
+            }
+            part += ')';
         }
         for (const auto& r : ranges) {
             if (!part.empty()) part += " or ";
-            part += col + " between " + std::to_string(r.first) + " and " + std::to_string(r.last);
+            part += col;
+            part += " between ";
+            part += std::to_string(r.first);
+            part += " and ";
+            part += std::to_string(r.last);
         }
         if (!cond.empty()) cond += " or ";
         cond += part;

@@ -41,7 +41,7 @@ bool TnDMParam::GetAsBoolean() const {
         const std::string s = rtl::LowerCase(rtl::Trim(value_.asString()));
         if (s.empty() || s == "0" || s == "false") return false;
         if (s == "1" || s == "true") return true;
-        throw rtl::EConvertError("'" + value_.asString() + "' não é um valor lógico válido");
+        throw rtl::EConvertError("'" + rtl::MessageText(value_.asString()) + "' não é um valor lógico válido");
     }
     return rtl::VarToBool(value_);
 }

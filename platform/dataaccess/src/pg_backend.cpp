@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "dataaccess/connection.h"
 #include "dataaccess/sqltext.h"
@@ -52,10 +55,42 @@ std::string Scrub(std::string text, const std::string& password) {
     return rtl::TrimRight(text);
 }
 
+// libpq waits for ever by default: on a server that accepts and never answers, and on a peer
+// that vanished mid-query. Unless the connection text (or PGCONNECT_TIMEOUT) says otherwise,
+// connecting gives up after kConnectTimeout seconds and TCP keepalives find a dead peer
+// within about two minutes.
+constexpr const char* kConnectTimeout = "10";
+constexpr const char* kBoundedWaits[][2] = {{"connect_timeout", kConnectTimeout},
+                                            {"keepalives", "1"},
+                                            {"keepalives_idle", "60"},
+                                            {"keepalives_interval", "10"},
+                                            {"keepalives_count", "6"}};
+
+PGconn* ConnectBounded(const std::string& conninfo) {
+    std::vector<std::string> given;
+    char* err = nullptr;
+    if (PQconninfoOption* opts = PQconninfoParse(conninfo.c_str(), &err)) {
+        for (auto* o = opts; o->keyword; ++o)
+            if (o->val && *o->val) given.emplace_back(o->keyword);
+        PQconninfoFree(opts);
+    }
+    if (err) PQfreemem(err);
+    if (const char* env = std::getenv("PGCONNECT_TIMEOUT"); env && *env) given.emplace_back("connect_timeout");
+    std::vector<const char*> keys{"dbname"}, values{conninfo.c_str()};
+    for (const auto& kv : kBoundedWaits) {
+        if (std::find(given.begin(), given.end(), kv[0]) != given.end()) continue;
+        keys.push_back(kv[0]);
+        values.push_back(kv[1]);
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    return PQconnectdbParams(keys.data(), values.data(), 1);
+}
+
 class TPgConnection final : public TConnection {
 public:
     explicit TPgConnection(const std::string& conninfo) : password_(PasswordOf(conninfo)) {
-        conn_ = PQconnectdb(conninfo.c_str());
+        conn_ = ConnectBounded(conninfo);
         if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
             const std::string msg = conn_ ? Scrub(PQerrorMessage(conn_), password_) : "sem memória";
             PQfinish(conn_);

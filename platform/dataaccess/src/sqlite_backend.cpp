@@ -16,6 +16,8 @@ namespace korm {
 
 namespace {
 
+constexpr int kBusyTimeoutMs = 10000;
+
 class TSQLiteConnection final : public TConnection {
 public:
     explicit TSQLiteConnection(const std::string& path) {
@@ -28,6 +30,9 @@ public:
             db_ = nullptr;
             throw rtl::EDatabaseError("Não foi possível abrir o banco SQLite '" + path + "': " + msg);
         }
+        // Another program committing to the file locks it for a moment: wait for it rather
+        // than fail at once with "database is locked".
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
         // SQLite's own upper() and lower() change ASCII letters only; ours also change accented
         // letters, as PostgreSQL does in a UTF-8 database ("upper(x) like '%AÇÃO%'").
         for (auto [name, fn] : {std::pair{"upper", &Upper}, std::pair{"lower", &Lower}})

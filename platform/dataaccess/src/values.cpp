@@ -38,8 +38,10 @@ std::string DoubleText(double v) {
 
 bool ParseDouble(const std::string& s, double& out) {
     if (s.empty()) return false;
+    // from_chars also reads "nan" and "inf": a text column holding 'NaN' is no number (it
+    // would print as "NAN"), so the caller reports the value instead.
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
 }
 
 bool ParseInt64(const std::string& s, std::int64_t& out) {
@@ -58,8 +60,8 @@ bool IsFloatType(TFieldType t) {
 
 namespace {
 [[noreturn]] void Lossy(const rtl::Variant& raw, TFieldType t, const std::string& column) {
-    throw rtl::EDatabaseError("Valor '" + rtl::VarToStr(raw) + "' da coluna '" + column + "' não cabe no tipo " +
-                              FieldTypeName(t));
+    throw rtl::EDatabaseError("Valor '" + rtl::MessageText(rtl::VarToStr(raw)) + "' da coluna '" + column +
+                              "' não cabe no tipo " + FieldTypeName(t));
 }
 }  // namespace
 

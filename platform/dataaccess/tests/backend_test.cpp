@@ -2,7 +2,9 @@
 // column types, refresh. The SQLite file and the PostgreSQL database are made by the test;
 // PostgreSQL cases run only when VAEL_TEST_PG holds a libpq connection string.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "dataaccess/datamodule.h"
 #include "dataaccess/interval.h"
@@ -453,6 +456,75 @@ TEST(Connections, MissingFileAndPasswordsNeverShown) {
     }
     SetDefaultConnection(nullptr);
     EXPECT_THROW(ExecutarSQL("select 1"), rtl::EDatabaseError);
+}
+
+// A SQLite file that another program is committing to is read once the commit is done, not
+// refused with "database is locked". The writer holds its lock for a moment, as a commit does.
+TEST(Connections, SQLiteWaitsForACommittingWriter) {
+    const auto path = std::filesystem::temp_directory_path() / ("vael_busy_" + std::to_string(getpid()) + ".db");
+    std::filesystem::remove(path);
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "create table t (n integer); insert into t values (1);", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    auto reader = OpenConnection(path.string());
+    ASSERT_EQ(sqlite3_exec(writer, "begin exclusive; insert into t values (2);", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread commit([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(writer, "commit", nullptr, nullptr, nullptr);
+    });
+    std::unique_ptr<TnClientDataSet> ds;
+    EXPECT_NO_THROW(ds = reader->Query("select count(*) as n from t", {}));
+    commit.join();
+    if (ds) EXPECT_EQ(ds->FieldByName("N").AsInteger(), 2);
+    reader.reset();
+    sqlite3_close(writer);
+    std::filesystem::remove(path);
+}
+
+// A numeric column holding the text 'NaN' fails naming the value; it never reads as a number
+// that prints "NAN".
+TEST(Connections, NaNTextInANumericColumnFails) {
+    const auto path = std::filesystem::temp_directory_path() / ("vael_nan_" + std::to_string(getpid()) + ".db");
+    std::filesystem::remove(path);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "create table v (x numeric(15,2)); insert into v values ('NaN');", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    auto conn = OpenConnection(path.string());
+    try {
+        conn->Query("select x from v", {});
+        ADD_FAILURE() << "NaN accepted";
+    } catch (const rtl::EDatabaseError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Valor 'NaN' da coluna 'x' não cabe no tipo", 0), 0u) << e.what();
+    }
+    conn.reset();
+    std::filesystem::remove(path);
+}
+
+// A server that accepts the connection and never answers: connecting gives up (after the
+// default connect timeout) with an error instead of waiting for ever.
+TEST(Connections, PostgreSQLPeerThatNeverAnswersTimesOut) {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(listen(listener, 4), 0);  // the kernel completes the handshake; nobody ever answers
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    unsetenv("PGCONNECT_TIMEOUT");
+    try {
+        OpenConnection("host=127.0.0.1 port=" + std::to_string(ntohs(addr.sin_port)) +
+                       " dbname=x user=x sslmode=disable");
+        ADD_FAILURE() << "connected to a silent peer";
+    } catch (const rtl::EDatabaseError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Não foi possível conectar ao PostgreSQL", 0), 0u) << e.what();
+    }
+    close(listener);
 }
 
 }  // namespace

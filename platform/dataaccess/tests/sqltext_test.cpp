@@ -131,6 +131,14 @@ TEST(FilterInterval, ValidForms) {
         {"A", "\t2\t", 1, false, "(A = 2)"},
         {"A", "1-2", 2, false, "(not (A between 1 and 2))"},
         {{"A", "B"}, "4", 1, false, "(A = 4 or B = 4)"},
+        // Sorted, overlapping and adjacent items joined.
+        {"A", "3,1,2", 1, false, "(A between 1 and 3)"},
+        {"A", "11,3-9,1-5", 1, false, "(A = 11 or A between 1 and 9)"},
+        {"A", "7,5-6,1,3", 1, false, "(A in (1,3) or A between 5 and 7)"},
+        {"A", "4-4,2", 1, false, "(A in (2,4))"},
+        {"A", "9223372036854775807,9223372036854775806", 1, false,
+         "(A between 9223372036854775806 and 9223372036854775807)"},
+        {{"A", "B"}, "2,1", 1, false, "(A between 1 and 2 or B between 1 and 2)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -139,31 +147,18 @@ TEST(FilterInterval, ValidForms) {
 }
 
 TEST(FilterInterval, HostileAndMalformedTextsRaise) {
-    const char* bad[] = {"1) or (1=1",
-                         "1;drop table x",
-                         "1 or 1",
-                         "'1'",
-                         "1'",
-                         "1 -- x",
-                         "1/*x*/",
-                         "--1",
-                         "-1",
-                         "1-",
-                         "1,",
-                         ",1",
-                         "1--2",
-                         "1.5",
-                         "1e3",
-                         "x",
-                         "1;;2",
-                         ":p",
-                         "1 2",
-                         "1\n2",
-                         "99999999999999999999",
-                         "1-2-3",
-                         "1\"",
-                         "(1)",
-                         "1=1"};
+    const char* bad[] = {"1) or (1=1", "1;drop table x",
+                         "1 or 1",     "'1'",
+                         "1'",         "1 -- x",
+                         "1/*x*/",     "--1",
+                         "-1",         "1-",
+                         "1,",         ",1",
+                         "1--2",       "1.5",
+                         "1e3",        "x",
+                         "1;;2",       ":p",
+                         "1 2",        "99999999999999999999",
+                         "1-2-3",      "1\"",
+                         "(1)",        "1=1"};
     for (const char* t : bad) {
         SCOPED_TRACE(t);
         try {
@@ -171,6 +166,23 @@ TEST(FilterInterval, HostileAndMalformedTextsRaise) {
             ADD_FAILURE() << "accepted";
         } catch (const rtl::Exception& e) {
             EXPECT_EQ(std::string(e.what()), std::string("Intervalo inválido: '") + t + "'");
+        }
+    }
+    // The text is quoted on one line and cut after 80 characters.
+    const struct {
+        std::string text, shown;
+    } quoted[] = {
+        {"1\n2", "1\\n2"},
+        {"1\r\n2\x01", "1\\r\\n2\\x01"},
+        {std::string(100, '9') + "x", std::string(80, '9') + "…"},
+        {"1,2,3," + std::string(79, 'x'), "1,2,3," + std::string(74, 'x') + "…"},
+    };
+    for (const auto& q : quoted) {
+        try {
+            FilterInterval("A", q.text, 1, true, 0);
+            ADD_FAILURE() << "accepted";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(std::string(e.what()), "Intervalo inválido: '" + q.shown + "'");
         }
     }
     EXPECT_THROW(FilterInterval("A; drop", "1", 1, true), rtl::Exception);  // bad column name

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <numeric>
 
@@ -543,7 +544,14 @@ struct TnClientDataSet::Impl {
 
 bool TField::IsNull() const { return ds_->d_->Read(index_).IsNull(); }
 std::string TField::AsString() const { return detail::TextOf(type_, ds_->d_->Read(index_)); }
-int TField::AsInteger() const { return static_cast<int>(detail::IntOf(ds_->d_->Read(index_))); }
+int TField::AsInteger() const {
+    // A 32-bit read of a wider value is an error naming it: company 3000000000 must not become
+    // company -1294967296.
+    const std::int64_t v = detail::IntOf(ds_->d_->Read(index_));
+    if (v < INT32_MIN || v > INT32_MAX)
+        throw rtl::EConvertError("'" + rtl::IntToStr(v) + "' não é um valor inteiro válido");
+    return static_cast<int>(v);
+}
 std::int64_t TField::AsLargeInt() const { return detail::IntOf(ds_->d_->Read(index_)); }
 double TField::AsFloat() const { return detail::FloatOf(ds_->d_->Read(index_)); }
 rtl::TDateTime TField::AsDateTime() const { return detail::DateOf(ds_->d_->Read(index_)); }

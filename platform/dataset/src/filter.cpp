@@ -1,7 +1,10 @@
 #include "filter.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "runtime/strings.h"
@@ -21,7 +24,8 @@ struct Token {
 };
 
 [[noreturn]] void SyntaxError(const std::string& filter, const std::string& what, std::size_t at) {
-    throw rtl::EDatabaseError("Filtro inválido (" + what + " na posição " + std::to_string(at) + "): " + filter);
+    throw rtl::EDatabaseError("Filtro inválido (" + what + " na posição " + std::to_string(at) +
+                              "): " + rtl::MessageText(filter));
 }
 
 std::vector<Token> Tokenize(const std::string& s) {
@@ -105,7 +109,7 @@ std::vector<Token> Tokenize(const std::string& s) {
                 ++i;
             t.text = s.substr(b, i - b);
         } else {
-            SyntaxError(s, std::string("caractere inesperado '") + c + "'", t.at);
+            SyntaxError(s, "caractere inesperado '" + rtl::MessageText(std::string(1, c)) + "'", t.at);
         }
         out.push_back(std::move(t));
     }
@@ -125,7 +129,8 @@ enum class CmpOp { Eq, Ne, Lt, Gt, Le, Ge };
 
 struct FilterNode {
     NodeKind kind;
-    std::unique_ptr<FilterNode> a, b;
+    std::unique_ptr<FilterNode> a;                   // Not: the operand
+    std::vector<std::unique_ptr<FilterNode>> terms;  // Or, And: every operand of one chain
     CmpOp op = CmpOp::Eq;
     Operand l, r;
     bool negate = false;
@@ -165,42 +170,40 @@ private:
         return n;
     }
 
-    std::unique_ptr<FilterNode> Or() {
-        auto left = And();
-        while (IsWord(Peek(), "or")) {
+    // A chain "a or b or c" is one node with three terms, so that a long chain costs no depth
+    // in the parser, the evaluation or the destruction of the tree.
+    std::unique_ptr<FilterNode> Chain(NodeKind kind, const char* word, std::unique_ptr<FilterNode> (Parser::*term)()) {
+        auto first = (this->*term)();
+        if (!IsWord(Peek(), word)) return first;
+        auto n = Node(kind);
+        n->terms.push_back(std::move(first));
+        while (IsWord(Peek(), word)) {
             Take();
-            auto n = Node(NodeKind::Or);
-            n->a = std::move(left);
-            n->b = And();
-            left = std::move(n);
+            n->terms.push_back((this->*term)());
         }
-        return left;
+        return n;
     }
+    std::unique_ptr<FilterNode> Or() { return Chain(NodeKind::Or, "or", &Parser::And); }
+    std::unique_ptr<FilterNode> And() { return Chain(NodeKind::And, "and", &Parser::Not); }
 
-    std::unique_ptr<FilterNode> And() {
-        auto left = Not();
-        while (IsWord(Peek(), "and")) {
-            Take();
-            auto n = Node(NodeKind::And);
-            n->a = std::move(left);
-            n->b = Not();
-            left = std::move(n);
-        }
-        return left;
-    }
-
+    // Parentheses and "not" nest; their depth is bounded so that a hostile text gets an error
+    // instead of exhausting the stack.
     std::unique_ptr<FilterNode> Not() {
-        if (IsWord(Peek(), "not")) {
-            Take();
-            auto n = Node(NodeKind::Not);
-            n->a = Not();
-            return n;
-        }
-        if (Peek().kind == Tok::LParen) {
-            Take();
-            auto n = Or();
-            if (Peek().kind != Tok::RParen) Fail("esperado ')'");
-            Take();
+        if (IsWord(Peek(), "not") || Peek().kind == Tok::LParen) {
+            if (++depth_ > kMaxFilterDepth)
+                Fail("expressão aninhada demais (mais de " + std::to_string(kMaxFilterDepth) + " níveis)");
+            std::unique_ptr<FilterNode> n;
+            if (IsWord(Peek(), "not")) {
+                Take();
+                n = Node(NodeKind::Not);
+                n->a = Not();
+            } else {
+                Take();
+                n = Or();
+                if (Peek().kind != Tok::RParen) Fail("esperado ')'");
+                Take();
+            }
+            --depth_;
             return n;
         }
         return Predicate();
@@ -250,7 +253,9 @@ private:
                 return o;
             }
         }
-        o.lit = Variant(std::strtod(s.c_str(), nullptr));
+        const double d = std::strtod(s.c_str(), nullptr);
+        if (!std::isfinite(d)) throw rtl::EDatabaseError("Filtro inválido (número fora dos limites: " + s + ")");
+        o.lit = Variant(d);
         return o;
     }
 
@@ -308,6 +313,7 @@ private:
     std::string text_;
     std::vector<Token> toks_;
     std::size_t p_ = 0;
+    int depth_ = 0;
 };
 
 int FindColumn(const Table& t, const std::string& name) {
@@ -366,7 +372,7 @@ bool CompareValues(const Variant& a, const Variant& b, int& out) {
 
 void Bind(FilterNode& n, const Table& t) {
     if (n.a) Bind(*n.a, t);
-    if (n.b) Bind(*n.b, t);
+    for (auto& term : n.terms) Bind(*term, t);
     for (Operand* o : {&n.l, &n.r})
         if (o->isField) o->col = FindColumn(t, o->name);
     if (n.kind == NodeKind::Compare) {
@@ -392,8 +398,14 @@ Variant Value(const Operand& o, const Table& t, std::uint32_t row) {
 
 bool Eval(const FilterNode& n, const Table& t, std::uint32_t row) {
     switch (n.kind) {
-    case NodeKind::Or: return Eval(*n.a, t, row) || Eval(*n.b, t, row);
-    case NodeKind::And: return Eval(*n.a, t, row) && Eval(*n.b, t, row);
+    case NodeKind::Or:
+        for (const auto& term : n.terms)
+            if (Eval(*term, t, row)) return true;
+        return false;
+    case NodeKind::And:
+        for (const auto& term : n.terms)
+            if (!Eval(*term, t, row)) return false;
+        return true;
     case NodeKind::Not: return !Eval(*n.a, t, row);
     case NodeKind::Const: return n.constValue;
     case NodeKind::BoolField: {
@@ -446,28 +458,6 @@ struct PatItem {
     std::string lit;
 };
 
-bool MatchFrom(const std::string& s, std::size_t si, const std::vector<PatItem>& p, std::size_t pi) {
-    while (pi < p.size()) {
-        const PatItem& it = p[pi];
-        if (it.kind == PatItem::Any) {
-            while (pi < p.size() && p[pi].kind == PatItem::Any) ++pi;
-            if (pi == p.size()) return true;
-            for (std::size_t k = si; k <= s.size(); k += (k < s.size() ? Utf8Step(s, k) : 1))
-                if (MatchFrom(s, k, p, pi)) return true;
-            return false;
-        }
-        if (si >= s.size()) return false;
-        if (it.kind == PatItem::One) {
-            si += Utf8Step(s, si);
-        } else {
-            if (s.compare(si, it.lit.size(), it.lit) != 0) return false;
-            si += it.lit.size();
-        }
-        ++pi;
-    }
-    return si == s.size();
-}
-
 }  // namespace
 
 bool LikeMatch(const std::string& text, const std::string& pattern) {
@@ -489,7 +479,32 @@ bool LikeMatch(const std::string& text, const std::string& pattern) {
         items.push_back({PatItem::Lit, pattern.substr(i, len)});
         i += len;
     }
-    return MatchFrom(text, 0, items, 0);
+    // The set of text positions the pattern so far can end at, item by item: time text length
+    // × pattern length, whatever the pattern (a backtracking match is exponential in the "%").
+    const std::size_t n = text.size();
+    std::vector<char> at(n + 1, 0), next(n + 1, 0);
+    at[0] = 1;
+    for (const PatItem& it : items) {
+        std::fill(next.begin(), next.end(), 0);
+        bool any = false;
+        for (std::size_t i = 0; i <= n; ++i) {
+            if (it.kind == PatItem::Any) {
+                // Every character boundary from a reachable position on, stepping as '_' does.
+                if (at[i]) next[i] = 1;
+                if (next[i] && i < n) next[i + Utf8Step(text, i)] = 1;
+            } else if (at[i] && i < n) {
+                if (it.kind == PatItem::One) {
+                    next[i + Utf8Step(text, i)] = 1;
+                } else if (text.compare(i, it.lit.size(), it.lit) == 0) {
+                    next[i + it.lit.size()] = 1;
+                }
+            }
+        }
+        at.swap(next);
+        for (char c : at) any = any || c;
+        if (!any) return false;
+    }
+    return at[n] != 0;
 }
 
 std::shared_ptr<FilterExpr> ParseFilter(const std::string& text) {
@@ -501,6 +516,77 @@ std::shared_ptr<FilterExpr> ParseFilter(const std::string& text) {
 
 void BindFilter(FilterExpr& f, const Table& t) {
     if (f.root) Bind(*f.root, t);
+}
+
+namespace {
+
+std::string FormatOperand(const Operand& o) {
+    if (o.isField) return "[" + o.name + "]";
+    const Variant& v = o.lit;
+    switch (v.kind()) {
+    case Variant::Kind::Null: return "null";
+    case Variant::Kind::Boolean: return v.asBool() ? "true" : "false";
+    case Variant::Kind::Integer: return std::to_string(v.asInt());
+    case Variant::Kind::Float: {
+        if (v.asFloat() == 0) return "0";  // never "-0", which reads back as the integer 0
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.17g", v.asFloat());
+        return buf;
+    }
+    case Variant::Kind::String: return "'" + rtl::StringReplaceAll(v.asString(), "'", "''") + "'";
+    default: return "null";
+    }
+}
+
+const char* OpText(CmpOp op) {
+    switch (op) {
+    case CmpOp::Eq: return "=";
+    case CmpOp::Ne: return "<>";
+    case CmpOp::Lt: return "<";
+    case CmpOp::Gt: return ">";
+    case CmpOp::Le: return "<=";
+    case CmpOp::Ge: return ">=";
+    }
+    return "=";
+}
+
+// `parent`: the kind of the node around this one, for the parentheses the grammar needs: an
+// "or" chain inside "and" or "not", an "and" chain inside "not".
+void Format(const FilterNode& n, NodeKind parent, bool top, std::string& out) {
+    switch (n.kind) {
+    case NodeKind::Or:
+    case NodeKind::And: {
+        const bool paren = !top && (parent == NodeKind::Not || (n.kind == NodeKind::Or && parent == NodeKind::And) ||
+                                    parent == n.kind);
+        if (paren) out += '(';
+        for (std::size_t i = 0; i < n.terms.size(); ++i) {
+            if (i) out += n.kind == NodeKind::Or ? " or " : " and ";
+            Format(*n.terms[i], n.kind, false, out);
+        }
+        if (paren) out += ')';
+        return;
+    }
+    case NodeKind::Not:
+        out += "not ";
+        Format(*n.a, NodeKind::Not, false, out);
+        return;
+    case NodeKind::Compare: out += FormatOperand(n.l) + " " + OpText(n.op) + " " + FormatOperand(n.r); return;
+    case NodeKind::Like:
+        out += FormatOperand(n.l) + (n.negate ? " not like '" : " like '") +
+               rtl::StringReplaceAll(n.pattern, "'", "''") + "'";
+        return;
+    case NodeKind::IsNull: out += FormatOperand(n.l) + (n.negate ? " is not null" : " is null"); return;
+    case NodeKind::BoolField: out += FormatOperand(n.l); return;
+    case NodeKind::Const: out += n.constValue ? "true" : "false"; return;
+    }
+}
+
+}  // namespace
+
+std::string FormatFilter(const FilterExpr& f) {
+    std::string out;
+    if (f.root) Format(*f.root, NodeKind::Const, true, out);
+    return out;
 }
 
 bool EvalFilter(const FilterExpr& f, const Table& t, std::uint32_t row) { return !f.root || Eval(*f.root, t, row); }

@@ -33,8 +33,16 @@ struct FilterExpr {
     std::string text;
 };
 
+// The most parentheses and "not" that may nest in a filter text; deeper is a syntax error.
+constexpr int kMaxFilterDepth = 256;
+
 // Parses a filter text; syntax errors raise EDatabaseError naming the text.
 std::shared_ptr<FilterExpr> ParseFilter(const std::string& text);
+
+// The canonical text of a parsed filter, which parses back to the same tree: fields in
+// brackets, literals in their filter form, only the parentheses the grammar needs (so it nests
+// no deeper than the text it came from).
+std::string FormatFilter(const FilterExpr& f);
 
 // Resolves field names against the columns (EDatabaseError "Campo 'X' não encontrado") and
 // prepares literals for the columns they are compared with.

@@ -151,18 +151,29 @@ std::string TextOf(TFieldType t, const Variant& v) {
     throw rtl::EInvalidCast("Um vetor não pode ser lido como texto");
 }
 
+namespace {
+// A double as a whole number, rounded half away; one that no 64-bit integer holds (NaN, infinity,
+// beyond ±9.2e18) is a conversion error naming the value, never a wrapped number.
+std::int64_t RoundedToInt(double d) {
+    const double r = std::round(d);
+    if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0))
+        throw rtl::EConvertError("'" + rtl::FloatToStr(d) + "' não é um valor inteiro válido");
+    return static_cast<std::int64_t>(r);
+}
+}  // namespace
+
 std::int64_t IntOf(const Variant& v) {
     switch (v.kind()) {
     case Kind::Null: return 0;
     case Kind::Boolean: return v.asBool() ? 1 : 0;
     case Kind::Integer: return v.asInt();
-    case Kind::Float: return std::llround(v.asFloat());
-    case Kind::DateTime: return static_cast<std::int64_t>(std::trunc(v.asDateTime().serial));
+    case Kind::Float: return RoundedToInt(v.asFloat());
+    case Kind::DateTime: return RoundedToInt(std::trunc(v.asDateTime().serial));
     case Kind::String: {
         std::string s = rtl::Trim(v.asString());
         if (s.empty()) return 0;
         double d;
-        if (s.find_first_of(".,") != std::string::npos && rtl::TryStrToFloat(s, d)) return std::llround(d);
+        if (s.find_first_of(".,") != std::string::npos && rtl::TryStrToFloat(s, d)) return RoundedToInt(d);
         return rtl::StrToInt64(s);
     }
     case Kind::Array: break;
@@ -192,7 +203,7 @@ rtl::TDateTime DateOf(const Variant& v) {
         if (s.empty()) return rtl::TDateTime();
         rtl::TDateTime t;
         if (ParseAnyDate(s, t)) return t;
-        throw rtl::EConvertError("'" + v.asString() + "' não é uma data válida");
+        throw rtl::EConvertError("'" + rtl::MessageText(v.asString()) + "' não é uma data válida");
     }
     return rtl::TDateTime(FloatOf(v));
 }
@@ -201,7 +212,7 @@ bool BoolOf(const Variant& v) {
     if (v.kind() == Kind::String) {
         bool b;
         if (TextToBool(v.asString(), b)) return b;
-        throw rtl::EConvertError("'" + v.asString() + "' não é um valor lógico válido");
+        throw rtl::EConvertError("'" + rtl::MessageText(v.asString()) + "' não é um valor lógico válido");
     }
     return FloatOf(v) != 0.0;
 }
@@ -222,7 +233,7 @@ Variant Canonical(const TFieldDef& def, const Variant& v) {
                 if (rtl::Trim(v.asString()).empty()) return Variant();
                 bool b;
                 if (TextToBool(v.asString(), b)) return Variant(b);
-                throw rtl::EConvertError("'" + v.asString() + "' não é um valor lógico válido");
+                throw rtl::EConvertError("'" + rtl::MessageText(v.asString()) + "' não é um valor lógico válido");
             }
             default: throw rtl::EConvertError("Valor inválido para o campo lógico '" + def.Name + "'");
             }
@@ -267,7 +278,7 @@ Variant Canonical(const TFieldDef& def, const Variant& v) {
             if (s.empty()) return Variant();
             rtl::TDateTime t;
             if (ParseAnyDate(s, t)) return Variant(t);
-            throw rtl::EConvertError("'" + v.asString() + "' não é uma data válida");
+            throw rtl::EConvertError("'" + rtl::MessageText(v.asString()) + "' não é uma data válida");
         }
         default: break;
         }

@@ -544,6 +544,46 @@ TEST(Fields, TypedReads) {
     }
 }
 
+// A value that an integer read cannot hold raises the conversion error naming it, never a
+// wrapped number (3000000000 read as 32 bits is not -1294967296).
+TEST(Fields, IntegerReadsOutOfRangeNameTheValue) {
+    auto ds = Make({{"L", FT::ftLargeint}, {"F", FT::ftFloat}},
+                   {{V(3000000000LL), 1e300}, {V(-2147483648LL), 2147483647.4}, {V(2147483648LL), -2.5}});
+    ds->First();
+    EXPECT_EQ(ds->FieldByName("L").AsLargeInt(), 3000000000LL);
+    const struct {
+        int row;
+        const char* field;
+        bool large;
+        const char* shown;
+    } bad[] = {
+        {0, "L", false, "3000000000"},
+        {0, "F", true, "1E300"},
+        {0, "F", false, "1E300"},
+        {2, "L", false, "2147483648"},
+    };
+    for (const auto& b : bad) {
+        ds->First();
+        for (int i = 0; i < b.row; ++i) ds->Next();
+        TField& f = ds->FieldByName(b.field);
+        try {
+            if (b.large)
+                f.AsLargeInt();
+            else
+                f.AsInteger();
+            ADD_FAILURE() << b.shown << " read";
+        } catch (const rtl::EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("'") + b.shown + "' não é um valor inteiro válido");
+        }
+    }
+    ds->First();
+    ds->Next();
+    EXPECT_EQ(ds->FieldByName("L").AsInteger(), -2147483647 - 1);
+    EXPECT_EQ(ds->FieldByName("F").AsInteger(), 2147483647);
+    ds->Next();
+    EXPECT_EQ(ds->FieldByName("F").AsInteger(), -3);  // halves away from zero
+}
+
 TEST(Fields, WritesConvertAndCutTextToSize) {
     TnClientDataSet t;
     t.FieldDefs().Add("DESCR", FT::ftString, 5);

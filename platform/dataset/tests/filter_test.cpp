@@ -2,6 +2,7 @@
 // datasets, plus the literal helpers and the error cases.
 #include <gtest/gtest.h>
 
+#include "../src/filter.h"
 #include "dataset/filtertext.h"
 #include "helpers.h"
 
@@ -220,3 +221,103 @@ TEST(Filter, QuoteInsideATextLiteral) {
 }
 
 }  // namespace
+
+// Hostile texts: nesting beyond the limit is a syntax error (not a crash), a long "or" chain is
+// no nesting at all, and an overflowing number is refused rather than read as infinity.
+TEST(Filter, NestingIsBoundedAndChainsAreFlat) {
+    auto ds = Codes();
+    auto nested = [](int depth, const char* open, const char* close) {
+        std::string t;
+        for (int i = 0; i < depth; ++i) t += open;
+        t += "ID = 1";
+        for (int i = 0; i < depth; ++i) t += close;
+        return t;
+    };
+    ds->SetFilter(nested(detail::kMaxFilterDepth, "(", ")"));
+    ds->SetFiltered(true);
+    EXPECT_EQ(ds->RecordCount(), 1);
+    for (const std::string& deep :
+         {nested(detail::kMaxFilterDepth + 1, "(", ")"), nested(20000, "(", ")"), nested(20000, "not ", "")}) {
+        try {
+            ds->SetFilter(deep);
+            ADD_FAILURE() << "accepted";
+        } catch (const rtl::EDatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find("expressão aninhada demais (mais de 256 níveis)"), std::string::npos)
+                << e.what();
+        }
+    }
+    std::string chain = "ID = 6";
+    for (int i = 0; i < 100000; ++i) chain += " or ID = 2";
+    ds->SetFilter(chain);
+    ds->SetFiltered(true);
+    EXPECT_EQ(Walk(*ds, "ID"), (std::vector<int>{2, 6}));
+    EXPECT_THROW(ds->SetFilter("ID = 1e999"), rtl::EDatabaseError);
+}
+
+// Like patterns: the wildcard cases worked by hand, and many '%' against a text that does
+// not match (which a backtracking match takes exponential time to refuse).
+TEST(Filter, LikeMatching) {
+    struct Case {
+        const char* text;
+        const char* pattern;
+        bool match;
+    };
+    const Case cases[] = {
+        {"", "", true},
+        {"", "%", true},
+        {"", "_", false},
+        {"a", "", false},
+        {"abc", "a%", true},
+        {"abc", "%c", true},
+        {"abc", "%b%", true},
+        {"abc", "a_c", true},
+        {"abc", "a__c", false},
+        {"abc", "%%%", true},
+        {"abc", "ab", false},
+        {"ação", "a_ão", true},
+        {"ação", "____", true},
+        {"ação", "_____", false},
+        {"a%b", "a\\%b", true},
+        {"axb", "a\\%b", false},
+        {"a_b", "a\\_b", true},
+        {"aab", "%ab", true},
+        {"abab", "%ab%ab", true},
+        {"abab", "%ab%abab", false},
+        {"mississippi", "m%iss%ppi", true},
+        {"mississippi", "m%iss%iss%iss%", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(detail::LikeMatch(c.text, c.pattern), c.match) << c.text << " / " << c.pattern;
+    std::string pattern;
+    for (int i = 0; i < 13; ++i) pattern += "%a";
+    pattern += "%b";
+    EXPECT_FALSE(detail::LikeMatch(std::string(32, 'a'), pattern));
+    EXPECT_TRUE(detail::LikeMatch(std::string(32, 'a') + "b", pattern));
+}
+
+// The canonical text parses back to itself, with only the parentheses the grammar needs.
+TEST(Filter, CanonicalTextRoundTrips) {
+    struct Case {
+        const char* text;
+        const char* canonical;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"A = 1", "[A] = 1"},
+        {"a=1 or b<>2 and not c != 'x''y'", "[a] = 1 or [b] <> 2 and not [c] <> 'x''y'"},
+        {"(a = 1 or b = 2) and c", "([a] = 1 or [b] = 2) and [c]"},
+        {"((a = 1))", "[a] = 1"},
+        {"not (a = 1 and b = 2)", "not ([a] = 1 and [b] = 2)"},
+        {"(a = 1 or b = 2) or c = 3", "([a] = 1 or [b] = 2) or [c] = 3"},
+        {"[x y] like 'a%' and z not like '_''' ", "[x y] like 'a%' and [z] not like '_'''"},
+        {"a is null or a is not null", "[a] is null or [a] is not null"},
+        {"a >= -5 and b <= 2.5 and c < 1e20 and d > -0.0", "[a] >= -5 and [b] <= 2.5 and [c] < 1e+20 and [d] > 0"},
+        {"a = true or b = false or c = null", "[a] = true or [b] = false or [c] = null"},
+        {"5 = a", "5 = [a]"},
+    };
+    for (const auto& c : cases) {
+        const std::string once = detail::FormatFilter(*detail::ParseFilter(c.text));
+        EXPECT_EQ(once, c.canonical) << c.text;
+        EXPECT_EQ(detail::FormatFilter(*detail::ParseFilter(once)), once) << c.text;
+    }
+}

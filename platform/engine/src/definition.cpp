@@ -2,6 +2,7 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -20,6 +21,8 @@ namespace korm {
 namespace {
 
 constexpr const char* kIntervalMarker = "{intervals}";
+// The largest page a PDF can have (200 inches): no size or position on a page goes beyond it.
+constexpr double kMaxPoints = 14400;
 
 class Reader {
 public:
@@ -35,8 +38,9 @@ public:
     // Refuses keys that the format does not know, so that a misspelt key is not silently ignored.
     void OnlyKeys(const toml::table& t, std::initializer_list<const char*> allowed, const std::string& what) const {
         for (const auto& [k, v] : t) {
-            bool ok = std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return k.str() == a; });
-            if (!ok) Fail(v, "chave desconhecida '" + std::string(k.str()) + "' em " + what);
+            const std::string_view key = k.str();  // clang 14 cannot capture a structured binding
+            bool ok = std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
+            if (!ok) Fail(v, "chave desconhecida '" + std::string(key) + "' em " + what);
         }
     }
 
@@ -63,9 +67,20 @@ public:
             if (required) Fail(t, "falta a chave '" + std::string(key) + "'");
             return def;
         }
-        if (n->is_integer()) return static_cast<double>(**n->as_integer());
-        if (n->is_floating_point()) return **n->as_floating_point();
-        Fail(*n, "'" + std::string(key) + "' deve ser um número");
+        double v = 0;
+        if (n->is_integer())
+            v = static_cast<double>(**n->as_integer());
+        else if (n->is_floating_point())
+            v = **n->as_floating_point();
+        else
+            Fail(*n, "'" + std::string(key) + "' deve ser um número");
+        // Every number is a length or a position on a page: nan would never end a page and a
+        // huge one would ask for memory no machine has.
+        if (!std::isfinite(v)) Fail(*n, "'" + std::string(key) + "' deve ser um número finito");
+        if (std::fabs(v) > kMaxPoints)
+            Fail(*n, "'" + std::string(key) + "' fora de -" + std::to_string(static_cast<int>(kMaxPoints)) + ".." +
+                         std::to_string(static_cast<int>(kMaxPoints)) + " pt");
+        return v;
     }
 
     std::int64_t Integer(const toml::table& t, const char* key, std::int64_t def, bool required = false) const {
@@ -400,7 +415,7 @@ std::shared_ptr<const TReportDefinition> ParseReportDefinition(std::string_view 
             ld.x = r.Number(*l, "x", 0);
             ld.y = r.Number(*l, "y", 0);
             ld.fontSize = r.Number(*l, "font_size", 8);
-            if (ld.fontSize <= 0) r.Fail(*l->get("font_size"), "tamanho de fonte deve ser positivo");
+            if (ld.fontSize < 1) r.Fail(*l->get("font_size"), "tamanho de fonte deve ser de pelo menos 1 pt");
             ld.width = r.Number(*l, "width", 0, true);
             if (ld.width <= 0) r.Fail(*l->get("width"), "largura da etiqueta deve ser positiva");
             ld.height = r.Number(*l, "height", ld.fontSize * 1.25);

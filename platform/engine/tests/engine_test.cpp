@@ -697,6 +697,34 @@ TEST(Definition, ErrorsCarryFileLineAndColumn) {
     }
 }
 
+// Numbers that would hang the renderers or exhaust memory are refused where they are written.
+TEST(Definition, NonFiniteAndAbsurdNumbersAreRefused) {
+    const std::string label = "[[sections]]\nnumber = 2\nheight = 10\n[[sections.labels]]\ncaption = \"x\"\n";
+    const struct {
+        std::string text, expected;
+    } cases[] = {
+        {"[page]\nheight = nan\n", "t.toml:2:10: 'height' deve ser um número finito"},
+        {"[page]\nmargin_top = nan\n", "t.toml:2:14: 'margin_top' deve ser um número finito"},
+        {"[page]\nwidth = inf\n", "t.toml:2:9: 'width' deve ser um número finito"},
+        {"[page]\nmargin_left = -inf\n", "t.toml:2:15: 'margin_left' deve ser um número finito"},
+        {"[page]\nheight = 14401\n", "t.toml:2:10: 'height' fora de -14400..14400 pt"},
+        {"[[sections]]\nnumber = 2\nheight = +nan\n", "t.toml:3:10: 'height' deve ser um número finito"},
+        {label + "width = 1e12\n", "t.toml:6:9: 'width' fora de -14400..14400 pt"},
+        {label + "width = 10\nx = -1e300\n", "t.toml:7:5: 'x' fora de -14400..14400 pt"},
+        {label + "width = 10\nfont_size = 0.001\n", "t.toml:7:13: tamanho de fonte deve ser de pelo menos 1 pt"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseReportDefinition(c.text, "t.toml");
+            ADD_FAILURE() << "no error for: " << c.text;
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(std::string(e.what()), c.expected);
+        }
+    }
+    // The largest PDF page is still a page.
+    EXPECT_EQ(ParseReportDefinition("[page]\nwidth = 14400\nheight = 14400\n", "t.toml")->pageWidth, 14400);
+}
+
 // The page log carries the page and its margins, so that a renderer needs nothing else:
 // top and bottom 10 from the layout, left and right the 28 pt default.
 TEST(Definition, PageLogCarriesPageAndMargins) {

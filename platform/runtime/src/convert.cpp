@@ -17,14 +17,16 @@ namespace rtl {
 namespace {
 
 [[noreturn]] void ThrowInvalidInteger(const std::string& s) {
-    throw EConvertError("'" + s + "' não é um valor inteiro válido");
+    throw EConvertError("'" + MessageText(s) + "' não é um valor inteiro válido");
 }
 [[noreturn]] void ThrowInvalidFloat(const std::string& s) {
-    throw EConvertError("'" + s + "' não é um valor de ponto flutuante válido");
+    throw EConvertError("'" + MessageText(s) + "' não é um valor de ponto flutuante válido");
 }
-[[noreturn]] void ThrowInvalidDate(const std::string& s) { throw EConvertError("'" + s + "' não é uma data válida"); }
+[[noreturn]] void ThrowInvalidDate(const std::string& s) {
+    throw EConvertError("'" + MessageText(s) + "' não é uma data válida");
+}
 [[noreturn]] void ThrowInvalidDateTime(const std::string& s) {
-    throw EConvertError("'" + s + "' não é uma data e hora válida");
+    throw EConvertError("'" + MessageText(s) + "' não é uma data e hora válida");
 }
 
 // Integer text: leading blanks, an optional sign, decimal digits and nothing after them.
@@ -338,7 +340,7 @@ bool VarToBool(const Variant& v) {
         if (SameText(t, "False")) return false;
         std::int64_t n;
         if (ParseInt64(t, n)) return n != 0;
-        throw EConvertError("'" + v.asString() + "' não é um valor booleano válido");
+        throw EConvertError("'" + MessageText(v.asString()) + "' não é um valor booleano válido");
     }
     case Variant::Kind::DateTime:
     case Variant::Kind::Array: break;

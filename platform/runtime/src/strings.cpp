@@ -189,6 +189,35 @@ std::string Utf8Copy(const std::string& s, std::size_t start0, std::size_t count
 
 std::string Utf8Truncate(const std::string& s, std::size_t maxChars) { return s.substr(0, ByteOffset(s, maxChars)); }
 
+std::string MessageText(const std::string& s) {
+    std::size_t cut = ByteOffset(s, kQuotedMaxChars);
+    // Malformed text (a long run of continuation bytes reads as one character) is cut by bytes
+    // too, at most four per character, without splitting a well-formed character.
+    if (cut > 4 * kQuotedMaxChars) {
+        cut = 4 * kQuotedMaxChars;
+        for (int k = 0; k < 3 && cut > 0 && IsContinuation(s[cut]); ++k) --cut;
+    }
+    std::string out;
+    out.reserve(cut + 8);
+    for (std::size_t i = 0; i < cut; ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if ((c >= 0x20 && c != 0x7F) || c == '\t') {
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else {
+            static const char hex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    if (cut < s.size()) out += "…";
+    return out;
+}
+
 std::string StringOfChar(char c, int n) { return n <= 0 ? std::string() : std::string(static_cast<std::size_t>(n), c); }
 
 std::vector<std::string> SplitString(const std::string& s, char sep) {

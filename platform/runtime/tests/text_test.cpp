@@ -16,6 +16,30 @@ TEST(Strings, LengthCountsCharacters) {
     EXPECT_EQ(rtl::Utf8Truncate("abc", 10), "abc");
 }
 
+// Values quoted in messages: one line, at most 80 characters, "…" when cut.
+TEST(Strings, MessageTextIsOneBoundedLine) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"", ""},
+        {"ação 5", "ação 5"},
+        {"a\nb\r\nc\td\x01\x7F", "a\\nb\\r\\nc\td\\x01\\x7F"},
+        {std::string(80, 'x'), std::string(80, 'x')},
+        {std::string(81, 'x'), std::string(80, 'x') + "…"},
+        {std::string(79, 'x') + "çã", std::string(79, 'x') + "ç…"},  // cut by characters, not bytes
+        {std::string(100, '\n'),
+         [] {
+             std::string s;
+             for (int i = 0; i < 80; ++i) s += "\\n";
+             return s + "…";
+         }()},
+        // A run of stray continuation bytes reads as one character: it is cut at 320 bytes,
+        // moved back (at most three bytes) off the continuation bytes: 317.
+        {"1" + std::string(10000, '\x80'), "1" + std::string(316, '\x80') + "…"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rtl::MessageText(c.in), c.out) << c.in.substr(0, 20);
+}
+
 TEST(Strings, CaseMapping) {
     const std::pair<const char*, const char*> upper[] = {
         {"ação", "AÇÃO"},

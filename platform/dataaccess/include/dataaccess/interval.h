@@ -43,6 +43,8 @@ std::vector<TIntervalItem> ParseInterval(const std::string& text);
 
 // SQL condition limiting the column(s) to the interval text:
 //   "(COL = 5)", "(COL in (1,3))", "(COL between 5 and 9)", "(COL in (1,3) or COL between 5 and 9)".
+// Items are sorted and overlapping or adjacent ones joined first ("3,1,2" gives
+// "(COL between 1 and 3)"), so a list of any length costs n log n and names each code once.
 // Several columns: a row passes when any of them is in the interval (conditions joined by "or").
 // Kind 2 wraps the condition in "not (...)". `connective` true: the text begins with " and ".
 // An empty or blank interval text gives "" whatever the flag. The modes are accepted for call

@@ -33,6 +33,13 @@ std::string Utf8Copy(const std::string& s, std::size_t start0, std::size_t count
 // First maxChars characters.
 std::string Utf8Truncate(const std::string& s, std::size_t maxChars);
 
+// A value as messages show it, on one line and of bounded length: at most kQuotedMaxChars
+// characters, then "…" when it was cut; line breaks and other control characters but the tab
+// appear as \n, \r or \xHH. A message that quotes user text must stay readable, and stay the last
+// line of standard error.
+constexpr std::size_t kQuotedMaxChars = 80;
+std::string MessageText(const std::string& s);
+
 // n copies of c; empty when n <= 0.
 std::string StringOfChar(char c, int n);
 // Splits on every separator; "a,,b" -> {"a","","b"}; "" -> {""}.

@@ -346,10 +346,7 @@ TEST_F(RelacaoGeral, AnalyticByCostCentreWithoutSubgroups) {
 TEST_F(RelacaoGeral, SyntheticByLocationOneEstablishment) {
     // Location 21 holds records 1 and 2, location 22 record 3.
     const Lines expected = {
-        "14|A - Galpao|1.800,00|140,00|1.660,00|30,00",
-        "12|",
-        "14|B - Sala|2.400,00|40,00|2.360,00|40,00",
-        "12|",
+        "14|A - Galpao|1.800,00|140,00|1.660,00|30,00",       "12|", "14|B - Sala|2.400,00|40,00|2.360,00|40,00", "12|",
         "14|" + kPeriodo + "|4.200,00|180,00|4.020,00|70,00",
     };
     EXPECT_EQ(Listar({{"pTipo", "3"}, {"pModelo", "0"}, {"pCodigoEstab", "1"}}), expected);
