@@ -19,7 +19,7 @@ const char* const kBaixas =
     " join PATBEM P on P.CODIGOBEM = A.CODIGOBEM"
     " where A.CODIGOEMPRESA = :pCodigoEmpresa and A.CODIGOESTAB = :pCodigoEstab";
 
-#define ACUMULADO                                                                                                 \
+#define VAEL_ENCARGO_ACUMULADO                                                                                    \
     "coalesce((select sum(case when E.TIPOENCARGO = 4 then -E.VALOR else E.VALOR end) from PATENCCONTACONTABIL E" \
     " where E.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL and E.TIPODEPRECIACAO = F.TIPODEPRECIACAO and"    \
     " E.TIPOCONFIGURACAO = F.TIPOCONFIGURACAO and E.TIPOENCARGO in (1, 4, 5, 6) and E.DATAINICIAL <="             \
@@ -45,13 +45,15 @@ const char* const kLinhas =
     " A.CODIGOBEMCONTACONTABIL and E.TIPODEPRECIACAO = F.TIPODEPRECIACAO and E.TIPOCONFIGURACAO ="
     " F.TIPOCONFIGURACAO and E.TIPOENCARGO = 1 and E.DATAINICIAL <= B.DATABAIXA order by E.DATAINICIAL desc,"
     " E.CODIGOENCCONTACONTABIL desc limit 1), 0) as QUOTAMENSAL,"
-    " coalesce(A.VALOR, P.VALOR) - " ACUMULADO
+    " coalesce(A.VALOR, P.VALOR) - " VAEL_ENCARGO_ACUMULADO
     " as ValorResidual,"
-    " " ACUMULADO
+    " " VAEL_ENCARGO_ACUMULADO
     " as ENCARGOACUMULADO,"
     " F.TIPODEPRECIACAO as TipoDepreciacao, F.UNIDADEMEDIDA, P.DATAGARANTIA as DataGarantia,"
     " L.NUMERONF as NumeroNF, L.ESPECIENF as EspecieNF, L.SERIENF as SerieNF, L.DATALCTO as DataLcto,"
     " L.CODIGOPESSOA as CodigoPessoa, S.NOMEPESSOA as NomePessoa, S.INSCRFEDERAL as InscrFederal";
+
+#undef VAEL_ENCARGO_ACUMULADO
 
 const char* const kLinhasJuncoes =
     " join PATCFGBEM F on F.CODIGOBEM = P.CODIGOBEM"
