@@ -10,7 +10,6 @@ namespace vael::VaelORBemBaixado {
 
 namespace {
 
-constexpr int kSecaoTitulos = 8;          // column captions under the header
 constexpr int kSecaoTexto = 9;            // establishment line, allocation caption, blank line
 constexpr int kSecaoDocumento = 10;       // a fiscal document of the item
 constexpr int kSecaoItem = 11;            // the item line
