@@ -1,7 +1,7 @@
 // The asset-item lists' modules against what the other reports and the stored charges read, on the
-// demo company: every item acquired in a period appears once in the acquisitions module, with the
-// value the record sheet shows for it (its main-item or additions query); every write-off shows the
-// accumulated charge its carry-out row takes out.
+// demo company: every item appears in the acquisitions module, its acquisition rows (one per unit a
+// branch got) summing to the value the record sheet shows for it (main-item or additions query); every write-off shows
+// the accumulated charge its carry-out row takes out.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -65,7 +65,10 @@ double ValorNaFicha(int empresa, int numero, int bem) {
 TEST_F(AcordoListasItens, AcquisitionsAgreeWithTheRecordSheet) {
     int comparados = 0;
     for (int empresa : {1, 2}) {
-        std::map<int, int> vezes;
+        // Per item: its acquisition rows over the establishments (an item bought as units in two
+        // branches has one in each) and their values.
+        std::map<int, double> valor;
+        std::map<int, int> numero;
         korm::TnClientDataSet* estabs =
             korm::ExecutarSQL("select CODIGOESTAB from ESTAB where CODIGOEMPRESA = :e", {empresa});
         auto dm = korm::CriarDMNovo("TVaelDPConsultaAquisicaoPeriodo");
@@ -78,20 +81,20 @@ TEST_F(AcordoListasItens, AcquisitionsAgreeWithTheRecordSheet) {
             auto& ds = dm->Componente("nClientDataSet");
             for (ds.First(); !ds.Eof(); ds.Next()) {
                 const int bem = ds.FieldByName("CODIGOBEM").AsInteger();
-                SCOPED_TRACE("bem " + std::to_string(bem));
-                ++vezes[bem];
-                EXPECT_EQ(ds.FieldByName("VALOR").AsFloat(),
-                          ValorNaFicha(empresa, ds.FieldByName("NUMEROBEM").AsInteger(), bem));
-                ++comparados;
+                valor[bem] += ds.FieldByName("VALOR").AsFloat();
+                numero[bem] = ds.FieldByName("NUMEROBEM").AsInteger();
             }
         }
         korm::DestruirSQL(estabs);
-        // Every item of the company, once.
+        // Every item of the company, with the value the record sheet shows for it.
         korm::TnClientDataSet* todos =
             korm::ExecutarSQL("select count(*) from PATBEM where CODIGOEMPRESA = :e", {empresa});
-        EXPECT_EQ(static_cast<int>(vezes.size()), todos->Fields(0).AsInteger());
+        EXPECT_EQ(static_cast<int>(valor.size()), todos->Fields(0).AsInteger());
         korm::DestruirSQL(todos);
-        for (const auto& [bem, n] : vezes) EXPECT_EQ(n, 1) << bem;
+        for (const auto& [bem, v] : valor) {
+            EXPECT_NEAR(v, ValorNaFicha(empresa, numero[bem], bem), 0.005) << "bem " << bem;
+            ++comparados;
+        }
     }
     EXPECT_GT(comparados, 40);
 }
