@@ -1,7 +1,7 @@
 // The asset-item lists' modules against what the other reports and the stored charges read, on the
 // demo company: every item appears in the acquisitions module, its acquisition rows (one per unit a
-// branch got) summing to the value the record sheet shows for it (main-item or additions query); every write-off shows
-// the accumulated charge its carry-out row takes out.
+// branch got) summing to the value the record sheet shows for it (main-item or additions query);
+// every write-off shows the accumulated charge its carry-out row takes out.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
