@@ -424,7 +424,9 @@ public:
             }
             if (c.code == 1) ShowcaseAssetObjectWriteOffs();
             ShowcaseCredits();
+            if (c.code == 1) numeroBemEmpresa1_ = numeroBem_;
         }
+        ShowcaseItemWrittenOffInTwoBranches();
     }
 
 private:
@@ -1720,6 +1722,52 @@ private:
                                                 MonthlyCharge(r.value, r.pct4), {{r.cc, r.value}}, {{r.lf, r.value}});
             WriteObjBaixa(r, c.baixa, r.value, c.tipo, r.qty, false, std::string(), r.value - acc);
         }
+    }
+    // ------------------------------------------------------------ an item written off in two branches
+    // Company 1's item bought on 05/02/2024 as two units, one in Matriz BH and one in Filial
+    // Contagem (two allocations from the acquisition date, half the value each), charged from March;
+    // the unit in Matriz is lost on 10/09/2024 and the one in Contagem sold on 20/09/2024, so that
+    // the written-off items list shows one item in both branches. Written after every company, with
+    // its random draws given back, so that no other row, code or draw moves.
+    int numeroBemEmpresa1_ = 0;
+
+    void ShowcaseItemWrittenOffInTwoBranches() {
+        const Rng drawsBefore = rng_;
+        company_ = &Companies().front();
+        numeroBem_ = numeroBemEmpresa1_;
+        const Template& t = Templates()[0];
+        const int compra = DaysFromCivil(2024, 2, 5), perda = DaysFromCivil(2024, 9, 10),
+                  venda = DaysFromCivil(2024, 9, 20);
+        const std::int64_t value = 4000000;
+        Item it = NewItem(++numeroBem_, 0, compra, value, 2, t, 90, 110, 2);
+        ItemAlloc matriz = NewAlloc(1, t.conta, t.cc.front(), t.lf.front(), compra, value / 2, 1);
+        ItemAlloc filial = NewAlloc(2, t.conta, t.cc.front(), t.lf.front(), compra, value - value / 2, 1);
+        WriteItem(it, "Prensa dobradeira (uma unidade por filial)", kBrands[rng_.Int(0, 9)], matriz,
+                  SupplierFor(t.conta), false);
+        // Each unit is charged on its half of every basis.
+        auto metade = [&](bool primeira) {
+            Item h = it;
+            for (auto& b : h.b) {
+                const std::int64_t v = primeira ? b.value / 2 : b.value - b.value / 2;
+                b.q = DivRound(b.q * v, b.value);
+                b.value = v;
+            }
+            return h;
+        };
+        Item um = metade(true), outro = metade(false);
+        const int ev = MonthOfDay(perda);
+        ItemCharges(um, matriz, MonthOfDay(compra) + 1, ev - 1);
+        ItemCharges(outro, filial, MonthOfDay(compra) + 1, ev - 1);
+        ItemCarry(um, matriz, 2, perda, Accs(um));
+        ItemCarry(outro, filial, 3, venda, Accs(outro));
+        matriz.end = perda;
+        filial.end = venda;
+        WriteItemAlloc(matriz, it.bem);
+        WriteItemAlloc(filial, it.bem);
+        W(tBaixaBem_, {matriz.code, 2, Val::Date(perda), ++controleBaixa_, 1, "Perda do bem por avaria irreparável"});
+        W(tBaixaBem_, {filial.code, 3, Val::Date(venda), ++controleBaixa_, 1, "Venda do bem a terceiros"});
+        NewDocument(rng_.Int(101, 103), venda, 1500000, "55", 1, it.bem);
+        rng_ = drawsBefore;
     }
 };
 

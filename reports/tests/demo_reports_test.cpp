@@ -138,6 +138,20 @@ const std::map<std::string, std::vector<vael::testing::Params>> kMoreRuns = {
      {{{"pCodigoEmpresa", "1-2"}, {"pAlocacao", "CentroCusto"}, {"pListarDadosAdicionais", "1"}},
       {{"pAlocacao", "LocalFisico"}, {"pOrdem", "3"}, {"pDataInicial", "01/01/2020"}},
       {{"pCodigoEmpresa", "2"}, {"pDataInicial", "01/01/2023"}, {"pDataFinal", "31/12/2023"}}}},
+    // Asset-item lists and the record sheet.
+    {"VaelORAtivoImobilizadoPorBem",
+     {{{"pNumeroBem", "1-12"}, {"pPeriodo", "15/03/2024"}},
+      {{"pCodigoEmpresa", "2"}, {"pNumeroBem", ""}, {"pPeriodo", "30/06/2023"}}}},
+    {"VaelORBemIncluido",
+     {{{"pCodigoEmpresa", "1-2"}, {"pListarDadosAdicionais", "1"}, {"pDataInicial", "01/01/2020"}},
+      {{"pCodigoEstab", "1"}, {"pOrdem", "4"}, {"pFormaDeprec", "1"}, {"pContaCTB", "1201-1203"}}}},
+    {"VaelORBemBaixado",
+     {{{"pCodigoEmpresa", "1-2"}, {"pTipoRelatorio", "2"}, {"pListarDadosAdicionais", "1"}},
+      {{"pTipoRelatorio", "3"}, {"pFormaDepreciacao", "0"}, {"pTipoBaixa", "2"}, {"pOrdem", "3"}},
+      {{"pTipoBaixa", "1"}, {"pExibirLivro", "1"}, {"pNumFolha", "7"}, {"pContaCtb", "1201-1203"}}}},
+    {"VaelORValorResidualBem",
+     {{{"pCodigoEmpresa", "1-2"}, {"pDataPosicao", "30/06/2024"}, {"pOrdem", "3"}},
+      {{"pFormaDepreciacao", "2"}, {"pContaContabil", "1201-1203"}, {"pCodigoEstab", "1"}}}},
 };
 
 TEST_F(DemoReports, SameTextOnBothBackendsAndAPdf) {

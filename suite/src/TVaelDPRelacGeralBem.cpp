@@ -97,7 +97,7 @@ TVaelDPRelacGeralBem::TVaelDPRelacGeralBem(TAlocacaoBem alocacao)
     : alocacao_(alocacao), dados_(AddComponent("nClientDataSet")) {
     for (const char* nome : {"pCodigoEmpresa", "pCodigoEstab", "pDataInicial", "pDataFinal", "pCodigoLocal",
                              "pContaContabil", "pCodigoBem", "pModelo", "pFormaDeprec", "pListarMesAMes",
-                             "pRelacionarContaCtb", "pDataAquisicaoInicial", "pDataAquisicaoFinal"})
+                             "pRelacionarContaCtb", "pDataAquisicaoInicial", "pDataAquisicaoFinal", "pIncluirBaixados"})
         Params().Add(nome);
 }
 
@@ -115,6 +115,9 @@ void TVaelDPRelacGeralBem::ExecutarConsulta() {
     const int forma = inteiro("pFormaDeprec", 0);
     const bool mesAMes = texto("pListarMesAMes") == "1";
     const bool relacionar = texto("pRelacionarContaCtb") == "1";
+    // The residual-value list shows the items written off by then too, with their amounts at the
+    // write-off: their allocations stay listed, and the write-off's carry-out charge is not summed.
+    const bool baixados = texto("pIncluirBaixados") == "1";
     const std::string aqIni = texto("pDataAquisicaoInicial"), aqFim = texto("pDataAquisicaoFinal");
     const std::string estab = texto("pCodigoEstab");
 
@@ -126,8 +129,11 @@ void TVaelDPRelacGeralBem::ExecutarConsulta() {
                       " from PATBEMCONTACONTABIL D join PATBEM B on B.CODIGOBEM = D.CODIGOBEM"
                       " left join PATGRUPO G on G.CODIGOGRUPO = B.CODIGOGRUPO"
                       " where D.CODIGOEMPRESA = :e and B.DATAAQUISICAO <= :f and D.DATAINICIAL <= :f"
-                      " and (D.DATAFINAL is null or D.DATAFINAL >= :i) and " +
-                      std::string(tipo.coluna) + " is not null";
+                      " and (D.DATAFINAL is null or D.DATAFINAL >= :i" +
+                      std::string(baixados ? " or exists (select 1 from PATBAIXABEMCONTACONTABIL X"
+                                             " where X.CODIGOBEMCONTACONTABIL = D.CODIGOBEMCONTACONTABIL)"
+                                           : "") +
+                      ") and " + std::string(tipo.coluna) + " is not null";
     rtl::VariantArray valores{empresa, fim, inicio};
     // "0" selects every establishment, as in the reports' own selection.
     if (rtl::StrToIntDef(estab, -1) != 0) sql += korm::FilterInterval({"D.CODIGOESTAB"}, estab, {1}, true);
@@ -216,7 +222,8 @@ void TVaelDPRelacGeralBem::ExecutarConsulta() {
             "select E.CODIGOBEMCONTACONTABIL, E.TIPOENCARGO, E.DATAFINAL, E.VALOR from PATENCCONTACONTABIL E"
             " join PATBEMCONTACONTABIL D on D.CODIGOBEMCONTACONTABIL = E.CODIGOBEMCONTACONTABIL"
             " where D.CODIGOEMPRESA = :e and E.DATAFINAL <= :f and " +
-                CondicaoBase(forma, "E") + " order by E.DATAFINAL, E.CODIGOENCCONTACONTABIL",
+                CondicaoBase(forma, "E") + (baixados ? " and E.TIPOENCARGO not in (2, 3, 7)" : "") +
+                " order by E.DATAFINAL, E.CODIGOENCCONTACONTABIL",
             {empresa, fim}, Connection());
         for (q->First(); !q->Eof(); q->Next())
             encargos[q->FieldByName("CODIGOBEMCONTACONTABIL").AsInteger()].push_back(

@@ -19,6 +19,9 @@
 #include "suite/TVaelDPConsultaAglutinacao.h"
 #include "suite/TVaelDPRelacBensTransf.h"
 #include "suite/TVaelDPRelacGeralBem.h"
+// Asset-item lists.
+#include "suite/TVaelDPConsultaAquisicaoPeriodo.h"
+#include "suite/TVaelDPConsultaBaixasPeriodo.h"
 
 namespace vael::suite {
 
@@ -53,6 +56,9 @@ const TModulo kModulos[] = {
     {"TVaelDPRelacBensTransfContaContabil", RegistrarTVaelDPRelacBensTransfContaContabil},
     {"TVaelDPRelacBensTransfCentroCusto", RegistrarTVaelDPRelacBensTransfCentroCusto},
     {"TVaelDPRelacBensTransfLocalFisico", RegistrarTVaelDPRelacBensTransfLocalFisico},
+    // Asset-item lists: acquisitions and write-offs of a period.
+    {"TVaelDPConsultaAquisicaoPeriodo", RegistrarTVaelDPConsultaAquisicaoPeriodo},
+    {"TVaelDPConsultaBaixasPeriodo", RegistrarTVaelDPConsultaBaixasPeriodo},
 };
 
 // Runs when the shared library is loaded: every object file of a shared library is linked in,

@@ -82,7 +82,7 @@ std::vector<Linha> Linhas(korm::TnClientDataSet& ds, const char* conta, const ch
 TEST(Registro, EveryModuleIsRegisteredWhenTheLibraryLoads) {
     // Every module of the suite, each named once.
     const std::vector<std::string> modulos = vael::suite::ModulosDaSuite();
-    ASSERT_EQ(modulos.size(), 19u);
+    ASSERT_EQ(modulos.size(), 21u);
     EXPECT_EQ(std::set<std::string>(modulos.begin(), modulos.end()).size(), modulos.size());
     for (const char* nome : {"TDrunDCPlanoEspec", "TDrunDCPlanoEspecImob"})
         EXPECT_NE(std::find(modulos.begin(), modulos.end(), nome), modulos.end()) << nome;

@@ -15,6 +15,8 @@
 //   pListarMesAMes        "1": one row per item (and addition) and month of the period
 //   pRelacionarContaCtb   "1": CONTACTBREL holds the item's ledger account (else 0)
 //   pDataAquisicaoInicial, pDataAquisicaoFinal   acquisition dates (dd/mm/yyyy, strict)
+//   pIncluirBaixados      "1": allocations ended by a write-off stay listed after it, with their
+//                         charges up to the write-off (its carry-out row not summed)
 // Interval texts go through the strict korm::FilterInterval; dates are converted strictly (a bad
 // text raises the runtime's conversion error) and bound. Nothing the caller gives is spliced.
 //

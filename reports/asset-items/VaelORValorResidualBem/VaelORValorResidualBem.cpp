@@ -1,0 +1,272 @@
+#include "VaelORValorResidualBem.h"
+
+#include <cmath>
+
+#include "dataaccess/valuehelpers.h"
+#include "engine/runscope.h"
+#include "runtime/convert.h"
+#include "runtime/format.h"
+#include "runtime/strings.h"
+
+namespace vael::VaelORValorResidualBem {
+
+namespace {
+
+constexpr int kSecaoTexto = 9;        // establishment line, account caption, blank line
+constexpr int kSecaoTotal = 10;       // account total
+constexpr int kSecaoItem = 11;        // one item
+constexpr int kSecaoFechamento = 12;  // page closing
+
+constexpr int kRegistroTitulo = 2, kRegistroItem = 3, kRegistroTotal = 4;
+constexpr int kVendido = 2;
+constexpr std::uint32_t kCorZebra = 0xDDDDDD;
+const char* const kDinheiro = "#,##0.00";
+
+// The labels of the sale: shown only on a sold item's line.
+const char* const kEtiquetasVenda[] = {"EtqLabelDataBaixa", "EtqLabelValorBaixa", "EtqLabelGanhoPerda",
+                                       "EtqDataBaixa",      "EtqValorBaixa",      "EtqGanhoPerda"};
+
+}  // namespace
+
+std::string TVaelORValorResidualBem::Versao() { return "[versao: 1.1.41.0]"; }
+std::vector<int> TVaelORValorResidualBem::CriarListaSectionsParaZebrar() { return {10, 11}; }
+std::vector<int> TVaelORValorResidualBem::CriarListaSectionsTrocaCor() { return {10, 11}; }
+
+void TVaelORValorResidualBem::DoParamChange(void*, korm::TnpqParamItem* _AParam) {
+    if (_AParam == nullptr || !rtl::SameText(_AParam->Name(), "pExibirLivro")) return;
+    korm::TnpqPowerParam& p = Report->GetParams();
+    const bool ligado = p.EdFindFieldControl("pExibirLivro")->GetAsInteger() == 1;
+    for (const char* n : {"pNumFolha", "pNumLivro"}) {
+        p.EdEnabledField(n, ligado);
+        p.EdRequiredField(n, ligado);
+        if (!ligado) p.EdFindFieldControl(n)->Clear();
+    }
+}
+
+void TVaelORValorResidualBem::BeforeDestruction() {
+    inherited::BeforeDestruction();
+    curDados = nullptr;
+    FDM.reset();
+}
+
+std::string TVaelORValorResidualBem::ObterDescricaoSituacao(int Situacao) {
+    switch (Situacao) {
+    case 0: return "Ativo";
+    case 1: return "Perdido";
+    case 2: return "Vendido";
+    case 3: return "Aglutinado";
+    case 4: return "Depreciado Fiscalmente";
+    case 5: return "Depreciado Societariamente";
+    case 6: return "Totalmente Depreciado";
+    case 7: return "Devolvido";
+    default: return std::string();
+    }
+}
+
+void TVaelORValorResidualBem::ImprimirInterno() {
+    if (Query->IsEmpty()) return;
+    FCorZebra = kCorZebra;
+    LimparParams();
+    ValidarDado();
+    CarregarIndicesEstab();
+    curDados = nullptr;
+
+    korm::TRunScope execucao(*this);
+    execucao.CriarCabecalho({.LegendaFolha = true,
+                             .Larguras = {8, 8},
+                             .SecaoTitulos = -1,
+                             .PrimeiraFolha = -1,
+                             .NumeroLivro = -1,
+                             .TextoEstab = rtl::Trim(RepParam("pCodigoEstab"))});
+    execucao.InstalarAntesDaSecao([this](void* sender, int section) { DoBeforePrint(sender, section); });
+    const int total = Query->RecordCount();
+    int linha = 0;
+    Query->First();
+    while (!Query->Eof()) {
+        ++linha;
+        FCodigoEmpresa = Query->Fields(ixCodigoEmpresa).AsInteger();
+        FCodigoEstab = Query->Fields(ixCodigoEstab).AsInteger();
+        CarregarBens();
+        FCabecalho->Executar(FCodigoEmpresa);
+        if (!curDados->IsEmpty()) ListarBens();
+        Report->CSLShowProgress(linha, total);
+        Query->Next();
+        QuebrarPagina();
+    }
+}
+
+void TVaelORValorResidualBem::LimparParams() {
+    korm::TnpqPowerParam& p = Report->GetParams();
+    for (const char* n :
+         {"pItem", "pAdicao", "pDescricao", "pNroLcto", "pQtde", "pValorBaixa", "pEncargo", "pDataBaixa",
+          "pDataAquisicao", "pTexto", "pTotalBaixa", "pPorcentEncargo", "pTotalEncargo", "pTotalAquisicao",
+          "pValorEncargoPeriodo", "pEncargoPeriodo", "pQuotaEncargo", "pTaxaBem", "pValorResidual"})
+        p.SetValues(n, std::string());
+}
+
+void TVaelORValorResidualBem::ValidarDado() {
+    FDataPosicao = rtl::StrToDateDef(RepParam("pDataPosicao"), rtl::TDateTime(0));
+    RepParam("pCodigoEstab");
+    RepParam("pTipoBaixa");
+    RepParam("pTipoRelatorio");
+    FTipoDepreciacao = rtl::StrToIntDef(RepParam("pFormaDepreciacao"), 0);
+    FOrdem = rtl::StrToIntDef(RepParam("pOrdem"), 1);
+    FContaContabil = rtl::Trim(RepParam("pContaContabil"));
+    FCodigoBem = rtl::Trim(RepParam("pCodigoBem"));
+}
+
+void TVaelORValorResidualBem::CarregarIndicesEstab() {
+    ixCodigoEmpresa = Query->FieldByName("CODIGOEMPRESA").Index();
+    ixCodigoEstab = Query->FieldByName("CODIGOESTAB").Index();
+    ixApelidoEstab = Query->FieldByName("APELIDOESTAB").Index();
+}
+
+void TVaelORValorResidualBem::CarregarBens() {
+    if (!FDM) FDM = korm::CriarDMNovo("TVaelDPRelacGeralBemContaContabil");
+    korm::TnDMParams& p = FDM->Params();
+    const rtl::Variant data(rtl::DateToStr(FDataPosicao));
+    p.ParamByName("pCodigoEmpresa").SetValue(rtl::Variant(std::to_string(FCodigoEmpresa)));
+    p.ParamByName("pCodigoEstab").SetValue(rtl::Variant(std::to_string(FCodigoEstab)));
+    p.ParamByName("pDataInicial").SetValue(data);
+    p.ParamByName("pDataFinal").SetValue(data);
+    p.ParamByName("pCodigoLocal").SetValue(rtl::Variant(FContaContabil));
+    p.ParamByName("pModelo").SetValue(rtl::Variant("1"));
+    p.ParamByName("pFormaDeprec").SetValue(rtl::Variant(std::to_string(FTipoDepreciacao)));
+    p.ParamByName("pDataAquisicaoInicial").SetValue(rtl::Variant(""));
+    p.ParamByName("pDataAquisicaoFinal").SetValue(rtl::Variant(""));
+    p.ParamByName("pCodigoBem").SetValue(rtl::Variant(FCodigoBem));
+    // The items written off by the position date stay in the list, with their situation.
+    p.ParamByName("pIncluirBaixados").SetValue(rtl::Variant("1"));
+    FDM->ExecutarConsulta();
+
+    curDados = &FDM->Componente("nClientDataSet");
+    std::string ordem;
+    switch (FOrdem) {
+    case 2: ordem = "NUMEROCHAPEIRA"; break;
+    case 3: ordem = "DATAAQUISICAO"; break;
+    case 4: ordem = "VALAQUISICAO"; break;
+    case 5: ordem = "DATAGARANTIA"; break;
+    default: ordem = "CODIGOBEM"; break;
+    }
+    curDados->SetIndexFieldNames("CODIGOCONTA;TIPOREGISTRO;" + ordem);
+    CarregarIndicesCampos();
+}
+
+void TVaelORValorResidualBem::CarregarIndicesCampos() {
+    korm::TnClientDataSet& d = *curDados;
+    ixCODIGOBEM = d.FieldByName("CODIGOBEM").Index();
+    ixDESCRICAO = d.FieldByName("DESCRICAO").Index();
+    ixNUMEROBEM = d.FieldByName("NUMEROBEM").Index();
+    ixADICAO = d.FieldByName("ADICAO").Index();
+    ixQUANTIDADE = d.FieldByName("QUANTIDADE").Index();
+    ixDATAAQUISICAO = d.FieldByName("DATAAQUISICAO").Index();
+    ixVALORBEM = d.FieldByName("VALAQUISICAO").Index();
+    ixENCARGOPERIODO = d.FieldByName("ENCPERIODO").Index();
+    ixNUMEROCHAP = d.FieldByName("CHAPEIRA").Index();
+    ixQuotaMensal = d.FieldByName("QUOTAMENSAL").Index();
+    ixEncargoAcumulado = d.FieldByName("ENCACUMULADO").Index();
+    ixValorResidual = d.FieldByName("VALRESIDUAL").Index();
+    ixTipoDepreciacao = d.FieldByName("VALTIPODEPRECIACAO").Index();
+    ixDataGarantia = d.FieldByName("DATAGARANTIA").Index();
+    ixNumeroNF = d.FieldByName("NUMERONF").Index();
+    ixEspecieNF = d.FieldByName("ESPECIENF").Index();
+    ixSerie = d.FieldByName("SERIENF").Index();
+    ixDataLcto = d.FieldByName("DATALCTO").Index();
+    ixCodigoPessoa = d.FieldByName("CODIGOPESSOA").Index();
+    ixNomePessoa = d.FieldByName("NOMEPESSOA").Index();
+    ixInscrFederal = d.FieldByName("INSCRFEDERAL").Index();
+    ixTIPOREGISTRO = d.FieldByName("TIPOREGISTRO").Index();
+    ixEhTotalBem = d.FieldByName("EhTotalBem").Index();
+    ixSITUACAO = d.FieldByName("SITUACAO").Index();
+    ixDATASITUACAO = d.FieldByName("DATASITUACAO").Index();
+    ixVALORCONTABIL = d.FieldByName("VALORCONTABIL").Index();
+}
+
+void TVaelORValorResidualBem::ListarBens() {
+    ImprimirDescricao("Filial: " + Query->Fields(ixApelidoEstab).AsString());
+    LinhaEmBranco();
+    for (curDados->First(); !curDados->Eof(); curDados->Next()) {
+        PreencherDetalhe();
+        const int tipo = curDados->Fields(ixTIPOREGISTRO).AsInteger();
+        if (tipo == kRegistroItem) {
+            if (!curDados->Fields(ixEhTotalBem).AsBoolean()) Report->RepPrintSection(kSecaoItem);
+        } else if (tipo == kRegistroTitulo) {
+            ImprimirDescricao(curDados->Fields(ixDESCRICAO).AsString());
+            LinhaEmBranco();
+        } else if (tipo == kRegistroTotal) {
+            RepParam("pTexto", curDados->Fields(ixDESCRICAO).AsString());
+            Report->RepPrintSection(kSecaoTotal);
+            LinhaEmBranco();
+        }
+    }
+}
+
+void TVaelORValorResidualBem::PreencherDetalhe() {
+    korm::TnClientDataSet& d = *curDados;
+    RepParam("pItem", rtl::FormatFloat("0000000000", d.Fields(ixNUMEROBEM).AsFloat()));
+    RepParam("pAdicao", d.Fields(ixADICAO).AsString());
+    RepParam("pDescricao", "Descr.: " + d.Fields(ixDESCRICAO).AsString());
+    RepParam("pNroLcto", d.Fields(ixCODIGOBEM).AsString());
+    RepParam("RTipoBaixa", ObterDescricaoSituacao(d.Fields(ixSITUACAO).AsInteger()));
+    RepParam("pQtde", d.Fields(ixQUANTIDADE).AsString());
+    RepParam("pValorBaixa", rtl::FormatFloat(kDinheiro, d.Fields(ixVALORCONTABIL).AsFloat()));
+    RepParam("pEncargoPeriodo", rtl::FormatFloat(kDinheiro, d.Fields(ixENCARGOPERIODO).AsFloat()));
+    RepParam("pEncargo", rtl::FormatFloat(kDinheiro, d.Fields(ixEncargoAcumulado).AsFloat()));
+    RepParam("pValorResidual", rtl::FormatFloat(kDinheiro, d.Fields(ixValorResidual).AsFloat()));
+    RepParam("pValorBem", rtl::FormatFloat(kDinheiro, d.Fields(ixVALORBEM).AsFloat()));
+    RepParam("pDataBaixa", d.Fields(ixDATASITUACAO).AsString());
+    RepParam("pDataAquisicao", d.Fields(ixDATAAQUISICAO).AsString());
+    RepParam("pQuotaEncargo", d.Fields(ixQuotaMensal).AsString());
+    RepParam("pTaxaBem", d.Fields(ixTipoDepreciacao).AsString());
+    RepParam("pDataGarantia", d.Fields(ixDataGarantia).AsString());
+    RepParam("pNumeroChapeira", d.Fields(ixNUMEROCHAP).AsString());
+    RepParam("pNumeroNF", d.Fields(ixNumeroNF).AsString());
+    RepParam("pEspecieNF", d.Fields(ixEspecieNF).AsString());
+    RepParam("pSerie", d.Fields(ixSerie).AsString());
+    RepParam("pDataLcto", d.Fields(ixDataLcto).AsString());
+    if (d.Fields(ixCodigoPessoa).AsInteger() > 0) {
+        RepParam("pDadosPessoa", d.Fields(ixCodigoPessoa).AsString() + " - " + d.Fields(ixNomePessoa).AsString());
+        RepParam("pInscrFederalPessoa", d.Fields(ixInscrFederal).AsString());
+    } else {
+        RepParam("pDadosPessoa", std::string());
+        RepParam("pInscrFederalPessoa", std::string());
+    }
+    FPercEncargo = korm::Dividir(d.Fields(ixENCARGOPERIODO).AsFloat() * 100, d.Fields(ixVALORBEM).AsFloat());
+    RepParam("pPorcentEncargo", rtl::FormatFloat(kDinheiro, FPercEncargo));
+    const double diferenca = d.Fields(ixVALORCONTABIL).AsFloat() - d.Fields(ixValorResidual).AsFloat();
+    RepParam("pTextoGanhoPerdaCapital", diferenca < 0 ? "Perda" : "Ganho");
+    RepParam("pValorGanhoPerdaCapital", rtl::FormatFloat(kDinheiro, std::fabs(diferenca)));
+    const bool vendido = d.Fields(ixSITUACAO).AsInteger() == kVendido;
+    for (const char* etiqueta : kEtiquetasVenda) Report->LabelByName(etiqueta)->Visible = vendido;
+}
+
+void TVaelORValorResidualBem::ImprimirDescricao(const std::string& Texto) {
+    RepParam("pTexto", Texto);
+    Report->RepPrintSection(kSecaoTexto);
+}
+
+void TVaelORValorResidualBem::LinhaEmBranco() {
+    RepParam("pTexto", std::string());
+    if (Report->CanPrintSection(kSecaoTexto)) Report->RepPrintSection(kSecaoTexto);
+}
+
+void TVaelORValorResidualBem::DoBeforePrint(void*, int Section) {
+    if (Section == kSecaoFechamento) return;
+    VerificarQuebraPagina(Section);
+    if (Section == kSecaoTotal || Section == kSecaoItem) korm::ZebrarSection(Report, Section, FCorZebra, true);
+}
+
+void TVaelORValorResidualBem::VerificarQuebraPagina(int Section) {
+    if (Section >= kSecaoTexto && Section <= kSecaoItem && !Report->CanPrintSection({{kSecaoItem, 2}})) QuebrarPagina();
+}
+
+void TVaelORValorResidualBem::QuebrarPagina() {
+    // A page already ended, or holding nothing but its header, is left alone: closing it would
+    // leave a page of header and closing line.
+    if (Report->CSLIsPageStart()) return;
+    if (Report->CanPrintSection(kSecaoFechamento)) Report->RepPrintSection(kSecaoFechamento);
+    FCorZebra = kCorZebra;
+    Report->SetCSLIsPageEnd(true);
+}
+
+}  // namespace vael::VaelORValorResidualBem
