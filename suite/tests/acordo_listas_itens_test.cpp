@@ -135,9 +135,10 @@ TEST_F(AcordoListasItens, WriteOffsAgreeWithTheCarryOutChargeAndTheRecordSheet) 
                     korm::DestruirSQL(saida);
                     korm::TnClientDataSet* alocacoes =
                         korm::ExecutarSQL("select count(*) from PATBEMCONTACONTABIL where CODIGOBEM = :b", {bem});
-                    if (alocacoes->Fields(0).AsInteger() == 1)
+                    if (alocacoes->Fields(0).AsInteger() == 1) {
                         EXPECT_EQ(ds.FieldByName("VALORBEM").AsFloat(),
                                   ValorNaFicha(empresa, ds.FieldByName("NUMEROBEM").AsInteger(), bem));
+                    }
                     korm::DestruirSQL(alocacoes);
                     ++comparados;
                 }

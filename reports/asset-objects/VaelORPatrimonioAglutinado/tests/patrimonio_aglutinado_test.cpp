@@ -173,7 +173,9 @@ TEST_F(Aglutinado, FiltersAndPeriod) {
         for (const std::string& t : vael::testing::Column(report->PageLog(), 10, "RTexto"))
             filiais += t.rfind("Filial: ", 0) == 0 ? 1 : 0;
         EXPECT_EQ(filiais, c.branchLines);
-        if (c.dates.empty()) EXPECT_TRUE(report->PageLog().sections.empty());
+        if (c.dates.empty()) {
+            EXPECT_TRUE(report->PageLog().sections.empty());
+        }
     }
 }
 

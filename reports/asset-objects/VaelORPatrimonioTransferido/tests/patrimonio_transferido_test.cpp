@@ -79,7 +79,9 @@ TEST_F(Transferido, FiltersPeriodAndCompanies) {
         Imprimir<TVaelORPatrimonioTransferido>(*report);
         EXPECT_EQ(Column(report->PageLog(), 10, "RDataTransf"), c.dates);
         // A company without transfers prints no section at all.
-        if (c.dates.empty()) EXPECT_TRUE(report->PageLog().sections.empty());
+        if (c.dates.empty()) {
+            EXPECT_TRUE(report->PageLog().sections.empty());
+        }
     }
 }
 
