@@ -4,6 +4,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -132,10 +133,9 @@ public:
         std::vector<TFieldDef> defs;
         for (int c = 0; c < width; ++c) defs.push_back(FieldDefOf(r, c, rows));
         detail::TRowLoader loader(out, defs, mode);
-        std::vector<rtl::Variant> row(static_cast<std::size_t>(width));
         for (int i = 0; i < rows; ++i) {
-            for (int c = 0; c < width; ++c) row[static_cast<std::size_t>(c)] = Cell(r, i, c);
-            loader.Row(row.data());
+            loader.BeginRow();
+            for (int c = 0; c < width; ++c) LoadCell(loader, r, i, c);
         }
         loader.End();
     }
@@ -196,6 +196,35 @@ private:
         default: break;
         }
         return d;
+    }
+
+    // The common kinds go into the dataset without a Variant; the rest through Cell.
+    static void LoadCell(detail::TRowLoader& loader, PGresult* r, int i, int c) {
+        if (PQgetisnull(r, i, c)) return;
+        const auto col = static_cast<std::size_t>(c);
+        const char* text = PQgetvalue(r, i, c);
+        const auto len = static_cast<std::size_t>(PQgetlength(r, i, c));
+        switch (PQftype(r, c)) {
+        case kInt2:
+        case kInt4:
+        case kInt8:
+        case kOid: {
+            std::int64_t v = 0;
+            const auto res = std::from_chars(text, text + len, v);
+            if (res.ec == std::errc() && res.ptr == text + len) return loader.Int(col, v);
+            break;
+        }
+        case kBool:
+        case kFloat4:
+        case kFloat8:
+        case kNumeric:
+        case kTimestampTz:
+        case kDate:
+        case kTimestamp:
+        case kBpchar: break;
+        default: return loader.Text(col, std::string_view(text, len));
+        }
+        loader.Value(col, Cell(r, i, c));
     }
 
     static rtl::Variant Cell(PGresult* r, int i, int c) {

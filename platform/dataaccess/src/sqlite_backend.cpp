@@ -65,14 +65,25 @@ public:
         std::vector<rtl::Variant> cells;
         std::unique_ptr<detail::TRowLoader> loader;
         if (allTyped) loader = std::make_unique<detail::TRowLoader>(out, defs, mode);
-        std::vector<rtl::Variant> row(static_cast<std::size_t>(width));
         for (;;) {
             const int rc = sqlite3_step(raw);
             if (rc == SQLITE_DONE) break;
             if (rc != SQLITE_ROW) Fail("executar a consulta");
             if (loader) {
-                for (int c = 0; c < width; ++c) row[static_cast<std::size_t>(c)] = Cell(raw, c);
-                loader->Row(row.data());
+                loader->BeginRow();
+                for (int c = 0; c < width; ++c) {
+                    const auto col = static_cast<std::size_t>(c);
+                    switch (sqlite3_column_type(raw, c)) {
+                    case SQLITE_INTEGER: loader->Int(col, sqlite3_column_int64(raw, c)); break;
+                    case SQLITE_FLOAT: loader->Float(col, sqlite3_column_double(raw, c)); break;
+                    case SQLITE_NULL: break;
+                    default: {
+                        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(raw, c));
+                        loader->Text(col, std::string_view(p ? p : "", static_cast<std::size_t>(
+                                                                            sqlite3_column_bytes(raw, c))));
+                    }
+                    }
+                }
             } else {
                 for (int c = 0; c < width; ++c) cells.push_back(Cell(raw, c));
             }
