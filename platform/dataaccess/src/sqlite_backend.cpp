@@ -33,6 +33,10 @@ public:
         // Another program committing to the file locks it for a moment: wait for it rather
         // than fail at once with "database is locked".
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        // Reports read large parts of the file once: mapped pages cost no copy into the page
+        // cache, and a larger cache keeps the index pages of a long scan. Both are hints; a
+        // build of SQLite without memory mapping just reads as before.
+        sqlite3_exec(db_, "PRAGMA mmap_size=1073741824; PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
         // SQLite's own upper() and lower() change ASCII letters only; ours also change accented
         // letters, as PostgreSQL does in a UTF-8 database ("upper(x) like '%AÇÃO%'").
         for (auto [name, fn] : {std::pair{"upper", &Upper}, std::pair{"lower", &Lower}})
