@@ -561,8 +561,20 @@ bool TField::IsNull() const {
 }
 std::string TField::AsString() const {
     std::uint32_t r;
-    if (const auto* c = ds_->d_->Stored(index_, r); c && c->storage == detail::Storage::Text)
-        return c->IsNull(r) ? std::string() : c->texts[r];
+    if (const auto* c = ds_->d_->Stored(index_, r)) {
+        if (c->IsNull(r)) return std::string();
+        switch (c->storage) {
+        case detail::Storage::Text: return c->texts[r];
+        case detail::Storage::Real: return rtl::FloatToStr(c->reals[r]);
+        case detail::Storage::Date: {
+            const rtl::TDateTime t(c->reals[r]);
+            return type_ == TFieldType::ftDate ? rtl::DateToStr(t) : rtl::DateTimeToStr(t);
+        }
+        case detail::Storage::Int:
+            if (!detail::IsBooleanType(c->def.DataType)) return rtl::IntToStr(c->ints[r]);
+            break;
+        }
+    }
     return detail::TextOf(type_, ds_->d_->Read(index_));
 }
 int TField::AsInteger() const {
@@ -583,8 +595,17 @@ std::int64_t TField::AsLargeInt() const {
 }
 double TField::AsFloat() const {
     std::uint32_t r;
-    if (const auto* c = ds_->d_->Stored(index_, r); c && c->storage == detail::Storage::Real)
-        return c->IsNull(r) ? 0.0 : c->reals[r];
+    if (const auto* c = ds_->d_->Stored(index_, r)) {
+        if (c->IsNull(r)) return 0.0;
+        switch (c->storage) {
+        case detail::Storage::Real:
+        case detail::Storage::Date: return c->reals[r];
+        case detail::Storage::Int:
+            if (detail::IsBooleanType(c->def.DataType)) return c->ints[r] != 0 ? 1.0 : 0.0;
+            return static_cast<double>(c->ints[r]);
+        case detail::Storage::Text: break;
+        }
+    }
     return detail::FloatOf(ds_->d_->Read(index_));
 }
 rtl::TDateTime TField::AsDateTime() const {
