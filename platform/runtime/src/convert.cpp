@@ -311,7 +311,17 @@ TDateTime StrToDateTime(const std::string& s) {
     return t;
 }
 
-std::string DateToStr(TDateTime d) { return FormatDateTime("dd/mm/yyyy", d); }
+std::string DateToStr(TDateTime d) {
+    // Printed for most rows of most reports: laid out directly, as the picture would.
+    int y, m, day;
+    DecodeDate(d, y, m, day);
+    if (y < 1 || y > 9999) return FormatDateTime("dd/mm/yyyy", d);
+    char out[10] = {static_cast<char>('0' + day / 10), static_cast<char>('0' + day % 10), '/',
+                    static_cast<char>('0' + m / 10),   static_cast<char>('0' + m % 10),   '/',
+                    static_cast<char>('0' + y / 1000), static_cast<char>('0' + y / 100 % 10),
+                    static_cast<char>('0' + y / 10 % 10), static_cast<char>('0' + y % 10)};
+    return std::string(out, sizeof out);
+}
 
 std::string DateTimeToStr(TDateTime d) { return HasTime(d) ? FormatDateTime("dd/mm/yyyy hh:nn:ss", d) : DateToStr(d); }
 

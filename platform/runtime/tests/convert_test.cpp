@@ -169,6 +169,8 @@ TEST(Dates, SerialZeroAndTexts) {
     EXPECT_EQ(rtl::FormatDateTime("mm/yyyy", TDateTime(0)), "12/1899");
     EXPECT_EQ(rtl::DateToStr(TDateTime(1)), "31/12/1899");
     EXPECT_EQ(rtl::DateToStr(rtl::StrToDate("05/03/2024")), "05/03/2024");
+    EXPECT_EQ(rtl::DateToStr(rtl::EncodeDate(10, 7, 4)), "04/07/0010");
+    EXPECT_EQ(rtl::DateToStr(rtl::EncodeDate(9999, 12, 31)), "31/12/9999");
     TDateTime t = rtl::EncodeDateTime(2024, 3, 5, 14, 7, 9, 0);
     EXPECT_EQ(rtl::DateTimeToStr(t), "05/03/2024 14:07:09");
     EXPECT_EQ(rtl::DateTimeToStr(TDateTime(45351)), "29/02/2024");
