@@ -33,10 +33,11 @@ public:
         // Another program committing to the file locks it for a moment: wait for it rather
         // than fail at once with "database is locked".
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        // Reports read large parts of the file once: mapped pages cost no copy into the page
-        // cache, and a larger cache keeps the index pages of a long scan. Both are hints; a
-        // build of SQLite without memory mapping just reads as before.
-        sqlite3_exec(db_, "PRAGMA mmap_size=1073741824; PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+        // A report's joins look up the same index and table pages again and again: a cache of
+        // 32 MiB instead of 2 MiB keeps them (measured 5% on the conference list). The file is
+        // not memory-mapped: mapped pages count as the program's own memory, which grew by the
+        // size of what the query read (a 1 GiB company: 49 MB to 243 MB) for about the same time.
+        sqlite3_exec(db_, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
         // SQLite's own upper() and lower() change ASCII letters only; ours also change accented
         // letters, as PostgreSQL does in a UTF-8 database ("upper(x) like '%AÇÃO%'").
         for (auto [name, fn] : {std::pair{"upper", &Upper}, std::pair{"lower", &Lower}})
