@@ -1220,7 +1220,9 @@ void TnClientDataSet::LoadDate(int field, rtl::TDateTime value) {
 void TnClientDataSet::LoadText(int field, std::string_view value) {
     Table& t = *d_->table;
     Column& c = t.cols[static_cast<std::size_t>(field)];
-    if (c.storage != detail::Storage::Text || c.def.Size > 0) return LoadValue(field, Variant(std::string(value)));
+    // A text of no more bytes than the size has no more characters either: nothing to cut.
+    if (c.storage != detail::Storage::Text || (c.def.Size > 0 && value.size() > static_cast<std::size_t>(c.def.Size)))
+        return LoadValue(field, Variant(std::string(value)));
     c.texts[t.rows - 1].assign(value);
     c.nulls.Set(t.rows - 1, false);
 }
