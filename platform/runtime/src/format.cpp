@@ -155,7 +155,6 @@ std::string Render(const Section& s, const Decimal& value, bool minus) {
 
     const int len = static_cast<int>(intDigits.size());
     std::string out;
-    out.reserve(static_cast<std::size_t>(len) + static_cast<std::size_t>(len) / 3 + fracShown + 8);
     if (minus) out += '-';
     int intIndex = 0, fracIndex = 0;
     bool afterPoint = false;
