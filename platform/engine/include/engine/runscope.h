@@ -17,12 +17,11 @@
 #include <memory>
 #include <vector>
 
+#include "dataaccess/datamodule.h"
 #include "engine/basedll.h"
 #include "engine/header.h"
 
 namespace korm {
-
-class TnDataModule;
 
 class TRunScope {
 public:
