@@ -166,7 +166,7 @@ TEST_F(DemoReports, SameTextOnBothBackendsAndAPdf) {
     std::vector<Case> cases;
     for (const auto& [name, runs] : kMoreRuns)
         EXPECT_TRUE(std::any_of(std::begin(vael::kDeliverables), std::end(vael::kDeliverables),
-                                [&](const vael::TDeliverable& d) { return name == d.name; }))
+                                [&name = name](const vael::TDeliverable& d) { return name == d.name; }))
             << name << " is no deliverable of this build";
     for (const vael::TDeliverable& d : vael::kDeliverables) {
         cases.push_back({d.name, {}});
