@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "render/placement.h"
@@ -158,6 +159,60 @@ struct TPdfRenderer::Impl {
         return batches.back();
     }
 
+    // Glyph of each character, per font, as cairo maps it: asked once, then reused by every
+    // label (the mapping is the face's character map, the same wherever the character stands).
+    std::map<cairo_scaled_font_t*, std::unordered_map<char32_t, unsigned long>> glyphOf;
+
+    // The label's glyphs on the 0.6 em grid from the kept mapping, one glyph and one cluster
+    // per character, as cairo would give them. False (nothing added) when a character maps to
+    // other than one glyph or the text is no well-formed UTF-8: then cairo maps the whole text.
+    bool AddKnownGlyphs(cairo_scaled_font_t* sf, const TPlacedText& placed, double baseline, Batch& b) {
+        auto& known = glyphOf[sf];
+        const std::string_view text = placed.text;
+        const std::size_t start = b.glyphs.size();
+        auto fail = [&] {
+            b.glyphs.resize(start);
+            b.clusters.resize(start);
+            return false;
+        };
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < text.size();) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            const int len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+            if (len == 0 || i + static_cast<std::size_t>(len) > text.size()) return fail();
+            char32_t cp = len == 1 ? c : c & (0x7F >> len);
+            for (int k = 1; k < len; ++k) {
+                const auto cc = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+                if ((cc & 0xC0) != 0x80) return fail();
+                cp = (cp << 6) | (cc & 0x3F);
+            }
+            auto it = known.find(cp);
+            if (it == known.end()) {
+                cairo_glyph_t* glyphs = nullptr;
+                int numGlyphs = 0;
+                cairo_text_cluster_t* clusters = nullptr;
+                int numClusters = 0;
+                cairo_text_cluster_flags_t flags{};
+                const cairo_status_t st = cairo_scaled_font_text_to_glyphs(
+                    sf, 0, 0, text.data() + i, len, &glyphs, &numGlyphs, &clusters, &numClusters, &flags);
+                const bool one = st == CAIRO_STATUS_SUCCESS && numGlyphs == 1 && numClusters == 1 &&
+                                 clusters[0].num_bytes == len && clusters[0].num_glyphs == 1 && glyphs[0].y == 0;
+                const unsigned long index = one ? glyphs[0].index : 0;
+                cairo_glyph_free(glyphs);
+                cairo_text_cluster_free(clusters);
+                if (!one) return fail();
+                it = known.emplace(cp, index).first;
+            }
+            b.glyphs.push_back(cairo_glyph_t{it->second, placed.x + static_cast<double>(n) * placed.advance, baseline});
+            b.clusters.push_back(cairo_text_cluster_t{len, 1});
+            i += static_cast<std::size_t>(len);
+            ++n;
+        }
+        if (n != placed.chars) return fail();
+        b.utf8.append(text);
+        return true;
+    }
+
     void AddLabel(const korm::TLoggedLabel& label) {
         TPlacedText placed = PlaceLabel(label, storage);
         if (placed.chars == 0) return;
@@ -165,6 +220,7 @@ struct TPdfRenderer::Impl {
         cairo_font_extents_t fe;
         cairo_scaled_font_extents(sf, &fe);
         const double baseline = placed.y + fe.ascent;
+        if (AddKnownGlyphs(sf, placed, baseline, BatchFor(sf))) return;
 
         cairo_glyph_t* glyphs = nullptr;
         int numGlyphs = 0;

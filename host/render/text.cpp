@@ -92,8 +92,10 @@ void TTextRenderer::AddPages(const korm::TPageLog& log) {
             }
         }
         if (pages_ > 0) out_.put('\f');
-        // Items come mostly in top-to-bottom order already; a stable sort keeps print order.
-        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.y < b.y; });
+        // Items come mostly in top-to-bottom order already (then there is nothing to sort); a
+        // stable sort keeps print order.
+        const auto above = [](const Item& a, const Item& b) { return a.y < b.y; };
+        if (!std::is_sorted(items.begin(), items.end(), above)) std::stable_sort(items.begin(), items.end(), above);
         for (std::size_t i = 0; i < items.size();) {
             const double top = items[i].y;
             lineItems.clear();

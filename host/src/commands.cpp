@@ -242,9 +242,12 @@ TRunOutcome RunReport(const TFolders& folders, const TRunRequest& request) {
     report->AdoptQuery(std::move(query));
 
     // Output: pages are rendered as the engine finishes them, into a temporary file that
-    // becomes the output only when everything went well. Text for standard output is kept
-    // until the end, so that a failed run prints nothing.
+    // becomes the output only when everything went well. Text for standard output goes there
+    // page by page when it is a regular file, which a failed run cuts back; for anything else
+    // (a pipe, a terminal) it is kept until the end, so that a failed run prints nothing.
     const bool toStdout = request.output.empty();
+    std::unique_ptr<TStandardOutput> standardOut;
+    if (toStdout) standardOut = std::make_unique<TStandardOutput>();
     std::unique_ptr<TOutputFile> file;
     if (!toStdout) {
         file = std::make_unique<TOutputFile>(request.output);
@@ -256,6 +259,7 @@ TRunOutcome RunReport(const TFolders& folders, const TRunRequest& request) {
 
     std::ostringstream textBuffer;
     std::unique_ptr<TOutputBuf> fileBuf;
+    std::unique_ptr<TStandardOutputBuf> standardBuf;
     std::unique_ptr<std::ostream> fileStream;
     std::unique_ptr<render::TTextRenderer> text;
     std::unique_ptr<render::TPdfRenderer> pdf;
@@ -274,11 +278,17 @@ TRunOutcome RunReport(const TFolders& folders, const TRunRequest& request) {
             fileBuf = std::make_unique<TOutputBuf>(*file);
             fileStream = std::make_unique<std::ostream>(fileBuf.get());
             out = fileStream.get();
+        } else if (standardOut->Regular()) {
+            standardBuf = std::make_unique<TStandardOutputBuf>(*standardOut);
+            fileStream = std::make_unique<std::ostream>(standardBuf.get());
+            out = fileStream.get();
+            standardOut->BeginStreaming();
         }
         text = std::make_unique<render::TTextRenderer>(*out);
         report->SetPageSink([&](const korm::TPageLog& page) {
             text->AddPages(page);
             if (file && file->Failed()) file->ThrowWriteError();
+            if (standardBuf) standardBuf->ThrowIfFailed();
         });
     }
 
@@ -293,19 +303,26 @@ TRunOutcome RunReport(const TFolders& folders, const TRunRequest& request) {
         report->FinishPrint();
         progress.Clear();
         if (pdf) pdf->Finish();
-        if (fileStream) fileStream->flush();
+        if (standardBuf)
+            standardBuf->Flush();
+        else if (fileStream)
+            fileStream->flush();
     } catch (...) {
         // The writer's own reason (a full disk) says more than what the renderer made of it.
         if (file && file->Failed()) file->ThrowWriteError();
+        if (standardBuf) {
+            standardOut->Discard();
+            standardBuf->ThrowIfFailed();
+        }
         throw;
     }
 
     if (toStdout) {
-        TStandardOutput out;
+        TStandardOutput& out = *standardOut;
         if (pdf) {
             file->Close();
             out.CopyFile(file->WritePath());
-        } else {
+        } else if (!standardBuf) {
             const std::string bytes = textBuffer.str();
             out.Write(bytes.data(), bytes.size());
         }

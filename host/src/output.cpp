@@ -50,8 +50,13 @@ int SyncToDisk(int fd) {
     return (errno == EINVAL || errno == EROFS || errno == ENOTSUP) ? 0 : errno;
 }
 
+// Standard output being written as the report goes, and where to cut it back to.
+volatile std::sig_atomic_t streamingStdout = 0;
+off_t stdoutStart = 0;
+
 void OnTerminatingSignal(int sig) {
     if (havePendingTemp) ::unlink(pendingTemp);
+    if (streamingStdout) (void)::ftruncate(STDOUT_FILENO, stdoutStart);
     ::signal(sig, SIG_DFL);
     ::raise(sig);
 }
@@ -187,18 +192,31 @@ int TOutputBuf::sync() { return Drain() ? 0 : -1; }
 TStandardOutput::TStandardOutput() {
     struct stat st {};
     if (::fstat(STDOUT_FILENO, &st) == 0 && S_ISREG(st.st_mode)) {
-        const off_t at = ::lseek(STDOUT_FILENO, 0, SEEK_CUR);
-        if (at >= 0) {
+        // Appending (">>") writes at the end whatever the offset says: what is there stays.
+        const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+        const off_t at = flags >= 0 && (flags & O_APPEND) ? st.st_size : ::lseek(STDOUT_FILENO, 0, SEEK_CUR);
+        if (flags >= 0 && at >= 0) {
             regular_ = true;
             start_ = at;
         }
     }
 }
 
-void TStandardOutput::Fail(int error) {
+void TStandardOutput::BeginStreaming() {
+    if (!regular_) return;
+    stdoutStart = static_cast<off_t>(start_);
+    streamingStdout = 1;
+}
+
+void TStandardOutput::Discard() {
+    streamingStdout = 0;
     // Half a report in a file is worse than none: cut it back to what was there before.
     if (regular_ && ::ftruncate(STDOUT_FILENO, static_cast<off_t>(start_)) == 0)
         ::lseek(STDOUT_FILENO, static_cast<off_t>(start_), SEEK_SET);
+}
+
+void TStandardOutput::Fail(int error) {
+    Discard();
     throw rtl::Exception(std::string("Não foi possível gravar na saída padrão: ") + std::strerror(error));
 }
 
@@ -231,6 +249,45 @@ void TStandardOutput::Finish() {
     if (regular_) {
         if (int e = SyncToDisk(STDOUT_FILENO)) Fail(e);
     }
+    streamingStdout = 0;
+}
+
+// ---- TStandardOutputBuf ----------------------------------------------------------------------
+
+TStandardOutputBuf::TStandardOutputBuf(TStandardOutput& out) : out_(out), buffer_(1 << 16) {
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+}
+
+bool TStandardOutputBuf::Drain() {
+    const std::size_t n = static_cast<std::size_t>(pptr() - pbase());
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    if (error_) return false;
+    try {
+        if (n > 0) out_.Write(buffer_.data(), n);
+        return true;
+    } catch (...) {
+        error_ = std::current_exception();
+        return false;
+    }
+}
+
+TStandardOutputBuf::int_type TStandardOutputBuf::overflow(int_type c) {
+    if (!Drain()) return traits_type::eof();
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+    return c;
+}
+
+int TStandardOutputBuf::sync() { return Drain() ? 0 : -1; }
+
+void TStandardOutputBuf::Flush() {
+    Drain();
+    ThrowIfFailed();
+}
+
+void TStandardOutputBuf::ThrowIfFailed() {
+    if (error_) std::rethrow_exception(error_);
 }
 
 }  // namespace vael::host

@@ -2,6 +2,7 @@
 // output fails, and leaves no output file behind.
 #pragma once
 
+#include <exception>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -62,19 +63,44 @@ private:
 };
 
 // Standard output for a report's bytes, all or nothing: when a write fails and standard output
-// is a regular file, the file is cut back to where this run began, then rtl::Exception is
-// raised with the reason.
+// is a regular file, the file is cut back to where this run began (its end when it is open for
+// appending), then rtl::Exception is raised with the reason.
 class TStandardOutput {
 public:
     TStandardOutput();
+    // A regular file can be cut back, so a report may be written to it as it goes.
+    bool Regular() const { return regular_; }
+    // From here until Finish or Discard, SIGTERM, SIGHUP and SIGPIPE also cut the file back.
+    void BeginStreaming();
     void Write(const char* data, std::size_t size);
     void CopyFile(const std::string& path);  // the bytes of a finished file
     void Finish();                           // flushed to the disk when it is a regular file
+    void Discard();                          // a failed run: a regular file is cut back
 
 private:
     [[noreturn]] void Fail(int error);
     bool regular_ = false;
     long long start_ = 0;
+};
+
+// A buffered std::streambuf over TStandardOutput::Write, for the text renderer. A refused write
+// makes the stream fail and is kept: ThrowIfFailed raises it. Nothing is written on destruction
+// (a failed run must not add bytes after the cut): Flush before.
+class TStandardOutputBuf : public std::streambuf {
+public:
+    explicit TStandardOutputBuf(TStandardOutput& out);
+    void Flush();          // writes what is buffered; then ThrowIfFailed
+    void ThrowIfFailed();  // the kept failure, if any
+
+protected:
+    int_type overflow(int_type c) override;
+    int sync() override;
+
+private:
+    bool Drain();
+    TStandardOutput& out_;
+    std::vector<char> buffer_;
+    std::exception_ptr error_;
 };
 
 // SIGTERM, SIGHUP and SIGPIPE remove the unfinished temporary file before the program dies of

@@ -62,7 +62,9 @@ protected:
     // Like Run, with standard output going to `stdoutPath` and, when `maxFileBytes` is not 0,
     // files limited to that size (a full disk as the program sees it: writes beyond it fail
     // with EFBIG, SIGXFSZ ignored).
-    static Result RunLimited(std::vector<std::string> args, const std::string& stdoutPath, rlim_t maxFileBytes) {
+    // Standard output goes to stdoutPath, emptied first or, with append, opened for appending.
+    static Result RunLimited(std::vector<std::string> args, const std::string& stdoutPath, rlim_t maxFileBytes,
+                             bool append = false) {
         std::vector<std::string> full{VAEL_REPORT_BIN};
         full.insert(full.end(), args.begin(), args.end());
         for (const char* a : {"--plugins", VAEL_TEST_PLUGIN_DIR}) full.push_back(a);
@@ -71,7 +73,7 @@ protected:
         const fs::path err = dir_ / "stderr-limited";
         const pid_t pid = fork();
         if (pid == 0) {
-            const int o = open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int o = open(stdoutPath.c_str(), O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0644);
             const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(o, 1);
             dup2(e, 2);
@@ -380,6 +382,21 @@ TEST_F(HostTest, FullDiskFailsAndLeavesNothing) {
     Result list = RunLimited({"list"}, "/dev/full", 0);
     EXPECT_EQ(list.status, 1);
     EXPECT_EQ(list.LastErrLine(), "Não foi possível gravar na saída padrão: No space left on device");
+}
+
+// Standard output opened for appending (">>"): a run that fails leaves what was there before,
+// and one that succeeds adds its text after it.
+TEST_F(HostTest, AppendedStandardOutputKeepsWhatWasThere) {
+    const fs::path log = dir_ / "acrescimo.txt";
+    for (const std::string format : {"text", "pdf"}) {
+        std::ofstream(log) << "antes\n";
+        Result full = RunLimited(RunArgs({"--param", "tSecoes=300", "--format", format}), log.string(), 4096, true);
+        EXPECT_EQ(full.status, 1) << format << "\n" << full.err;
+        EXPECT_EQ(vael::testing::ReadFile(log), "antes\n") << format;
+    }
+    Result ok = RunLimited(RunArgs({"--param", "pCodigoEstab=2"}), log.string(), 0, true);
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_EQ(vael::testing::ReadFile(log), "antes\n" + kHeader + Row("2", "Filial Curitiba"));
 }
 
 // A FIFO as the target receives the report and is still a FIFO afterwards.

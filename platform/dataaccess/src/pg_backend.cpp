@@ -4,6 +4,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -120,24 +121,67 @@ public:
         }
         for (std::size_t i = 0; i < params.size(); ++i)
             values.push_back(params[i].IsNull() ? nullptr : texts[i].c_str());
-        std::unique_ptr<PGresult, void (*)(PGresult*)> res(
-            PQexecParams(conn_, text.c_str(), static_cast<int>(params.size()), types.data(), values.data(), nullptr,
-                         nullptr, 0),
-            PQclear);
-        if (PQresultStatus(res.get()) != PGRES_TUPLES_OK)
-            throw rtl::EDatabaseError("Erro do PostgreSQL: " +
-                                      Scrub(res ? PQresultErrorMessage(res.get()) : PQerrorMessage(conn_), password_));
-        PGresult* r = res.get();
-        const int width = PQnfields(r), rows = PQntuples(r);
-        std::vector<TFieldDef> defs;
-        for (int c = 0; c < width; ++c) defs.push_back(FieldDefOf(r, c, rows));
-        detail::TRowLoader loader(out, defs, mode);
-        std::vector<rtl::Variant> row(static_cast<std::size_t>(width));
-        for (int i = 0; i < rows; ++i) {
-            for (int c = 0; c < width; ++c) row[static_cast<std::size_t>(c)] = Cell(r, i, c);
-            loader.Row(row.data());
+        if (!PQsendQueryParams(conn_, text.c_str(), static_cast<int>(params.size()), types.data(), values.data(),
+                               nullptr, nullptr, 0))
+            throw rtl::EDatabaseError("Erro do PostgreSQL: " + Scrub(PQerrorMessage(conn_), password_));
+        // Whatever happens below, the connection is left with no result pending.
+        struct Drain {
+            PGconn* conn;
+            ~Drain() {
+                while (PGresult* r = PQgetResult(conn)) PQclear(r);
+            }
+        } drain{conn_};
+        // Rows come one at a time and go straight into the dataset, so that the whole result is
+        // never held beside it. (Should the mode be refused, the rows come in one result, which
+        // the same loop reads.)
+        PQsetSingleRowMode(conn_);
+        using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
+        std::unique_ptr<detail::TRowLoader> loader;
+        std::vector<Result> held;  // results kept until a computed int8 column can be typed
+        bool hold = false;
+        for (;;) {
+            Result res(PQgetResult(conn_), PQclear);
+            if (!res) break;
+            PGresult* r = res.get();
+            const ExecStatusType st = PQresultStatus(r);
+            if (st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK)
+                throw rtl::EDatabaseError("Erro do PostgreSQL: " + Scrub(PQresultErrorMessage(r), password_));
+            const int width = PQnfields(r);
+            if (!loader && !hold) {
+                // A computed int8 (count, sum of integers) is typed by all its values: such a
+                // result (a summary, short) is kept whole first.
+                for (int c = 0; c < width; ++c)
+                    hold = hold || ((PQftype(r, c) == kInt8 || PQftype(r, c) == kOid) && PQftable(r, c) == InvalidOid);
+                if (!hold) {
+                    std::vector<TFieldDef> defs;
+                    for (int c = 0; c < width; ++c) defs.push_back(FieldDefOf(r, c, {}));
+                    loader = std::make_unique<detail::TRowLoader>(out, defs, mode);
+                }
+            }
+            if (hold) {
+                held.push_back(std::move(res));
+                continue;
+            }
+            for (int i = 0, rows = PQntuples(r); i < rows; ++i) {
+                loader->BeginRow();
+                for (int c = 0; c < width; ++c) LoadCell(*loader, r, i, c);
+            }
         }
-        loader.End();
+        if (hold) {
+            std::vector<PGresult*> results;
+            for (const Result& h : held) results.push_back(h.get());
+            PGresult* first = results.front();
+            std::vector<TFieldDef> defs;
+            for (int c = 0, width = PQnfields(first); c < width; ++c) defs.push_back(FieldDefOf(first, c, results));
+            loader = std::make_unique<detail::TRowLoader>(out, defs, mode);
+            for (PGresult* r : results)
+                for (int i = 0, rows = PQntuples(r), width = PQnfields(r); i < rows; ++i) {
+                    loader->BeginRow();
+                    for (int c = 0; c < width; ++c) LoadCell(*loader, r, i, c);
+                }
+        }
+        if (!loader) throw rtl::EDatabaseError("Erro do PostgreSQL: a consulta não devolveu resultado");
+        loader->End();
     }
 
 private:
@@ -163,7 +207,8 @@ private:
         throw rtl::EDatabaseError("Um vetor não pode ser valor de parâmetro SQL");
     }
 
-    static TFieldDef FieldDefOf(PGresult* r, int c, int rows) {
+    // The type of column c described by r; a computed int8 is typed by its values in `all`.
+    static TFieldDef FieldDefOf(PGresult* r, int c, const std::vector<PGresult*>& all) {
         TFieldDef d{PQfname(r, c), TFieldType::ftString, 0};
         switch (PQftype(r, c)) {
         case kBool: d.DataType = TFieldType::ftBoolean; break;
@@ -175,12 +220,13 @@ private:
             d.DataType = TFieldType::ftLargeint;
             if (PQftable(r, c) == InvalidOid) {
                 bool fits = true;
-                for (int i = 0; fits && i < rows; ++i) {
-                    if (PQgetisnull(r, i, c)) continue;
-                    std::int64_t v = 0;
-                    detail::ParseInt64(PQgetvalue(r, i, c), v);
-                    fits = v >= INT_MIN && v <= INT_MAX;
-                }
+                for (PGresult* part : all)
+                    for (int i = 0, rows = PQntuples(part); fits && i < rows; ++i) {
+                        if (PQgetisnull(part, i, c)) continue;
+                        std::int64_t v = 0;
+                        detail::ParseInt64(PQgetvalue(part, i, c), v);
+                        fits = v >= INT_MIN && v <= INT_MAX;
+                    }
                 if (fits) d.DataType = TFieldType::ftInteger;
             }
             break;
@@ -196,6 +242,35 @@ private:
         default: break;
         }
         return d;
+    }
+
+    // The common kinds go into the dataset without a Variant; the rest through Cell.
+    static void LoadCell(detail::TRowLoader& loader, PGresult* r, int i, int c) {
+        if (PQgetisnull(r, i, c)) return;
+        const auto col = static_cast<std::size_t>(c);
+        const char* text = PQgetvalue(r, i, c);
+        const auto len = static_cast<std::size_t>(PQgetlength(r, i, c));
+        switch (PQftype(r, c)) {
+        case kInt2:
+        case kInt4:
+        case kInt8:
+        case kOid: {
+            std::int64_t v = 0;
+            const auto res = std::from_chars(text, text + len, v);
+            if (res.ec == std::errc() && res.ptr == text + len) return loader.Int(col, v);
+            break;
+        }
+        case kBool:
+        case kFloat4:
+        case kFloat8:
+        case kNumeric:
+        case kTimestampTz:
+        case kDate:
+        case kTimestamp:
+        case kBpchar: break;
+        default: return loader.Text(col, std::string_view(text, len));
+        }
+        loader.Value(col, Cell(r, i, c));
     }
 
     static rtl::Variant Cell(PGresult* r, int i, int c) {

@@ -33,6 +33,11 @@ public:
         // Another program committing to the file locks it for a moment: wait for it rather
         // than fail at once with "database is locked".
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        // A report's joins look up the same index and table pages again and again: a cache of
+        // 32 MiB instead of 2 MiB keeps them (measured 5% on the conference list). The file is
+        // not memory-mapped: mapped pages count as the program's own memory, which grew by the
+        // size of what the query read (a 1 GiB company: 49 MB to 243 MB) for about the same time.
+        sqlite3_exec(db_, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
         // SQLite's own upper() and lower() change ASCII letters only; ours also change accented
         // letters, as PostgreSQL does in a UTF-8 database ("upper(x) like '%AÇÃO%'").
         for (auto [name, fn] : {std::pair{"upper", &Upper}, std::pair{"lower", &Lower}})
@@ -65,14 +70,25 @@ public:
         std::vector<rtl::Variant> cells;
         std::unique_ptr<detail::TRowLoader> loader;
         if (allTyped) loader = std::make_unique<detail::TRowLoader>(out, defs, mode);
-        std::vector<rtl::Variant> row(static_cast<std::size_t>(width));
         for (;;) {
             const int rc = sqlite3_step(raw);
             if (rc == SQLITE_DONE) break;
             if (rc != SQLITE_ROW) Fail("executar a consulta");
             if (loader) {
-                for (int c = 0; c < width; ++c) row[static_cast<std::size_t>(c)] = Cell(raw, c);
-                loader->Row(row.data());
+                loader->BeginRow();
+                for (int c = 0; c < width; ++c) {
+                    const auto col = static_cast<std::size_t>(c);
+                    switch (sqlite3_column_type(raw, c)) {
+                    case SQLITE_INTEGER: loader->Int(col, sqlite3_column_int64(raw, c)); break;
+                    case SQLITE_FLOAT: loader->Float(col, sqlite3_column_double(raw, c)); break;
+                    case SQLITE_NULL: break;
+                    default: {
+                        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(raw, c));
+                        loader->Text(col, std::string_view(p ? p : "", static_cast<std::size_t>(
+                                                                            sqlite3_column_bytes(raw, c))));
+                    }
+                    }
+                }
             } else {
                 for (int c = 0; c < width; ++c) cells.push_back(Cell(raw, c));
             }

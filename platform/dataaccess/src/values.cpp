@@ -250,6 +250,36 @@ void TRowLoader::Row(const rtl::Variant* raw) {
     ds_.LoadRow(row_.data());
 }
 
+void TRowLoader::Int(std::size_t c, std::int64_t v) {
+    if (IsIntegerType(targets_[c].DataType))
+        ds_.LoadInt(static_cast<int>(c), v);
+    else
+        Value(c, rtl::Variant(static_cast<long long>(v)));
+}
+
+void TRowLoader::Float(std::size_t c, double v) {
+    if (IsFloatType(targets_[c].DataType))
+        ds_.LoadFloat(static_cast<int>(c), v);
+    else
+        Value(c, rtl::Variant(v));
+}
+
+void TRowLoader::Text(std::size_t c, std::string_view v) {
+    const TFieldType t = targets_[c].DataType;
+    if (t == TFieldType::ftString || t == TFieldType::ftUnknown) return ds_.LoadText(static_cast<int>(c), v);
+    if (t == TFieldType::ftDate || t == TFieldType::ftDateTime) {
+        // Dates arrive as ISO text; one that does not read goes the long way to its error.
+        rtl::TDateTime d;
+        bool hasTime;
+        if (rtl::TryIsoToDateTime(std::string(v), d, &hasTime)) return ds_.LoadDate(static_cast<int>(c), d);
+    }
+    Value(c, rtl::Variant(std::string(v)));
+}
+
+void TRowLoader::Value(std::size_t c, const rtl::Variant& v) {
+    ds_.LoadValue(static_cast<int>(c), Coerce(v, targets_[c].DataType, targets_[c].Name));
+}
+
 void TRowLoader::End() { ds_.LoadEnd(); }
 
 }  // namespace korm::detail

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dataaccess/connection.h"
@@ -44,6 +45,14 @@ public:
     // names must match) and LoadReset is called.
     TRowLoader(TnClientDataSet& ds, const std::vector<TFieldDef>& defs, TLoadMode mode);
     void Row(const rtl::Variant* raw);  // one value per column
+    // The same cell by cell: BeginRow, then at most one call per column (a column not set stays
+    // null). Each converts as Row does; a value that needs no conversion is stored without a
+    // Variant on the way.
+    void BeginRow() { ds_.LoadAddRow(); }
+    void Int(std::size_t c, std::int64_t v);
+    void Float(std::size_t c, double v);
+    void Text(std::size_t c, std::string_view v);
+    void Value(std::size_t c, const rtl::Variant& v);
     void End();
 
 private:

@@ -395,6 +395,16 @@ TEST_P(BothBackends, ErrorsRaiseAndConnectionIsReadOnly) {
     EXPECT_THROW(ExecutarSQL("select nada from tabela_que_nao_existe"), rtl::EDatabaseError);
     EXPECT_THROW(ExecutarSQL("delete from item"), rtl::EDatabaseError);
     EXPECT_EQ(Codes("select codigo from item order by 1", {}).size(), 4u);
+    // An error on the third row, after two were sent: the query raises and the connection is
+    // ready for the next one (abs of the least bigint overflows on both; on PostgreSQL the
+    // division by zero comes with rows typed as they arrive).
+    std::vector<std::string> failing{
+        "select codigo, abs(case when codigo = 3 then -9223372036854775807 - 1 else codigo end) from item order by 1"};
+    if (GetParam() == "PostgreSQL") failing.push_back("select codigo, 1 / (codigo - 3) from item order by 1");
+    for (const std::string& sql : failing) {
+        EXPECT_THROW(ExecutarSQL(sql), rtl::EDatabaseError) << sql;
+        EXPECT_EQ(Codes("select codigo from item order by 1", {}).size(), 4u) << sql;
+    }
 }
 
 class TItensPorData : public TnDMPowerParam {

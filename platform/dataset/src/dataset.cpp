@@ -433,6 +433,16 @@ struct TnClientDataSet::Impl {
         return table->cols[static_cast<std::size_t>(field)].Get(curRow);
     }
 
+    // The column holding a field's value on the current row, for the typed reads; nullptr
+    // when the value must be read through Read (an edit pending, no row, no store).
+    const detail::Column* Stored(int field, std::uint32_t& row) {
+        if (field < 0 || !table) return nullptr;
+        Sync();
+        if (pending || !hasRow) return nullptr;
+        row = curRow;
+        return &table->cols[static_cast<std::size_t>(field)];
+    }
+
     void Write(int field, const Variant& v) {
         if (field < 0 || !table) throw rtl::EDatabaseError("Campo sem conjunto de dados ativo");
         if (!pending) throw rtl::EDatabaseError("O conjunto de dados não está em modo de edição ou inserção");
@@ -542,19 +552,68 @@ struct TnClientDataSet::Impl {
 // ---------------------------------------------------------------------------------------------
 // TField
 
-bool TField::IsNull() const { return ds_->d_->Read(index_).IsNull(); }
-std::string TField::AsString() const { return detail::TextOf(type_, ds_->d_->Read(index_)); }
+// The typed reads take a stored value of their own kind straight from its column; any other
+// goes through the Variant conversions, which define the results.
+bool TField::IsNull() const {
+    std::uint32_t r;
+    if (const auto* c = ds_->d_->Stored(index_, r)) return c->IsNull(r);
+    return ds_->d_->Read(index_).IsNull();
+}
+std::string TField::AsString() const {
+    std::uint32_t r;
+    if (const auto* c = ds_->d_->Stored(index_, r)) {
+        if (c->IsNull(r)) return std::string();
+        switch (c->storage) {
+        case detail::Storage::Text: return c->texts[r];
+        case detail::Storage::Real: return rtl::FloatToStr(c->reals[r]);
+        case detail::Storage::Date: {
+            const rtl::TDateTime t(c->reals[r]);
+            return type_ == TFieldType::ftDate ? rtl::DateToStr(t) : rtl::DateTimeToStr(t);
+        }
+        case detail::Storage::Int:
+            if (!detail::IsBooleanType(c->def.DataType)) return rtl::IntToStr(c->ints[r]);
+            break;
+        }
+    }
+    return detail::TextOf(type_, ds_->d_->Read(index_));
+}
 int TField::AsInteger() const {
     // A 32-bit read of a wider value is an error naming it: company 3000000000 must not become
     // company -1294967296.
-    const std::int64_t v = detail::IntOf(ds_->d_->Read(index_));
+    const std::int64_t v = AsLargeInt();
     if (v < INT32_MIN || v > INT32_MAX)
         throw rtl::EConvertError("'" + rtl::IntToStr(v) + "' não é um valor inteiro válido");
     return static_cast<int>(v);
 }
-std::int64_t TField::AsLargeInt() const { return detail::IntOf(ds_->d_->Read(index_)); }
-double TField::AsFloat() const { return detail::FloatOf(ds_->d_->Read(index_)); }
-rtl::TDateTime TField::AsDateTime() const { return detail::DateOf(ds_->d_->Read(index_)); }
+std::int64_t TField::AsLargeInt() const {
+    std::uint32_t r;
+    if (const auto* c = ds_->d_->Stored(index_, r); c && c->storage == detail::Storage::Int) {
+        if (c->IsNull(r)) return 0;
+        return detail::IsBooleanType(c->def.DataType) ? (c->ints[r] != 0 ? 1 : 0) : c->ints[r];
+    }
+    return detail::IntOf(ds_->d_->Read(index_));
+}
+double TField::AsFloat() const {
+    std::uint32_t r;
+    if (const auto* c = ds_->d_->Stored(index_, r)) {
+        if (c->IsNull(r)) return 0.0;
+        switch (c->storage) {
+        case detail::Storage::Real:
+        case detail::Storage::Date: return c->reals[r];
+        case detail::Storage::Int:
+            if (detail::IsBooleanType(c->def.DataType)) return c->ints[r] != 0 ? 1.0 : 0.0;
+            return static_cast<double>(c->ints[r]);
+        case detail::Storage::Text: break;
+        }
+    }
+    return detail::FloatOf(ds_->d_->Read(index_));
+}
+rtl::TDateTime TField::AsDateTime() const {
+    std::uint32_t r;
+    if (const auto* c = ds_->d_->Stored(index_, r); c && c->storage == detail::Storage::Date)
+        return rtl::TDateTime(c->IsNull(r) ? 0.0 : c->reals[r]);
+    return detail::DateOf(ds_->d_->Read(index_));
+}
 bool TField::AsBoolean() const { return detail::BoolOf(ds_->d_->Read(index_)); }
 Variant TField::AsVariant() const { return ds_->d_->Read(index_); }
 
@@ -1111,21 +1170,61 @@ void TnClientDataSet::LoadReset(const std::vector<TFieldDef>& defs) {
 }
 
 void TnClientDataSet::LoadRow(const Variant* values) {
+    LoadAddRow();
+    for (std::size_t i = 0; i < d_->table->cols.size(); ++i) LoadValue(static_cast<int>(i), values[i]);
+}
+
+void TnClientDataSet::LoadAddRow() {
     d_->CheckActive();
+    d_->table->AddRow();
+}
+
+void TnClientDataSet::LoadValue(int field, const Variant& v) {
     Table& t = *d_->table;
-    std::uint32_t row = t.AddRow();
-    for (std::size_t i = 0; i < t.cols.size(); ++i) {
-        Column& c = t.cols[i];
-        const Variant& v = values[i];
-        using K = Variant::Kind;
-        bool direct =
-            (c.storage == detail::Storage::Int && v.kind() == K::Integer && c.def.DataType != TFieldType::ftBoolean) ||
-            (c.storage == detail::Storage::Real && v.kind() == K::Float) ||
-            (c.storage == detail::Storage::Date && v.kind() == K::DateTime) ||
-            (c.storage == detail::Storage::Text && v.kind() == K::String && c.def.Size <= 0);
-        if (v.IsNull()) continue;  // a new row starts all null
-        c.Put(row, direct ? v : detail::Canonical(c.def, v));
-    }
+    Column& c = t.cols[static_cast<std::size_t>(field)];
+    using K = Variant::Kind;
+    bool direct =
+        (c.storage == detail::Storage::Int && v.kind() == K::Integer && c.def.DataType != TFieldType::ftBoolean) ||
+        (c.storage == detail::Storage::Real && v.kind() == K::Float) ||
+        (c.storage == detail::Storage::Date && v.kind() == K::DateTime) ||
+        (c.storage == detail::Storage::Text && v.kind() == K::String && c.def.Size <= 0);
+    if (v.IsNull()) return;  // a new row starts all null
+    c.Put(t.rows - 1, direct ? v : detail::Canonical(c.def, v));
+}
+
+void TnClientDataSet::LoadInt(int field, std::int64_t value) {
+    Table& t = *d_->table;
+    Column& c = t.cols[static_cast<std::size_t>(field)];
+    if (c.storage != detail::Storage::Int || c.def.DataType == TFieldType::ftBoolean)
+        return LoadValue(field, Variant(static_cast<long long>(value)));
+    c.ints[t.rows - 1] = value;
+    c.nulls.Set(t.rows - 1, false);
+}
+
+void TnClientDataSet::LoadFloat(int field, double value) {
+    Table& t = *d_->table;
+    Column& c = t.cols[static_cast<std::size_t>(field)];
+    if (c.storage != detail::Storage::Real) return LoadValue(field, Variant(value));
+    c.reals[t.rows - 1] = value;
+    c.nulls.Set(t.rows - 1, false);
+}
+
+void TnClientDataSet::LoadDate(int field, rtl::TDateTime value) {
+    Table& t = *d_->table;
+    Column& c = t.cols[static_cast<std::size_t>(field)];
+    if (c.storage != detail::Storage::Date) return LoadValue(field, Variant(value));
+    c.reals[t.rows - 1] = value.serial;
+    c.nulls.Set(t.rows - 1, false);
+}
+
+void TnClientDataSet::LoadText(int field, std::string_view value) {
+    Table& t = *d_->table;
+    Column& c = t.cols[static_cast<std::size_t>(field)];
+    // A text of no more bytes than the size has no more characters either: nothing to cut.
+    if (c.storage != detail::Storage::Text || (c.def.Size > 0 && value.size() > static_cast<std::size_t>(c.def.Size)))
+        return LoadValue(field, Variant(std::string(value)));
+    c.texts[t.rows - 1].assign(value);
+    c.nulls.Set(t.rows - 1, false);
 }
 
 void TnClientDataSet::LoadEnd() {

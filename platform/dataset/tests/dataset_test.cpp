@@ -661,6 +661,47 @@ TEST(Loading, ResetKeepsFieldsPositionsAndIndexDropsFilter) {
     EXPECT_EQ(Walk(*ds, "SEQ"), (std::vector<int>{11, 10}));
 }
 
+// Cell by cell: a value of the field's own kind is stored as it is, any other converts as a
+// whole row would; a field not set stays null.
+TEST(Loading, TypedCellsConvertLikeRows) {
+    auto ds = std::make_unique<TnClientDataSet>();
+    ds->LoadBegin({{"S", FT::ftString, 3},
+                   {"T", FT::ftString},
+                   {"I", FT::ftInteger},
+                   {"F", FT::ftFloat},
+                   {"D", FT::ftDate},
+                   {"B", FT::ftBoolean}});
+    ds->LoadAddRow();  // every kind into its own field
+    ds->LoadText(0, "abcdef");
+    ds->LoadText(1, "livre");
+    ds->LoadInt(2, 42);
+    ds->LoadFloat(3, 2.5);
+    ds->LoadDate(4, rtl::EncodeDate(2024, 1, 31));
+    ds->LoadInt(5, 5);
+    ds->LoadAddRow();  // every kind into another field
+    ds->LoadInt(0, 7);
+    ds->LoadFloat(1, 0.5);
+    ds->LoadText(2, "12");
+    ds->LoadInt(3, 4);
+    ds->LoadText(4, "2024-02-29");
+    ds->LoadInt(5, 0);
+    ds->LoadAddRow();  // nothing set
+    ds->LoadEnd();
+    const std::vector<std::vector<std::string>> expected{
+        {"abc", "livre", "42", "2,5", "31/01/2024", "True"},
+        {"7", "0,5", "12", "4", "29/02/2024", "False"},
+        {"", "", "", "", "", ""},
+    };
+    for (const auto& row : expected) {
+        for (int f = 0; f < 6; ++f) {
+            EXPECT_EQ(ds->Fields(f).AsString(), row[static_cast<std::size_t>(f)]) << f;
+            EXPECT_EQ(ds->Fields(f).IsNull(), row[static_cast<std::size_t>(f)].empty()) << f;
+        }
+        ds->Next();
+    }
+    EXPECT_TRUE(ds->Eof());
+}
+
 TEST(Locate, ByFieldsAndOptions) {
     auto ds = Chart();
     EXPECT_TRUE(ds->Locate("TIPO;CLASSIF", {2, "1.1"}));

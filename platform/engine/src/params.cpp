@@ -115,10 +115,24 @@ struct TnpqPowerParam::Impl {
     std::vector<std::unique_ptr<TnpqParamItem>> items;
     std::vector<std::unique_ptr<TnFraControle>> controls;  // parallel to items
     std::unordered_map<std::string, std::size_t> index;    // upper-case name -> position
+    // The spellings already met -> position. Reports set the same variables by the same
+    // literal names on every record; this spares them the upper-casing. Items are never
+    // removed, so an entry stays true.
+    mutable std::unordered_map<std::string, std::size_t> spelled;
+
+    std::size_t lookup(const std::string& name) const {
+        auto hit = spelled.find(name);
+        if (hit != spelled.end()) return hit->second;
+        auto it = index.find(rtl::AnsiUpperCase(name));
+        if (it == index.end()) return npos;
+        spelled.emplace(name, it->second);
+        return it->second;
+    }
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
     TnpqParamItem* find(const std::string& name) const {
-        auto it = index.find(rtl::AnsiUpperCase(name));
-        return it == index.end() ? nullptr : items[it->second].get();
+        const std::size_t pos = lookup(name);
+        return pos == npos ? nullptr : items[pos].get();
     }
     std::size_t add(const std::string& name, bool isVariable) {
         std::size_t pos = items.size();
@@ -128,9 +142,9 @@ struct TnpqPowerParam::Impl {
         return pos;
     }
     std::size_t positionOf(const std::string& name) const {
-        auto it = index.find(rtl::AnsiUpperCase(name));
-        if (it == index.end()) throw rtl::Exception("Parâmetro '" + name + "' não encontrado.");
-        return it->second;
+        const std::size_t pos = lookup(name);
+        if (pos == npos) throw rtl::Exception("Parâmetro '" + name + "' não encontrado.");
+        return pos;
     }
 };
 

@@ -1,5 +1,6 @@
 #include "runtime/convert.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -224,7 +225,53 @@ std::string IntToStr(std::int64_t v) { return std::to_string(v); }
 std::string FloatToStr(double v) {
     if (std::isnan(v)) return "NAN";
     if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
-    // Fifteen significant digits, as the class library's general float text.
+    // Fifteen significant digits, as the class library's general float text. When the shortest
+    // text that reads back as v has at most fifteen digits, rounding v to fifteen digits gives
+    // those same digits, so they are laid out directly; only longer ones go through printf.
+    if (v == 0) return "0";
+    {
+        char digits[32];
+        const auto res = std::to_chars(digits, digits + sizeof digits, std::fabs(v), std::chars_format::scientific);
+        const char* e = std::find(digits, res.ptr, 'e');
+        std::string mantissa;  // significant digits, trailing zeros dropped
+        for (const char* p = digits; p < e; ++p)
+            if (*p != '.') mantissa += *p;
+        while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
+        if (mantissa.size() <= 15) {
+            const char* x = e + 1;
+            const bool negExp = *x == '-';
+            if (*x == '+' || *x == '-') ++x;
+            int exponent = 0;
+            std::from_chars(x, res.ptr, exponent);
+            if (negExp) exponent = -exponent;
+            const int n = static_cast<int>(mantissa.size());
+            std::string out = v < 0 ? "-" : "";
+            if (exponent >= -4 && exponent < 15) {
+                const int point = exponent + 1;  // digits before the decimal comma
+                if (point <= 0) {
+                    out += "0,";
+                    out.append(static_cast<std::size_t>(-point), '0');
+                    out += mantissa;
+                } else if (point >= n) {
+                    out += mantissa;
+                    out.append(static_cast<std::size_t>(point - n), '0');
+                } else {
+                    out.append(mantissa, 0, static_cast<std::size_t>(point));
+                    out += ',';
+                    out.append(mantissa, static_cast<std::size_t>(point));
+                }
+            } else {
+                out += mantissa[0];
+                if (n > 1) {
+                    out += ',';
+                    out.append(mantissa, 1);
+                }
+                out += 'E';
+                out += std::to_string(exponent);
+            }
+            return out;
+        }
+    }
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15G", v);
     std::string s = buf;
@@ -264,7 +311,17 @@ TDateTime StrToDateTime(const std::string& s) {
     return t;
 }
 
-std::string DateToStr(TDateTime d) { return FormatDateTime("dd/mm/yyyy", d); }
+std::string DateToStr(TDateTime d) {
+    // Printed for most rows of most reports: laid out directly, as the picture would.
+    int y, m, day;
+    DecodeDate(d, y, m, day);
+    if (y < 1 || y > 9999) return FormatDateTime("dd/mm/yyyy", d);
+    char out[10] = {static_cast<char>('0' + day / 10), static_cast<char>('0' + day % 10), '/',
+                    static_cast<char>('0' + m / 10),   static_cast<char>('0' + m % 10),   '/',
+                    static_cast<char>('0' + y / 1000), static_cast<char>('0' + y / 100 % 10),
+                    static_cast<char>('0' + y / 10 % 10), static_cast<char>('0' + y % 10)};
+    return std::string(out, sizeof out);
+}
 
 std::string DateTimeToStr(TDateTime d) { return HasTime(d) ? FormatDateTime("dd/mm/yyyy hh:nn:ss", d) : DateToStr(d); }
 

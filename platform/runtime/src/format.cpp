@@ -1,8 +1,10 @@
 #include "runtime/format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "decimal.h"
 #include "runtime/convert.h"
@@ -17,12 +19,16 @@ Decimal ToDecimal(double v) {
     if (v == 0 || !std::isfinite(v)) return d;
     d.neg = v < 0;
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
-    std::string text(buf, res.ptr);  // e.g. "2.675e+00"
-    std::size_t e = text.find('e');
-    for (std::size_t i = 0; i < e; ++i)
-        if (text[i] != '.') d.digits += text[i];
-    d.point = std::atoi(text.c_str() + e + 1) + 1;
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+    const char* e = std::find(buf, res.ptr, 'e');  // e.g. "2.675e+00"
+    for (const char* p = buf; p < e; ++p)
+        if (*p != '.') d.digits += *p;
+    const char* x = e + 1;
+    const bool negExp = *x == '-';
+    if (*x == '+' || *x == '-') ++x;
+    int exponent = 0;
+    std::from_chars(x, res.ptr, exponent);
+    d.point = (negExp ? -exponent : exponent) + 1;
     while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
     return d;
 }
@@ -82,10 +88,12 @@ struct Section {
     int fracPlaceholders = 0;
     int minFracDigits = 0;  // up to the last fraction '0'
     bool hasDigits = false;
+    bool empty = true;  // the section's text is empty ("0.00;;" has an empty negative section)
 };
 
 Section ParseSection(const std::string& p) {
     Section s;
+    s.empty = p.empty();
     bool afterPoint = false;
     int firstZero = -1;
     for (std::size_t i = 0; i < p.size(); ++i) {
@@ -184,6 +192,27 @@ std::string Render(const Section& s, const Decimal& value, bool minus) {
     return out;
 }
 
+// A report formats every amount of every row with the same few pictures: each is parsed once
+// per thread and kept. The cache is emptied when it grows past a bound, so pictures built from
+// data cannot make it grow without end.
+const std::vector<Section>& CompiledPicture(const std::string& pattern) {
+    constexpr std::size_t kMaxPictures = 64;
+    thread_local std::unordered_map<std::string, std::vector<Section>> cache;
+    thread_local const std::string* lastPattern = nullptr;
+    thread_local const std::vector<Section>* lastSections = nullptr;
+    if (lastPattern && *lastPattern == pattern) return *lastSections;
+    auto it = cache.find(pattern);
+    if (it == cache.end()) {
+        if (cache.size() >= kMaxPictures) cache.clear();
+        std::vector<Section> sections;
+        for (const std::string& text : SplitSections(pattern)) sections.push_back(ParseSection(text));
+        it = cache.emplace(pattern, std::move(sections)).first;
+    }
+    lastPattern = &it->first;
+    lastSections = &it->second;
+    return it->second;
+}
+
 }  // namespace
 
 std::string FormatFloat(const std::string& pattern, double value) {
@@ -191,29 +220,24 @@ std::string FormatFloat(const std::string& pattern, double value) {
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
     if (pattern.empty()) return FloatToStr(value);
 
-    std::vector<std::string> sections = SplitSections(pattern);
+    const std::vector<Section>& sections = CompiledPicture(pattern);
     const bool negative = value < 0;
-    std::size_t which = (negative && sections.size() >= 2 && !sections[1].empty()) ? 1 : 0;
-    Section section = ParseSection(sections[which]);
+    std::size_t which = (negative && sections.size() >= 2 && !sections[1].empty) ? 1 : 0;
 
     Decimal d = detail::ToDecimal(value);
-    detail::RoundDecimal(d, section.fracPlaceholders);
+    detail::RoundDecimal(d, sections[which].fracPlaceholders);
     const bool zero = d.digits.empty();
-    if (zero && sections.size() >= 3 && !sections[2].empty()) {
-        section = ParseSection(sections[2]);
-        return Render(section, Decimal{}, false);
-    }
+    if (zero && sections.size() >= 3 && !sections[2].empty) return Render(sections[2], Decimal{}, false);
     if (zero && which == 1) {
         // Nothing negative is left to show: fall back to the positive section, so that
         // "0.00;(0.00)" prints "0,00" for -0.001 rather than "(0,00)".
         which = 0;
-        section = ParseSection(sections[0]);
         d = detail::ToDecimal(value);
-        detail::RoundDecimal(d, section.fracPlaceholders);
+        detail::RoundDecimal(d, sections[0].fracPlaceholders);
     }
     // The minus sign is written only by the positive section and only when something
     // non-zero is left after rounding: -0.001 prints "0,00", never "-0,00".
-    return Render(section, d, negative && which == 0 && !d.digits.empty());
+    return Render(sections[which], d, negative && which == 0 && !d.digits.empty());
 }
 
 namespace {

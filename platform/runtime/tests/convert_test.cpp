@@ -108,6 +108,17 @@ TEST(Convert, NumberTexts) {
         {0.00001, "1E-5"},
         {1.0 / 3, "0,333333333333333"},
         {123456789012345, "123456789012345"},
+        // fifteen digits at most: the shortest digits; beyond: rounded to fifteen
+        {999999999999999, "999999999999999"},
+        {1e15, "1E15"},
+        {-1.25e21, "-1,25E21"},
+        {0.0001, "0,0001"},
+        {0.000015, "1,5E-5"},
+        {1234567.891, "1234567,891"},
+        {100, "100"},
+        {0.1 + 0.2, "0,3"},
+        {123456789012345.6, "123456789012346"},
+        {1e-300, "1E-300"},
     };
     for (const auto& [v, text] : cases) EXPECT_EQ(rtl::FloatToStr(v), text) << v;
     EXPECT_EQ(rtl::IntToStr(-42), "-42");
@@ -158,6 +169,8 @@ TEST(Dates, SerialZeroAndTexts) {
     EXPECT_EQ(rtl::FormatDateTime("mm/yyyy", TDateTime(0)), "12/1899");
     EXPECT_EQ(rtl::DateToStr(TDateTime(1)), "31/12/1899");
     EXPECT_EQ(rtl::DateToStr(rtl::StrToDate("05/03/2024")), "05/03/2024");
+    EXPECT_EQ(rtl::DateToStr(rtl::EncodeDate(10, 7, 4)), "04/07/0010");
+    EXPECT_EQ(rtl::DateToStr(rtl::EncodeDate(9999, 12, 31)), "31/12/9999");
     TDateTime t = rtl::EncodeDateTime(2024, 3, 5, 14, 7, 9, 0);
     EXPECT_EQ(rtl::DateTimeToStr(t), "05/03/2024 14:07:09");
     EXPECT_EQ(rtl::DateTimeToStr(TDateTime(45351)), "29/02/2024");

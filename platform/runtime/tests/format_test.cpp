@@ -2,6 +2,9 @@
 // pattern rules by hand: pt-BR separators, halves rounded away from zero on the decimal value.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+
 #include "runtime/format.h"
 
 namespace {
@@ -81,6 +84,22 @@ const FloatCase kFloatCases[] = {
 TEST(FormatFloat, Patterns) {
     for (const auto& c : kFloatCases)
         EXPECT_EQ(rtl::FormatFloat(c.pattern, c.value), c.expected) << c.pattern << " with " << c.value;
+    // Pictures are kept once parsed: the same cases again, in the other order, and each one
+    // right after a different picture, still give their own texts.
+    for (auto it = std::rbegin(kFloatCases); it != std::rend(kFloatCases); ++it) {
+        EXPECT_EQ(rtl::FormatFloat(it->pattern, it->value), it->expected) << it->pattern << " with " << it->value;
+        EXPECT_EQ(rtl::FormatFloat("0.0", 1), "1,0");
+    }
+    // An empty negative section leaves negatives to the first one.
+    EXPECT_EQ(rtl::FormatFloat("0.00;;zero", -5), "-5,00");
+    EXPECT_EQ(rtl::FormatFloat("0.00;;zero", 0), "zero");
+}
+
+TEST(FormatFloat, ManyPictures) {
+    // More distinct pictures than are kept: k zeros pad 7 to k digits, every round.
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t k = 1; k <= 100; ++k)
+            EXPECT_EQ(rtl::FormatFloat(std::string(k, '0'), 7), std::string(k - 1, '0') + "7") << k;
 }
 
 struct RoundCase {

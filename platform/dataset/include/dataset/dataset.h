@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -198,6 +199,17 @@ public:
     // and their order must be the current ones, and the field objects stay valid.
     void LoadReset(const std::vector<TFieldDef>& defs);
     void LoadRow(const rtl::Variant* values);  // one value per field, field order
+    // The same cell by cell, for a backend that reads typed cells: LoadAddRow appends a row
+    // whose values are all null, then each call sets one field of that row. LoadValue converts
+    // like LoadRow; LoadInt, LoadFloat, LoadDate and LoadText store the value as it is when the
+    // field holds that kind (an integer, boolean excluded; a float; a date; a text without a
+    // size limit) and otherwise convert it like LoadValue.
+    void LoadAddRow();
+    void LoadValue(int field, const rtl::Variant& value);
+    void LoadInt(int field, std::int64_t value);
+    void LoadFloat(int field, double value);
+    void LoadDate(int field, rtl::TDateTime value);
+    void LoadText(int field, std::string_view value);
     void LoadEnd();                            // builds the index, goes to row 1
     TSqlSource& SqlSource() { return sqlSource_; }
 
