@@ -193,8 +193,8 @@ struct TPdfRenderer::Impl {
                 cairo_text_cluster_t* clusters = nullptr;
                 int numClusters = 0;
                 cairo_text_cluster_flags_t flags{};
-                const cairo_status_t st = cairo_scaled_font_text_to_glyphs(
-                    sf, 0, 0, text.data() + i, len, &glyphs, &numGlyphs, &clusters, &numClusters, &flags);
+                const cairo_status_t st = cairo_scaled_font_text_to_glyphs(sf, 0, 0, text.data() + i, len, &glyphs,
+                                                                           &numGlyphs, &clusters, &numClusters, &flags);
                 const bool one = st == CAIRO_STATUS_SUCCESS && numGlyphs == 1 && numClusters == 1 &&
                                  clusters[0].num_bytes == len && clusters[0].num_glyphs == 1 && glyphs[0].y == 0;
                 const unsigned long index = one ? glyphs[0].index : 0;

@@ -163,7 +163,7 @@ TEST_F(DemoReports, SameTextOnBothBackendsAndAPdf) {
     for (const auto& run : kMoreRuns) {
         const std::string& name = run.first;
         EXPECT_TRUE(std::any_of(std::begin(vael::kDeliverables), std::end(vael::kDeliverables),
-                                [&name = name](const vael::TDeliverable& d) { return name == d.name; }))
+                                [&](const vael::TDeliverable& d) { return name == d.name; }))
             << name << " is no deliverable of this build";
     }
     for (const vael::TDeliverable& d : vael::kDeliverables) {

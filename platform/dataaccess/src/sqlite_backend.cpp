@@ -84,8 +84,8 @@ public:
                     case SQLITE_NULL: break;
                     default: {
                         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(raw, c));
-                        loader->Text(col, std::string_view(p ? p : "", static_cast<std::size_t>(
-                                                                            sqlite3_column_bytes(raw, c))));
+                        loader->Text(
+                            col, std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(raw, c))));
                     }
                     }
                 }

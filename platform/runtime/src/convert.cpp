@@ -316,10 +316,11 @@ std::string DateToStr(TDateTime d) {
     int y, m, day;
     DecodeDate(d, y, m, day);
     if (y < 1 || y > 9999) return FormatDateTime("dd/mm/yyyy", d);
-    char out[10] = {static_cast<char>('0' + day / 10), static_cast<char>('0' + day % 10), '/',
-                    static_cast<char>('0' + m / 10),   static_cast<char>('0' + m % 10),   '/',
-                    static_cast<char>('0' + y / 1000), static_cast<char>('0' + y / 100 % 10),
-                    static_cast<char>('0' + y / 10 % 10), static_cast<char>('0' + y % 10)};
+    char out[10] = {
+        static_cast<char>('0' + day / 10), static_cast<char>('0' + day % 10),     '/',
+        static_cast<char>('0' + m / 10),   static_cast<char>('0' + m % 10),       '/',
+        static_cast<char>('0' + y / 1000), static_cast<char>('0' + y / 100 % 10), static_cast<char>('0' + y / 10 % 10),
+        static_cast<char>('0' + y % 10)};
     return std::string(out, sizeof out);
 }
 

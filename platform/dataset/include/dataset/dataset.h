@@ -210,7 +210,7 @@ public:
     void LoadFloat(int field, double value);
     void LoadDate(int field, rtl::TDateTime value);
     void LoadText(int field, std::string_view value);
-    void LoadEnd();                            // builds the index, goes to row 1
+    void LoadEnd();  // builds the index, goes to row 1
     TSqlSource& SqlSource() { return sqlSource_; }
 
     // One helper object of type T per dataset, made on first request, freed with the dataset.
