@@ -35,6 +35,16 @@ std::string TVaelORBemBaixado::Versao() { return "[versao: 1.1.41.0]"; }
 std::vector<int> TVaelORBemBaixado::CriarListaSectionsParaZebrar() { return {26, 11, 12, 13, 14, 16, 10}; }
 std::vector<int> TVaelORBemBaixado::CriarListaSectionsTrocaCor() { return {11, 12, 13, 16}; }
 
+const asset_items::TValoresLista& TVaelORBemBaixado::Valores() const {
+    // The engine stripes the list's bands (CriarListaSectionsParaZebrar); the report stripes none.
+    static const asset_items::TValoresLista v{.SecaoTexto = kSecaoTexto,
+                                              .SecaoFechamento = kSecaoFechamento,
+                                              .SecoesGuardadas = {kSecaoTexto, kSecaoDocumento, kSecaoItem, kSecaoTotal,
+                                                                  13, kSecaoSumaria, kSecaoItemAdicionais},
+                                              .ParesDeTeste = {{kSecaoSumaria, 3}}};
+    return v;
+}
+
 void TVaelORBemBaixado::BeforeDestruction() {
     inherited::BeforeDestruction();
     curDados = curDadosDet = nullptr;
@@ -82,38 +92,19 @@ void TVaelORBemBaixado::ImprimirInterno() {
                              .TextoEstab = estab});
     execucao.InstalarAntesDaSecao([this](void* sender, int section) { DoBeforePrint(sender, section); });
     FTotalPeriodo.IniciarTotal();
-    const int total = Query->RecordCount();
-    int linha = 0;
-    Query->First();
-    while (!Query->Eof()) {
-        ++linha;
-        FCodigoEmpresa = Query->Fields(ixCodigoEmpresa).AsInteger();
-        FCodigoEstab = Query->Fields(ixCodigoEstab).AsInteger();
-        CarregarBaixas();
-        AplicarFiltro();
-        FCabecalho->Executar(FCodigoEmpresa);
-        if (!curDados->IsEmpty()) ListarBaixas();
-        Report->CSLShowProgress(linha, total);
-        Query->Next();
-        ImprimirTotalPeriodo();
-        curDados->SetFiltered(false);
-        QuebrarPagina();
-    }
+    PercorrerFiliais();
 }
 
-void TVaelORBemBaixado::LimparParams() {
-    korm::TnpqPowerParam& p = Report->GetParams();
-    for (const char* n :
-         {"pItem", "pAdicao", "pDescricao", "pNroLcto", "pQtde", "pValorBaixa", "pEncargo", "pDataBaixa",
-          "pDataAquisicao", "pTexto", "pTotalBaixa", "pPorcentEncargo", "pTotalEncargo", "pTotalAquisicao",
-          "pValorEncargoPeriodo", "pEncargoPeriodo", "pQuotaEncargo", "pTaxaBem", "pValorResidual"})
-        p.SetValues(n, std::string());
+void TVaelORBemBaixado::CarregarFilial() {
+    CarregarBaixas();
+    AplicarFiltro();
 }
 
-void TVaelORBemBaixado::CarregarIndicesEstab() {
-    ixCodigoEmpresa = Query->FieldByName("CODIGOEMPRESA").Index();
-    ixCodigoEstab = Query->FieldByName("CODIGOESTAB").Index();
-    ixApelidoEstab = Query->FieldByName("APELIDOESTAB").Index();
+void TVaelORBemBaixado::ListarFilial() { ListarBaixas(); }
+
+void TVaelORBemBaixado::AposFilial() {
+    ImprimirTotalPeriodo();
+    curDados->SetFiltered(false);
 }
 
 void TVaelORBemBaixado::CarregarBaixas() {
@@ -172,13 +163,7 @@ void TVaelORBemBaixado::CarregarIndicesCampos() {
     ixTipoDepreciacao = d.FieldByName("TipoDepreciacao").Index();
     ixUnidadeMedida = d.FieldByName("UNIDADEMEDIDA").Index();
     ixDataGarantia = d.FieldByName("DataGarantia").Index();
-    ixNumeroNF = d.FieldByName("NumeroNF").Index();
-    ixEspecieNF = d.FieldByName("EspecieNF").Index();
-    ixSerie = d.FieldByName("SerieNF").Index();
-    ixDataLcto = d.FieldByName("DataLcto").Index();
-    ixCodigoPessoa = d.FieldByName("CodigoPessoa").Index();
-    ixNomePessoa = d.FieldByName("NomePessoa").Index();
-    ixInscrFederal = d.FieldByName("InscrFederal").Index();
+    CarregarIndicesDocumento(d);
     korm::TnClientDataSet& a = *curDadosDet;
     ixCODIGOCONTROLEBAIXA_DET = a.FieldByName("CODIGOCONTROLEBAIXA").Index();
     ixCODIGOLOCACAO = a.FieldByName("CODIGOALOCACAO").Index();
@@ -197,8 +182,7 @@ void TVaelORBemBaixado::AplicarFiltro() {
 }
 
 void TVaelORBemBaixado::ListarBaixas() {
-    ImprimirDescricao("Filial: " + Query->Fields(ixApelidoEstab).AsString());
-    LinhaEmBranco();
+    ImprimirFilial();
     FTotalFilial.IniciarTotal();
     FTotal.IniciarTotal();
     // Each establishment starts its items afresh: an item that closed the previous branch and
@@ -309,18 +293,7 @@ std::string TVaelORBemBaixado::ObterTaxaBem() {
 }
 
 void TVaelORBemBaixado::ImprimirDocumento() {
-    korm::TnClientDataSet& d = *curDados;
-    RepParam("pNumeroNF", d.Fields(ixNumeroNF).AsString());
-    RepParam("pEspecieNF", d.Fields(ixEspecieNF).AsString());
-    RepParam("pSerie", d.Fields(ixSerie).AsString());
-    RepParam("pDataLcto", d.Fields(ixDataLcto).AsString());
-    if (d.Fields(ixCodigoPessoa).AsInteger() > 0) {
-        RepParam("pDadosPessoa", d.Fields(ixCodigoPessoa).AsString() + " - " + d.Fields(ixNomePessoa).AsString());
-        RepParam("pInscrFederalPessoa", d.Fields(ixInscrFederal).AsString());
-    } else {
-        RepParam("pDadosPessoa", std::string());
-        RepParam("pInscrFederalPessoa", std::string());
-    }
+    PreencherDocumento();
     Report->RepPrintSection(kSecaoDocumento);
 }
 
@@ -361,34 +334,6 @@ void TVaelORBemBaixado::ImprimirTotalPeriodo() {
         }
         FTotalPeriodo.IniciarTotal();
     }
-}
-
-void TVaelORBemBaixado::ImprimirDescricao(const std::string& Texto) {
-    RepParam("pTexto", Texto);
-    Report->RepPrintSection(kSecaoTexto);
-}
-
-void TVaelORBemBaixado::LinhaEmBranco() {
-    RepParam("pTexto", std::string());
-    if (Report->CanPrintSection(kSecaoTexto)) Report->RepPrintSection(kSecaoTexto);
-}
-
-void TVaelORBemBaixado::DoBeforePrint(void*, int Section) {
-    if (Section != kSecaoFechamento) VerificarQuebraPagina(Section);
-}
-
-void TVaelORBemBaixado::VerificarQuebraPagina(int Section) {
-    if (((Section >= kSecaoTexto && Section <= kSecaoSumaria) || Section == kSecaoItemAdicionais) &&
-        !Report->CanPrintSection({{kSecaoSumaria, 3}}))
-        QuebrarPagina();
-}
-
-void TVaelORBemBaixado::QuebrarPagina() {
-    // A page already ended, or holding nothing but its header, is left alone: closing it would
-    // leave a page of header and closing line (one per establishment without write-offs).
-    if (Report->CSLIsPageStart()) return;
-    if (Report->CanPrintSection(kSecaoFechamento)) Report->RepPrintSection(kSecaoFechamento);
-    Report->SetCSLIsPageEnd(true);
 }
 
 }  // namespace vael::VaelORBemBaixado

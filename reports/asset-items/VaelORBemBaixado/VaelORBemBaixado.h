@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ListaBens.h"
 #include "dataaccess/datamodule.h"
 #include "engine/header.h"
 #include "engine/report.h"
@@ -31,8 +32,8 @@ struct TRecTotal {
     }
 };
 
-class TVaelORBemBaixado : public korm::TnrwBaseDll {
-    KORM_REPORT_CLASS(TVaelORBemBaixado)
+class TVaelORBemBaixado : public asset_items::TListaBens {
+    KORM_REPORT_CLASS(TVaelORBemBaixado, asset_items::TListaBens)
 
 public:
     std::string Versao() override;
@@ -41,15 +42,15 @@ public:
     void ImprimirInterno() override;
     void BeforeDestruction() override;
 
-    void DoBeforePrint(void* Sender, int Section);
-
     // The rate text of the current row: by its depreciation method, a percentage, months or
     // units of production.
     std::string ObterTaxaBem();
 
 private:
-    void LimparParams();
-    void CarregarIndicesEstab();
+    const asset_items::TValoresLista& Valores() const override;
+    void CarregarFilial() override;
+    void ListarFilial() override;
+    void AposFilial() override;
     void CarregarBaixas();
     void CarregarIndicesCampos();
     void AplicarFiltro();
@@ -66,22 +67,16 @@ private:
     void ImprimirTotalFilial();
     void ImprimirTotalPeriodo();
     void AtribuirTotais(const std::string& Texto, const TRecTotal& Total);
-    void ImprimirDescricao(const std::string& Texto);
-    void LinhaEmBranco();
-    void VerificarQuebraPagina(int Section);
-    void QuebrarPagina();
 
     std::unique_ptr<korm::TnDMPowerParam> FDMConsultaBaixas;
-    int FTipoBaixa = 0, FTipoDepreciacao = 0, FCodigoEmpresa = 0, FCodigoEstab = 0, FTipoRelatorio = 0;
+    int FTipoBaixa = 0, FTipoDepreciacao = 0, FTipoRelatorio = 0;
     int ixCODIGOCONTROLEBAIXA = -1, ixCONTACTB = -1, ixCODIGOBEM = -1, ixDESCRPATRIMONIO = -1, ixNUMEROBEM = -1,
         ixADICAO = -1, ixQUANTIDADE = -1, ixDATABAIXA = -1, ixDATAAQUISICAO = -1, ixVALORBEM = -1, ixENCARGOMES = -1,
         ixNUMEROCHAP = -1, ixTAXA = -1, ixTIPOBAIXA = -1, ixVALORBAIXA = -1, ixSUMARIA = -1, ixQuotaMensal = -1,
         ixEncargoAcumulado = -1, ixValorResidual = -1, ixTipoDepreciacao = -1, ixUnidadeMedida = -1,
-        ixDataGarantia = -1, ixNumeroNF = -1, ixEspecieNF = -1, ixSerie = -1, ixDataLcto = -1, ixCodigoPessoa = -1,
-        ixNomePessoa = -1, ixInscrFederal = -1;
+        ixDataGarantia = -1;
     int ixCODIGOCONTROLEBAIXA_DET = -1, ixCODIGOLOCACAO = -1, ixDESCRALOCACAO = -1, ixTIPOCONTA = -1,
         ixQUANTIDADEDET = -1;
-    int ixCodigoEmpresa = -1, ixCodigoEstab = -1, ixApelidoEstab = -1;
     rtl::TDateTime FDataInicial{}, FDataFinal{};
     std::string FAlocacao;
     std::string FDescricaoSumaria;
@@ -94,7 +89,6 @@ private:
     // The group total names the allocation of the group's first write-off.
     std::string FAlocacaoDoGrupo;
     bool FInicioDoGrupo = true;
-    korm::TnClientDataSet* curDados = nullptr;     // owned by the data module
     korm::TnClientDataSet* curDadosDet = nullptr;  // owned by the data module
 };
 

@@ -296,14 +296,9 @@ void TVaelORRelacGeralBem::ImprimirTitulo() {
 }
 
 void TVaelORRelacGeralBem::ImprimirTotal() {
+    // Item totals print only in item-number order; a total line is the synthetic form's line.
     if (C("TIPOREGISTRO").AsInteger() == 3 && FOrdem != 6) return;
-    RepParam("RDescricao", C("DESCRICAO").AsString());
-    RepParam("RValAquisicao", Moeda(C("VALAQUISICAO").AsFloat()));
-    RepParam("REncAcumulado", Moeda(C("ENCACUMULADO").AsFloat()));
-    RepParam("RValResidual", Moeda(C("VALRESIDUAL").AsFloat()));
-    RepParam("REncPeriodo", Moeda(C("ENCPERIODO").AsFloat()));
-    RepPrintSection(kSecaoTotal);
-    RepPrintSection(kSecaoSeparador);
+    ImprimirRegSintetico();
 }
 
 void TVaelORRelacGeralBem::ImprimirRegSintetico() {

@@ -19,7 +19,6 @@ constexpr int kSecaoFechamento = 12;  // page closing
 
 constexpr int kRegistroTitulo = 2, kRegistroItem = 3, kRegistroTotal = 4;
 constexpr int kVendido = 2;
-constexpr std::uint32_t kCorZebra = 0xDDDDDD;
 const char* const kDinheiro = "#,##0.00";
 
 // The labels of the sale: shown only on a sold item's line.
@@ -31,6 +30,16 @@ const char* const kEtiquetasVenda[] = {"EtqLabelDataBaixa", "EtqLabelValorBaixa"
 std::string TVaelORValorResidualBem::Versao() { return "[versao: 1.1.41.0]"; }
 std::vector<int> TVaelORValorResidualBem::CriarListaSectionsParaZebrar() { return {10, 11}; }
 std::vector<int> TVaelORValorResidualBem::CriarListaSectionsTrocaCor() { return {10, 11}; }
+
+const asset_items::TValoresLista& TVaelORValorResidualBem::Valores() const {
+    static const asset_items::TValoresLista v{.SecaoTexto = kSecaoTexto,
+                                              .SecaoFechamento = kSecaoFechamento,
+                                              .SecoesGuardadas = {kSecaoTexto, kSecaoTotal, kSecaoItem},
+                                              .ParesDeTeste = {{kSecaoItem, 2}},
+                                              .SecoesZebradas = {kSecaoTotal, kSecaoItem},
+                                              .ZebraPropria = true};
+    return v;
+}
 
 void TVaelORValorResidualBem::DoParamChange(void*, korm::TnpqParamItem* _AParam) {
     if (_AParam == nullptr || !rtl::SameText(_AParam->Name(), "pExibirLivro")) return;
@@ -65,7 +74,7 @@ std::string TVaelORValorResidualBem::ObterDescricaoSituacao(int Situacao) {
 
 void TVaelORValorResidualBem::ImprimirInterno() {
     if (Query->IsEmpty()) return;
-    FCorZebra = kCorZebra;
+    FCorZebra = asset_items::kCorZebraLista;
     LimparParams();
     ValidarDado();
     CarregarIndicesEstab();
@@ -79,30 +88,12 @@ void TVaelORValorResidualBem::ImprimirInterno() {
                              .NumeroLivro = -1,
                              .TextoEstab = rtl::Trim(RepParam("pCodigoEstab"))});
     execucao.InstalarAntesDaSecao([this](void* sender, int section) { DoBeforePrint(sender, section); });
-    const int total = Query->RecordCount();
-    int linha = 0;
-    Query->First();
-    while (!Query->Eof()) {
-        ++linha;
-        FCodigoEmpresa = Query->Fields(ixCodigoEmpresa).AsInteger();
-        FCodigoEstab = Query->Fields(ixCodigoEstab).AsInteger();
-        CarregarBens();
-        FCabecalho->Executar(FCodigoEmpresa);
-        if (!curDados->IsEmpty()) ListarBens();
-        Report->CSLShowProgress(linha, total);
-        Query->Next();
-        QuebrarPagina();
-    }
+    PercorrerFiliais();
 }
 
-void TVaelORValorResidualBem::LimparParams() {
-    korm::TnpqPowerParam& p = Report->GetParams();
-    for (const char* n :
-         {"pItem", "pAdicao", "pDescricao", "pNroLcto", "pQtde", "pValorBaixa", "pEncargo", "pDataBaixa",
-          "pDataAquisicao", "pTexto", "pTotalBaixa", "pPorcentEncargo", "pTotalEncargo", "pTotalAquisicao",
-          "pValorEncargoPeriodo", "pEncargoPeriodo", "pQuotaEncargo", "pTaxaBem", "pValorResidual"})
-        p.SetValues(n, std::string());
-}
+void TVaelORValorResidualBem::CarregarFilial() { CarregarBens(); }
+
+void TVaelORValorResidualBem::ListarFilial() { ListarBens(); }
 
 void TVaelORValorResidualBem::ValidarDado() {
     FDataPosicao = rtl::StrToDateDef(RepParam("pDataPosicao"), rtl::TDateTime(0));
@@ -113,12 +104,6 @@ void TVaelORValorResidualBem::ValidarDado() {
     FOrdem = rtl::StrToIntDef(RepParam("pOrdem"), 1);
     FContaContabil = rtl::Trim(RepParam("pContaContabil"));
     FCodigoBem = rtl::Trim(RepParam("pCodigoBem"));
-}
-
-void TVaelORValorResidualBem::CarregarIndicesEstab() {
-    ixCodigoEmpresa = Query->FieldByName("CODIGOEMPRESA").Index();
-    ixCodigoEstab = Query->FieldByName("CODIGOESTAB").Index();
-    ixApelidoEstab = Query->FieldByName("APELIDOESTAB").Index();
 }
 
 void TVaelORValorResidualBem::CarregarBens() {
@@ -168,13 +153,7 @@ void TVaelORValorResidualBem::CarregarIndicesCampos() {
     ixValorResidual = d.FieldByName("VALRESIDUAL").Index();
     ixTipoDepreciacao = d.FieldByName("VALTIPODEPRECIACAO").Index();
     ixDataGarantia = d.FieldByName("DATAGARANTIA").Index();
-    ixNumeroNF = d.FieldByName("NUMERONF").Index();
-    ixEspecieNF = d.FieldByName("ESPECIENF").Index();
-    ixSerie = d.FieldByName("SERIENF").Index();
-    ixDataLcto = d.FieldByName("DATALCTO").Index();
-    ixCodigoPessoa = d.FieldByName("CODIGOPESSOA").Index();
-    ixNomePessoa = d.FieldByName("NOMEPESSOA").Index();
-    ixInscrFederal = d.FieldByName("INSCRFEDERAL").Index();
+    CarregarIndicesDocumento(d);
     ixTIPOREGISTRO = d.FieldByName("TIPOREGISTRO").Index();
     ixEhTotalBem = d.FieldByName("EhTotalBem").Index();
     ixSITUACAO = d.FieldByName("SITUACAO").Index();
@@ -183,8 +162,7 @@ void TVaelORValorResidualBem::CarregarIndicesCampos() {
 }
 
 void TVaelORValorResidualBem::ListarBens() {
-    ImprimirDescricao("Filial: " + Query->Fields(ixApelidoEstab).AsString());
-    LinhaEmBranco();
+    ImprimirFilial();
     for (curDados->First(); !curDados->Eof(); curDados->Next()) {
         PreencherDetalhe();
         const int tipo = curDados->Fields(ixTIPOREGISTRO).AsInteger();
@@ -220,17 +198,7 @@ void TVaelORValorResidualBem::PreencherDetalhe() {
     RepParam("pTaxaBem", d.Fields(ixTipoDepreciacao).AsString());
     RepParam("pDataGarantia", d.Fields(ixDataGarantia).AsString());
     RepParam("pNumeroChapeira", d.Fields(ixNUMEROCHAP).AsString());
-    RepParam("pNumeroNF", d.Fields(ixNumeroNF).AsString());
-    RepParam("pEspecieNF", d.Fields(ixEspecieNF).AsString());
-    RepParam("pSerie", d.Fields(ixSerie).AsString());
-    RepParam("pDataLcto", d.Fields(ixDataLcto).AsString());
-    if (d.Fields(ixCodigoPessoa).AsInteger() > 0) {
-        RepParam("pDadosPessoa", d.Fields(ixCodigoPessoa).AsString() + " - " + d.Fields(ixNomePessoa).AsString());
-        RepParam("pInscrFederalPessoa", d.Fields(ixInscrFederal).AsString());
-    } else {
-        RepParam("pDadosPessoa", std::string());
-        RepParam("pInscrFederalPessoa", std::string());
-    }
+    PreencherDocumento();
     FPercEncargo = korm::Dividir(d.Fields(ixENCARGOPERIODO).AsFloat() * 100, d.Fields(ixVALORBEM).AsFloat());
     RepParam("pPorcentEncargo", rtl::FormatFloat(kDinheiro, FPercEncargo));
     const double diferenca = d.Fields(ixVALORCONTABIL).AsFloat() - d.Fields(ixValorResidual).AsFloat();
@@ -238,35 +206,6 @@ void TVaelORValorResidualBem::PreencherDetalhe() {
     RepParam("pValorGanhoPerdaCapital", rtl::FormatFloat(kDinheiro, std::fabs(diferenca)));
     const bool vendido = d.Fields(ixSITUACAO).AsInteger() == kVendido;
     for (const char* etiqueta : kEtiquetasVenda) Report->LabelByName(etiqueta)->Visible = vendido;
-}
-
-void TVaelORValorResidualBem::ImprimirDescricao(const std::string& Texto) {
-    RepParam("pTexto", Texto);
-    Report->RepPrintSection(kSecaoTexto);
-}
-
-void TVaelORValorResidualBem::LinhaEmBranco() {
-    RepParam("pTexto", std::string());
-    if (Report->CanPrintSection(kSecaoTexto)) Report->RepPrintSection(kSecaoTexto);
-}
-
-void TVaelORValorResidualBem::DoBeforePrint(void*, int Section) {
-    if (Section == kSecaoFechamento) return;
-    VerificarQuebraPagina(Section);
-    if (Section == kSecaoTotal || Section == kSecaoItem) korm::ZebrarSection(Report, Section, FCorZebra, true);
-}
-
-void TVaelORValorResidualBem::VerificarQuebraPagina(int Section) {
-    if (Section >= kSecaoTexto && Section <= kSecaoItem && !Report->CanPrintSection({{kSecaoItem, 2}})) QuebrarPagina();
-}
-
-void TVaelORValorResidualBem::QuebrarPagina() {
-    // A page already ended, or holding nothing but its header, is left alone: closing it would
-    // leave a page of header and closing line.
-    if (Report->CSLIsPageStart()) return;
-    if (Report->CanPrintSection(kSecaoFechamento)) Report->RepPrintSection(kSecaoFechamento);
-    FCorZebra = kCorZebra;
-    Report->SetCSLIsPageEnd(true);
 }
 
 }  // namespace vael::VaelORValorResidualBem

@@ -5,19 +5,19 @@
 // TVaelDPRelacGeralBemContaContabil.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ListaBens.h"
 #include "dataaccess/datamodule.h"
 #include "engine/header.h"
 #include "engine/report.h"
 
 namespace vael::VaelORValorResidualBem {
 
-class TVaelORValorResidualBem : public korm::TnrwBaseDll {
-    KORM_REPORT_CLASS(TVaelORValorResidualBem)
+class TVaelORValorResidualBem : public asset_items::TListaBens {
+    KORM_REPORT_CLASS(TVaelORValorResidualBem, asset_items::TListaBens)
 
 public:
     std::string Versao() override;
@@ -27,38 +27,29 @@ public:
     void DoParamChange(void* Sender, korm::TnpqParamItem* _AParam) override;
     void BeforeDestruction() override;
 
-    void DoBeforePrint(void* Sender, int Section);
-
     // Text of a situation code; an unknown code gives an empty text.
     static std::string ObterDescricaoSituacao(int Situacao);
 
 private:
-    void LimparParams();
+    const asset_items::TValoresLista& Valores() const override;
+    void CarregarFilial() override;
+    void ListarFilial() override;
     void ValidarDado();
-    void CarregarIndicesEstab();
     void CarregarBens();
     void CarregarIndicesCampos();
     void ListarBens();
     void PreencherDetalhe();
-    void ImprimirDescricao(const std::string& Texto);
-    void LinhaEmBranco();
-    void VerificarQuebraPagina(int Section);
-    void QuebrarPagina();
 
     std::unique_ptr<korm::TnDMPowerParam> FDM;
     std::string FContaContabil, FCodigoBem;
-    int FTipoDepreciacao = 0, FCodigoEmpresa = 0, FCodigoEstab = 0;
+    int FTipoDepreciacao = 0;
     int ixCODIGOBEM = -1, ixDESCRICAO = -1, ixNUMEROBEM = -1, ixADICAO = -1, ixQUANTIDADE = -1, ixDATAAQUISICAO = -1,
         ixVALORBEM = -1, ixENCARGOPERIODO = -1, ixNUMEROCHAP = -1, ixQuotaMensal = -1, ixEncargoAcumulado = -1,
-        ixValorResidual = -1, ixTipoDepreciacao = -1, ixDataGarantia = -1, ixNumeroNF = -1, ixEspecieNF = -1,
-        ixSerie = -1, ixDataLcto = -1, ixCodigoPessoa = -1, ixNomePessoa = -1, ixInscrFederal = -1, ixTIPOREGISTRO = -1,
-        ixEhTotalBem = -1, ixSITUACAO = -1, ixDATASITUACAO = -1, ixVALORCONTABIL = -1;
-    int ixCodigoEmpresa = -1, ixCodigoEstab = -1, ixApelidoEstab = -1;
+        ixValorResidual = -1, ixTipoDepreciacao = -1, ixDataGarantia = -1, ixTIPOREGISTRO = -1, ixEhTotalBem = -1,
+        ixSITUACAO = -1, ixDATASITUACAO = -1, ixVALORCONTABIL = -1;
     rtl::TDateTime FDataPosicao{};
     int FOrdem = 1;
     double FPercEncargo = 0;
-    std::uint32_t FCorZebra = 0xDDDDDD;
-    korm::TnClientDataSet* curDados = nullptr;  // owned by FDM
 };
 
 }  // namespace vael::VaelORValorResidualBem

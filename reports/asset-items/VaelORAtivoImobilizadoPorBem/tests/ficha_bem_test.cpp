@@ -22,6 +22,7 @@
 #include "testing/fixture_db.h"
 #include "testing/page_trace.h"
 #include "testing/report_run.h"
+#include "tests/bens_fixture.h"
 
 using vael::testing::Column;
 using vael::testing::FixtureDb;
@@ -158,17 +159,8 @@ protected:
                                   {"VALORSOCIETARIO", 1200},
                                   {"PERCENTUALENCARGO", 8}}});
         int n = 0;
-        auto encargo = [&](int dep, int cfg, int tipo, const char* data, double valor) -> vael::testing::Row {
-            return {{"CODIGOENCCONTACONTABIL", ++n},
-                    {"CODIGOBEM", 70},
-                    {"CODIGOESTAB", 1},
-                    {"CONTACTB", 1201},
-                    {"TIPODEPRECIACAO", dep},
-                    {"TIPOCONFIGURACAO", cfg},
-                    {"TIPOENCARGO", tipo},
-                    {"DATAINICIAL", data},
-                    {"DATAFINAL", data},
-                    {"VALOR", valor}};
+        auto encargo = [&](int dep, int cfg, int tipo, const char* data, double valor) {
+            return asset_items_test::Encargo(++n, 70, dep, cfg, tipo, data, valor);
         };
         db_.Insert("PATENCCONTACONTABIL", {encargo(1, 1, 6, "2023-12-31", 220), encargo(1, 1, 1, "2024-02-29", 10),
                                            encargo(1, 1, 1, "2024-03-31", 20), encargo(1, 1, 4, "2024-03-15", 500),

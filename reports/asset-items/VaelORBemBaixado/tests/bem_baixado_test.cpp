@@ -25,6 +25,7 @@
 #include "testing/fixture_db.h"
 #include "testing/page_trace.h"
 #include "testing/report_run.h"
+#include "tests/bens_fixture.h"
 
 using vael::testing::Column;
 using vael::testing::FixtureDb;
@@ -40,12 +41,7 @@ using Linhas = std::vector<std::string>;
 class BemBaixado : public ::testing::Test {
 protected:
     void SetUp() override {
-        db_.Insert("EMPRESA", {{{"CODIGOEMPRESA", 1}, {"NOMEEMPRESA", "Empresa Um"}},
-                               {{"CODIGOEMPRESA", 2}, {"NOMEEMPRESA", "Empresa Dois"}}});
-        db_.Insert("ESTAB", {{{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"APELIDOESTAB", "Matriz"}},
-                             {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 2}, {"APELIDOESTAB", "Filial"}},
-                             {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 3}, {"APELIDOESTAB", "Vazia"}},
-                             {{"CODIGOEMPRESA", 2}, {"CODIGOESTAB", 1}, {"APELIDOESTAB", "Dois"}}});
+        asset_items_test::InserirEmpresasEFiliais(db_);
         db_.Insert("PLANOESPEC", {{{"CODIGOEMPRESA", 1}, {"CONTACTB", 1201}, {"DESCRCONTA", "Máquinas"}},
                                   {{"CODIGOEMPRESA", 1}, {"CONTACTB", 1202}, {"DESCRCONTA", "Móveis"}},
                                   {{"CODIGOEMPRESA", 2}, {"CONTACTB", 1201}, {"DESCRCONTA", "Máquinas"}}});
@@ -114,35 +110,15 @@ protected:
         db_.Insert("PATBAIXABEMCONTACONTABIL", registros);
         db_.Insert("PATCFGBEM", cfg);
         int n = 0;
-        auto encargo = [&](int alocacao, int dep, int tipo, const char* data, double valor) -> Row {
-            return {{"CODIGOENCCONTACONTABIL", ++n},
-                    {"CODIGOBEM", alocacao / 10},
-                    {"CODIGOESTAB", 1},
-                    {"CONTACTB", 1201},
-                    {"TIPODEPRECIACAO", dep},
-                    {"TIPOCONFIGURACAO", 1},
-                    {"TIPOENCARGO", tipo},
-                    {"DATAINICIAL", data},
-                    {"DATAFINAL", data},
-                    {"VALOR", valor},
-                    {"CODIGOBEMCONTACONTABIL", alocacao}};
+        auto encargo = [&](int alocacao, int dep, int tipo, const char* data, double valor) {
+            return asset_items_test::Encargo(++n, alocacao / 10, dep, 1, tipo, data, valor, alocacao);
         };
         db_.Insert("PATENCCONTACONTABIL", {encargo(100, 1, 6, "2023-12-31", 100), encargo(100, 1, 1, "2024-01-31", 10),
                                            encargo(100, 1, 1, "2024-02-29", 10), encargo(100, 1, 2, "2024-03-15", 120),
                                            encargo(100, 2, 1, "2024-02-29", 15), encargo(110, 1, 1, "2024-05-31", 50),
                                            encargo(110, 1, 3, "2024-06-30", 50)});
-        db_.Insert("PESSOA", {{{"CODIGOPESSOA", 4}, {"NOMEPESSOA", "Fornecedor A"}, {"INSCRFEDERAL", "11.111"}}});
-        db_.Insert("MODELODOCUMENTOSPED", {{{"CODIGOMODELO", "55"}, {"DESCRICAO", "NF-e"}}});
-        auto doc = [](int codigo, int nf, const char* data) -> Row {
-            return {{"CODIGODOCUMENTOFISCAL", codigo},
-                    {"CODIGOPESSOA", 4},
-                    {"NUMERONF", nf},
-                    {"ESPECIENF", "NF-e"},
-                    {"SERIENF", "1"},
-                    {"DATALCTO", data},
-                    {"CDMODELO", "55"},
-                    {"VALORCONTABIL", 1}};
-        };
+        asset_items_test::InserirFornecedor(db_);
+        auto doc = asset_items_test::Documento;
         db_.Insert("LCTODOCUMENTOFISCAL", {doc(1, 70, "2024-02-01"), doc(2, 60, "2023-01-10")});
         db_.Insert("PATBEMDOCUMENTOFISCAL", {{{"CODIGOBEM", 12}, {"CODIGODOCUMENTOFISCAL", 1}, {"TIPODOCUMENTO", 4}},
                                              {{"CODIGOBEM", 12}, {"CODIGODOCUMENTOFISCAL", 2}, {"TIPODOCUMENTO", 0}}});

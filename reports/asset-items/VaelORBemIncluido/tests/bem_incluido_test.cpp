@@ -24,6 +24,7 @@
 #include "testing/fixture_db.h"
 #include "testing/page_trace.h"
 #include "testing/report_run.h"
+#include "tests/bens_fixture.h"
 
 using vael::testing::FixtureDb;
 using vael::testing::Imprimir;
@@ -38,12 +39,7 @@ using Linhas = std::vector<std::string>;
 class BemIncluido : public ::testing::Test {
 protected:
     void SetUp() override {
-        db_.Insert("EMPRESA", {{{"CODIGOEMPRESA", 1}, {"NOMEEMPRESA", "Empresa Um"}},
-                               {{"CODIGOEMPRESA", 2}, {"NOMEEMPRESA", "Empresa Dois"}}});
-        db_.Insert("ESTAB", {{{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"APELIDOESTAB", "Matriz"}},
-                             {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 2}, {"APELIDOESTAB", "Filial"}},
-                             {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 3}, {"APELIDOESTAB", "Vazia"}},
-                             {{"CODIGOEMPRESA", 2}, {"CODIGOESTAB", 1}, {"APELIDOESTAB", "Dois"}}});
+        asset_items_test::InserirEmpresasEFiliais(db_);
         db_.Insert("PLANOESPEC",
                    {{{"CODIGOEMPRESA", 1}, {"CONTACTB", 1201}, {"DESCRCONTA", "Máquinas"}, {"TAXAENCARGO", 10}},
                     {{"CODIGOEMPRESA", 1}, {"CONTACTB", 1202}, {"DESCRCONTA", "Móveis"}, {"TAXAENCARGO", 20}},
@@ -92,18 +88,8 @@ protected:
                              {"VALOR", 70}});
         db_.Insert("PATBEM", bens);
         db_.Insert("PATBEMCONTACONTABIL", alocacoes);
-        db_.Insert("PESSOA", {{{"CODIGOPESSOA", 4}, {"NOMEPESSOA", "Fornecedor A"}, {"INSCRFEDERAL", "11.111"}}});
-        db_.Insert("MODELODOCUMENTOSPED", {{{"CODIGOMODELO", "55"}, {"DESCRICAO", "NF-e"}}});
-        auto doc = [](int codigo, int nf, const char* data) -> Row {
-            return {{"CODIGODOCUMENTOFISCAL", codigo},
-                    {"CODIGOPESSOA", 4},
-                    {"NUMERONF", nf},
-                    {"ESPECIENF", "NF-e"},
-                    {"SERIENF", "1"},
-                    {"DATALCTO", data},
-                    {"CDMODELO", "55"},
-                    {"VALORCONTABIL", 1}};
-        };
+        asset_items_test::InserirFornecedor(db_);
+        auto doc = asset_items_test::Documento;
         db_.Insert("LCTODOCUMENTOFISCAL",
                    {doc(1, 56, "2024-03-10"), doc(2, 55, "2024-03-06"), doc(3, 10, "2024-03-01")});
         // The first purchase document by posting date is 55; 10 is a sale.

@@ -16,6 +16,7 @@
 #include "testing/fixture_db.h"
 #include "testing/page_trace.h"
 #include "testing/report_run.h"
+#include "tests/bens_fixture.h"
 
 using vael::testing::Column;
 using vael::testing::FixtureDb;
@@ -77,18 +78,8 @@ protected:
                                                  {"CODIGOCONTROLEBAIXA", 2},
                                                  {"QUANTIDADE", 1}}});
         int n = 0;
-        auto encargo = [&](int alocacao, int tipo, const char* data, double valor) -> Row {
-            return {{"CODIGOENCCONTACONTABIL", ++n},
-                    {"CODIGOBEM", alocacao / 10},
-                    {"CODIGOESTAB", 1},
-                    {"CONTACTB", 1201},
-                    {"TIPODEPRECIACAO", 1},
-                    {"TIPOCONFIGURACAO", 1},
-                    {"TIPOENCARGO", tipo},
-                    {"DATAINICIAL", data},
-                    {"DATAFINAL", data},
-                    {"VALOR", valor},
-                    {"CODIGOBEMCONTACONTABIL", alocacao}};
+        auto encargo = [&](int alocacao, int tipo, const char* data, double valor) {
+            return asset_items_test::Encargo(++n, alocacao / 10, 1, 1, tipo, data, valor, alocacao);
         };
         db_.Insert("PATENCCONTACONTABIL", {encargo(100, 1, "2024-01-31", 10), encargo(100, 1, "2024-02-29", 10),
                                            encargo(110, 1, "2024-01-31", 50), encargo(110, 3, "2024-02-01", 50)});
