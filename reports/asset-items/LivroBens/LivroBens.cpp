@@ -23,6 +23,12 @@ struct TBandeira {
 
 }  // namespace
 
+void ValidarAlocacao(const std::string& alocacao) {
+    for (const char* a : {"ContaContabil", "CentroCusto", "LocalFisico"})
+        if (alocacao == a) return;
+    throw rtl::Exception("Alocação inválida: '" + alocacao + "'. Informe ContaContabil, CentroCusto ou LocalFisico.");
+}
+
 std::string TextoData(const korm::TField& campo) {
     if (campo.IsNull()) return std::string();
     const rtl::TDateTime d = campo.AsDateTime();

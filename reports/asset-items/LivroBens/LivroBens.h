@@ -93,6 +93,11 @@ private:
     bool FSegundaDiagonal = false;  // the second diagonal stops at the page end, never spills
 };
 
+// Raises "Alocação inválida: '<text>'. Informe ContaContabil, CentroCusto ou LocalFisico." unless
+// the text names one of the three kinds of allocation the suite registers modules for, exactly as
+// typed (the module's class name is built from it).
+void ValidarAlocacao(const std::string& alocacao);
+
 // A date as "dd/mm/yyyy", empty when the field is null or holds 0.
 std::string TextoData(const korm::TField& campo);
 

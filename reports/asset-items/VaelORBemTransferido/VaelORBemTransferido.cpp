@@ -17,8 +17,6 @@ constexpr int kSecaoEnchimento = 13;  // page filler
 constexpr int kSecaoFecho = 14;       // page closing line
 constexpr int kSecaoDocumento = 18;   // fiscal-document line
 
-constexpr const char* kAlocacoes[] = {"ContaContabil", "CentroCusto", "LocalFisico"};
-
 constexpr const char* kColunas[] = {"CODIGOBEM",    "NUMEROBEM",     "ADICAO",         "DESCRICAO",  "DATAAQUISICAO",
                                     "VALAQUISICAO", "DATAGARANTIA",  "NUMEROCHAPEIRA", "NUMERONF",   "ESPECIENF",
                                     "SERIE",        "DATADOCUMENTO", "CODIGOPESSOA",   "NOMEPESSOA", "INSCRFEDERAL"};
@@ -86,11 +84,7 @@ void TVaelORBemTransferido::ImprimirInterno() {
 void TVaelORBemTransferido::ValidarDado() {
     FAlocacao = RepParam("pAlocacao");
     // The class is named by user text: only the three kinds the suite registers, as typed.
-    bool conhecida = false;
-    for (const char* a : kAlocacoes) conhecida = conhecida || FAlocacao == a;
-    if (!conhecida)
-        throw rtl::Exception("Alocação inválida: '" + FAlocacao +
-                             "'. Informe ContaContabil, CentroCusto ou LocalFisico.");
+    asset_items::ValidarAlocacao(FAlocacao);
     FCodigoEstab = RepParam("pCodigoEstab");
     FDataInicial = rtl::StrToDate(RepParam("pDataInicial"));
     FDataFinal = rtl::StrToDate(RepParam("pDataFinal"));

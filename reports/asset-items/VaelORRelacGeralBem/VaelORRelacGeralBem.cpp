@@ -32,8 +32,6 @@ constexpr const char* kPercentual = "0.00 %";
 
 // The allocation kinds the suite registers a general-register module for. The user's text picks
 // one of them, as typed; nothing else ever names a class.
-constexpr const char* kAlocacoes[] = {"ContaContabil", "CentroCusto", "LocalFisico"};
-
 // The columns the report reads by name; a module without one of them fails at the binding.
 constexpr const char* kColunas[] = {
     "CODIGOBEM",        "NUMEROBEM",    "ADICAO",         "DESCRICAO",           "CHAPEIRA",
@@ -122,11 +120,7 @@ void TVaelORRelacGeralBem::ValidarParams() {
     FAlocacao = RepParam("pAlocacao");
     // The class is named by user text: only the three kinds the suite registers are accepted,
     // exactly as typed, before the header exists or anything prints.
-    bool conhecida = false;
-    for (const char* a : kAlocacoes) conhecida = conhecida || FAlocacao == a;
-    if (!conhecida)
-        throw rtl::Exception("Alocação inválida: '" + FAlocacao +
-                             "'. Informe ContaContabil, CentroCusto ou LocalFisico.");
+    asset_items::ValidarAlocacao(FAlocacao);
     FExibirLivro = rtl::StrToIntDef(RepParam("pExibirLivro"), 0) == 1;
     FNumFolha = rtl::StrToIntDef(RepParam("pNumFolha"), 1);
     FNumLivro = rtl::StrToIntDef(RepParam("pNumLivro"), 1);
@@ -205,14 +199,18 @@ void TVaelORRelacGeralBem::CopiarDadosAnalitico(korm::TnClientDataSet& origem) {
                                       origem.FieldByName("TIPOREGISTRO").AsInteger(),
                                       origem.FieldByName("DESCRICAO").AsString(),
                                       true};
-        if (LocalizarRegistro(chave)) {
-            curDados->Edit();
-            for (const char* n : {"VALAQUISICAO", "ENCACUMULADO", "ENCPERIODO", "VALRESIDUAL"})
-                C(n).SetAsFloat(C(n).AsFloat() + origem.FieldByName(n).AsFloat());
-            curDados->Post();
-        } else {
-            CopiarLinha(origem);
-        }
+        SomarOuCopiar(origem, chave);
+    }
+}
+
+void TVaelORRelacGeralBem::SomarOuCopiar(korm::TnClientDataSet& origem, const rtl::VariantArray& chave) {
+    if (LocalizarRegistro(chave)) {
+        curDados->Edit();
+        for (const char* n : {"VALAQUISICAO", "ENCACUMULADO", "ENCPERIODO", "VALRESIDUAL"})
+            C(n).SetAsFloat(C(n).AsFloat() + origem.FieldByName(n).AsFloat());
+        curDados->Post();
+    } else {
+        CopiarLinha(origem);
     }
 }
 
@@ -231,14 +229,7 @@ void TVaelORRelacGeralBem::CopiarDadosSintetico(korm::TnClientDataSet& origem) {
         chave.push_back(origem.FieldByName("CODIGOESTAB").AsInteger());
         chave.push_back(origem.FieldByName("TIPOREGISTRO").AsInteger());
         chave.push_back(origem.FieldByName("DESCRICAO").AsString());
-        if (LocalizarRegistro(chave)) {
-            curDados->Edit();
-            for (const char* n : {"VALAQUISICAO", "ENCACUMULADO", "ENCPERIODO", "VALRESIDUAL"})
-                C(n).SetAsFloat(C(n).AsFloat() + origem.FieldByName(n).AsFloat());
-            curDados->Post();
-        } else {
-            CopiarLinha(origem);
-        }
+        SomarOuCopiar(origem, chave);
     }
 }
 

@@ -53,6 +53,9 @@ private:
     void ImprimirRodAnaliticoMesAMes();
     void ListarMesAMes();
     void CopiarLinha(korm::TnClientDataSet& origem);
+    // The row of `chave` in curDados gets the origin row's four amounts added; without one, the
+    // origin row is copied.
+    void SomarOuCopiar(korm::TnClientDataSet& origem, const rtl::VariantArray& chave);
     korm::TField& C(const char* nome) { return curDados->FieldByName(nome); }
 
     int FNumFolha = 1, FNumLivro = 1;
