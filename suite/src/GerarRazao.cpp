@@ -6,6 +6,7 @@
 #include <memory>
 #include <tuple>
 
+#include "CadastroRazao.h"
 #include "dataaccess/interval.h"
 #include "dataaccess/sql.h"
 #include "runtime/convert.h"
@@ -66,12 +67,9 @@ const TFonte& Fonte(TTipoRazao tipo) {
     }
 }
 
-std::int64_t Centavos(double v) { return std::llround(v * 100.0); }
-
-struct TDataSetSQL {
-    korm::TnClientDataSet* ds = nullptr;
-    ~TDataSetSQL() { korm::DestruirSQL(ds); }
-};
+using detail::Centavos;
+using detail::TCadastro;
+using detail::TDataSetSQL;
 
 // One ledger row's key: code, establishment, origin, type, date (day serial), and for the
 // related-account rows (which have no establishment: a consolidated line sums them) the account.
@@ -245,18 +243,9 @@ void TGerarRazao::ExecutarConsulta() {
     }
 
     // Names of the codes and of the accounts.
-    std::map<int, std::pair<std::string, std::string>> cadastro, contas;
-    {
-        auto ler = [&](const std::string& sql, std::map<int, std::pair<std::string, std::string>>& destino) {
-            TDataSetSQL q;
-            q.ds = korm::ExecutarSQL(sql, {empresa}, true, false, -1, "", Connection(), true);
-            for (q.ds->First(); !q.ds->Eof(); q.ds->Next())
-                destino[q.ds->FieldByName("CODIGO").AsInteger()] = {q.ds->FieldByName("CLASSIF").AsString(),
-                                                                    q.ds->FieldByName("DESCR").AsString()};
-        };
-        ler(f.cadastro, cadastro);
-        if (relacionar) ler(Fonte(TTipoRazao::ContaCtb).cadastro, contas);
-    }
+    TCadastro cadastro, contas;
+    detail::LerCadastro(f.cadastro, empresa, Connection(), cadastro);
+    if (relacionar) detail::LerCadastro(Fonte(TTipoRazao::ContaCtb).cadastro, empresa, Connection(), contas);
 
     razao_.EmptyDataSet();
     relac_.EmptyDataSet();

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "CadastroRazao.h"
 #include "dataaccess/fielddefinition.h"
 #include "dataaccess/interval.h"
 #include "dataaccess/sql.h"
@@ -57,12 +58,9 @@ const char* const kOperacoes[] = {
 
 bool Redutora(int op) { return op == kSaidaTransf || op == kBaixa || op == kBaixaEncargo || op == kEncargoTransferido; }
 
-std::int64_t Centavos(double v) { return std::llround(v * 100.0); }
-
-struct TDataSetSQL {
-    korm::TnClientDataSet* ds = nullptr;
-    ~TDataSetSQL() { korm::DestruirSQL(ds); }
-};
+using detail::Centavos;
+using detail::TCadastro;
+using detail::TDataSetSQL;
 
 // One block (value or charges) of one code and establishment.
 struct TBloco {
@@ -206,18 +204,11 @@ void TRazaoBem::ExecutarConsulta() {
         }
     }
 
-    std::map<int, std::pair<std::string, std::string>> cadastro, contas;
+    TCadastro cadastro, contas;
     std::map<int, std::string> apelidos;
     {
-        auto ler = [&](const std::string& sql, std::map<int, std::pair<std::string, std::string>>& destino) {
-            TDataSetSQL q;
-            q.ds = korm::ExecutarSQL(sql, {empresa}, true, false, -1, "", Connection(), true);
-            for (q.ds->First(); !q.ds->Eof(); q.ds->Next())
-                destino[q.ds->FieldByName("CODIGO").AsInteger()] = {q.ds->FieldByName("CLASSIF").AsString(),
-                                                                    q.ds->FieldByName("DESCR").AsString()};
-        };
-        ler(f.cadastro, cadastro);
-        ler(Fonte(TTipoRazaoBem::ContaCtb).cadastro, contas);
+        detail::LerCadastro(f.cadastro, empresa, Connection(), cadastro);
+        detail::LerCadastro(Fonte(TTipoRazaoBem::ContaCtb).cadastro, empresa, Connection(), contas);
         TDataSetSQL q;
         q.ds = korm::ExecutarSQL("select CODIGOESTAB, APELIDOESTAB from ESTAB where CODIGOEMPRESA = :emp", {empresa},
                                  true, false, -1, "", Connection(), true);

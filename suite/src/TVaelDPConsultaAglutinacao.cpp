@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "Consulta.h"
 #include "dataaccess/interval.h"
 #include "dataaccess/sql.h"
 #include "runtime/convert.h"
@@ -14,13 +15,7 @@ namespace {
 
 using rtl::TDateTime;
 
-struct TConsulta {
-    korm::TnClientDataSet* ds = nullptr;
-    TConsulta(const std::string& sql, const rtl::VariantArray& v, korm::TConnection* c)
-        : ds(korm::ExecutarSQL(sql, v, false, false, 0, "", c)) {}
-    ~TConsulta() { korm::DestruirSQL(ds); }
-    korm::TnClientDataSet* operator->() const { return ds; }
-};
+using detail::TConsulta;
 
 struct TAlocacao {
     int bem, estab, conta;

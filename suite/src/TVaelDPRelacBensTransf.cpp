@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "Consulta.h"
 #include "dataaccess/interval.h"
 #include "dataaccess/sql.h"
 #include "runtime/convert.h"
@@ -15,13 +16,7 @@ namespace {
 
 using rtl::TDateTime;
 
-struct TConsulta {
-    korm::TnClientDataSet* ds = nullptr;
-    TConsulta(const std::string& sql, const rtl::VariantArray& v, korm::TConnection* c)
-        : ds(korm::ExecutarSQL(sql, v, false, false, 0, "", c)) {}
-    ~TConsulta() { korm::DestruirSQL(ds); }
-    korm::TnClientDataSet* operator->() const { return ds; }
-};
+using detail::TConsulta;
 
 // The code column of the kind in the origin (O) and destination (N) allocations.
 const char* Coluna(TAlocacaoBem a) {

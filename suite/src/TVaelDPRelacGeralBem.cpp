@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "Consulta.h"
 #include "dataaccess/interval.h"
 #include "dataaccess/sql.h"
 #include "runtime/convert.h"
@@ -53,14 +54,7 @@ std::string CondicaoBase(int forma, const char* t) {
     }
 }
 
-// A dataset from a bound SELECT, freed when the holder goes.
-struct TConsulta {
-    korm::TnClientDataSet* ds = nullptr;
-    TConsulta(const std::string& sql, const rtl::VariantArray& v, korm::TConnection* c)
-        : ds(korm::ExecutarSQL(sql, v, false, false, 0, "", c)) {}
-    ~TConsulta() { korm::DestruirSQL(ds); }
-    korm::TnClientDataSet* operator->() const { return ds; }
-};
+using detail::TConsulta;
 
 struct TEncargo {
     int tipo;
