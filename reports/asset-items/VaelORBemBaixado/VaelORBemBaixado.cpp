@@ -37,6 +37,7 @@ std::vector<int> TVaelORBemBaixado::CriarListaSectionsTrocaCor() { return {11, 1
 
 const asset_items::TValoresLista& TVaelORBemBaixado::Valores() const {
     // The engine stripes the list's bands (CriarListaSectionsParaZebrar); the report stripes none.
+    // The guarded bands are 9 to 14 and 16; the layout has no band 13.
     static const asset_items::TValoresLista v{.SecaoTexto = kSecaoTexto,
                                               .SecaoFechamento = kSecaoFechamento,
                                               .SecoesGuardadas = {kSecaoTexto, kSecaoDocumento, kSecaoItem, kSecaoTotal,
