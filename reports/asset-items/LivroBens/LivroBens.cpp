@@ -43,8 +43,8 @@ std::vector<std::pair<int, int>> TLivroBens::ParesDeTeste(int section) const {
 }
 
 void TLivroBens::InstalarGanchos(korm::TRunScope& execucao) {
+    // The after-section hook is the base's DoAfterSection, which CriarCabecalho installs.
     execucao.InstalarAntesDaSecao([this](void* sender, int section) { DoBeforeSection(sender, section); });
-    Report->OnAfterSection = [this](void* sender, int section) { DoAfterSection(sender, section); };
 }
 
 void TLivroBens::CriarCabecalhoLivro(korm::TRunScope& execucao, bool exibirLivro, int secaoTitulos, int numFolha,
