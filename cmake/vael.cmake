@@ -16,3 +16,12 @@ function(vael_benchmark name)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
 endfunction()
+
+# vael_no_undefined(TARGET): a library loaded on demand must resolve every symbol at link time,
+# so a missing one fails the build rather than the run that loads it. Not under clang's
+# sanitizers: clang puts their runtime in the program only (as for the plug-ins).
+function(vael_no_undefined name)
+  if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND (VAEL_SANITIZE OR VAEL_FUZZ)))
+    target_link_options(${name} PRIVATE "LINKER:-z,defs")
+  endif()
+endfunction()

@@ -296,6 +296,32 @@ TEST_F(HostTest, PdfOutput) {
     EXPECT_NE(text.find("2  Filial Curitiba"), std::string::npos) << text;
 }
 
+// libpq is loaded only for a PostgreSQL connection, as the dynamic loader itself reports it
+// (LD_DEBUG=files): a run on a SQLite file, text or PDF, does not load it.
+TEST_F(HostTest, LoadsLibpqOnlyForPostgreSql) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        bool libpq;
+    } cases[] = {
+        {"text on SQLite", RunArgs({}), false},
+        {"PDF on SQLite", RunArgs({"--format", "pdf", "-o", (dir_ / "carga.pdf").string()}), false},
+        {"text on PostgreSQL (no server there)",
+         {"run", "TTestePlugin", "--db", "host=127.0.0.1 port=1 dbname=nada connect_timeout=5"},
+         true},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> full{"/usr/bin/env", "LD_DEBUG=files", VAEL_REPORT_BIN};
+        full.insert(full.end(), c.args.begin(), c.args.end());
+        for (const char* a : {"--plugins", VAEL_TEST_PLUGIN_DIR}) full.push_back(a);
+        full.push_back("--layouts");
+        full.push_back(std::string(VAEL_TEST_PLUGIN_DIR) + "/layouts");
+        Result r{vael::testing::RunProgram(std::move(full), dir_)};
+        EXPECT_EQ(r.err.find("file=libpq.so") != std::string::npos, c.libpq) << c.what;
+        EXPECT_EQ(r.status, c.libpq ? 1 : 0) << c.what;
+    }
+}
+
 TEST_F(HostTest, ListAndDescribe) {
     Result list = Run({"list"});
     EXPECT_EQ(list.status, 0) << list.err;

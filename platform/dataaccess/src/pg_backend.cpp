@@ -12,6 +12,7 @@
 
 #include "dataaccess/connection.h"
 #include "dataaccess/sqltext.h"
+#include "pg_entry.h"
 #include "runtime/datetime.h"
 #include "runtime/strings.h"
 #include "values.h"
@@ -19,6 +20,9 @@
 namespace korm {
 
 namespace {
+
+// The connection text without its password, fit to show.
+std::string Redacted(const std::string& conninfo);
 
 // Type OIDs of the PostgreSQL catalogue (pg_type), stable across versions.
 enum : Oid {
@@ -96,8 +100,7 @@ public:
             const std::string msg = conn_ ? Scrub(PQerrorMessage(conn_), password_) : "sem memória";
             PQfinish(conn_);
             conn_ = nullptr;
-            throw rtl::EDatabaseError("Não foi possível conectar ao PostgreSQL (" + RedactConnInfo(conninfo) +
-                                      "): " + msg);
+            throw rtl::EDatabaseError("Não foi possível conectar ao PostgreSQL (" + Redacted(conninfo) + "): " + msg);
         }
         Exec(
             "SET default_transaction_read_only = on; SET DateStyle = 'ISO, YMD'; "
@@ -317,9 +320,7 @@ private:
     PGconn* conn_ = nullptr;
 };
 
-}  // namespace
-
-std::string RedactConnInfo(const std::string& conninfo) {
+std::string Redacted(const std::string& conninfo) {
     char* err = nullptr;
     PQconninfoOption* opts = PQconninfoParse(conninfo.c_str(), &err);
     if (err) PQfreemem(err);
@@ -334,8 +335,14 @@ std::string RedactConnInfo(const std::string& conninfo) {
     return out;
 }
 
-std::shared_ptr<TConnection> OpenPostgreSQL(const std::string& conninfo) {
-    return std::make_shared<TPgConnection>(conninfo);
-}
+}  // namespace
 
 }  // namespace korm
+
+// The entries of pg_entry.h, checked against its types.
+extern "C" void vael_pg_open(const std::string& conninfo, std::shared_ptr<korm::TConnection>& out) {
+    out = std::make_shared<korm::TPgConnection>(conninfo);
+}
+extern "C" void vael_pg_redact(const std::string& conninfo, std::string& out) { out = korm::Redacted(conninfo); }
+[[maybe_unused]] static constexpr korm::detail::TPgOpen kOpenChecked = &vael_pg_open;
+[[maybe_unused]] static constexpr korm::detail::TPgRedact kRedactChecked = &vael_pg_redact;

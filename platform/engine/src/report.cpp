@@ -144,6 +144,9 @@ struct TnrwReport::Impl {
 
     TPageLog log;
     TPageSink sink;
+    // Sections of pages already handed to the sink, kept to be written over: their label lists
+    // and name texts are reused, so a long report does not allocate them again on every page.
+    std::vector<TLoggedSection> spare;
     TProgressCallback progress;
     std::vector<int> zebra, troca;
     std::uint32_t corListas = 0xFFFFFF;  // the engine's own stripe colour for listed sections
@@ -307,6 +310,7 @@ void TnrwReport::RepPrintSection(int n) {
         // Open the next page: close the current one, print the page header and its after-event.
         if (d.pageOpen && d.sink) {
             d.sink(d.log);
+            for (TLoggedSection& done : d.log.sections) d.spare.push_back(std::move(done));
             d.log.sections.clear();
         }
         ++d.pageNo;
@@ -385,15 +389,22 @@ void TnrwReport::FinishPrint() {
 
 static void EmitSection(TnrwReport::Impl& d, SectionRt& s) {
     TLoggedSection out;
+    if (!d.spare.empty()) {
+        out = std::move(d.spare.back());
+        d.spare.pop_back();
+    }
     out.page = d.pageNo;
     out.section = s.number;
     out.y = d.cursor;
     out.height = s.height;
     out.background = s.background;
     out.labels.reserve(s.labels.size());
+    std::size_t n = 0;
     for (TnpqLabel* lbl : s.labels) {
         if (!lbl->Visible) continue;
-        TLoggedLabel& l = out.labels.emplace_back();
+        // Every member is set below, so a reused label keeps nothing of its last use.
+        TLoggedLabel& l = n < out.labels.size() ? out.labels[n] : out.labels.emplace_back();
+        ++n;
         l.name = lbl->Name();
         l.text = LabelText(*lbl, d.query);
         l.x = lbl->Left;
@@ -406,6 +417,7 @@ static void EmitSection(TnrwReport::Impl& d, SectionRt& s) {
         l.italic = (lbl->Font.Style & fsItalic) != 0;
         FitLoggedText(l);
     }
+    out.labels.resize(n);
     d.log.sections.push_back(std::move(out));
     d.cursor += s.height;
 }
