@@ -1154,7 +1154,7 @@ private:
         case 4:
             W(tBemDet_, {it.bem, 1, brand});
             W(tBemDet_, {it.bem, 2, model});
-            W(tBemDet_, {it.bem, 3, "SN" + Pad(it.bem * 104729 % 100000000, 8)});
+            W(tBemDet_, {it.bem, 3, "SN" + Pad(static_cast<std::int64_t>(it.bem) * 104729 % 100000000, 8)});
             break;
         case 5: W(tBemDet_, {it.bem, 8, CommaDecimal(rng_.Range(200, 5000) * 100 + rng_.Range(0, 99))}); break;
         default: W(tBemDet_, {it.bem, 9, std::to_string(rng_.Int(1, 12)) + "." + std::to_string(rng_.Int(0, 9))});
