@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "suite/TDrunDCPlanoEspec.h"
-#include "suite/TDrunDCPlanoEspecImob.h"
+#include "suite/DrunDCPlanoContas.h"
+#include "suite/DrunDCPlanoContasImob.h"
 #include "suite/TVaelDPGerarSaldoEncargoCCusto.h"
 #include "suite/TVaelDPGerarSaldoEncargoCtb.h"
 #include "suite/TVaelDPGerarSaldoEncargoLFisico.h"

@@ -1,4 +1,4 @@
-#include "suite/TDrunDCPlanoEspecImob.h"
+#include "suite/DrunDCPlanoContasImob.h"
 
 #include "dataaccess/execucao.h"
 #include "runtime/core.h"

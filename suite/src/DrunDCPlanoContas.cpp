@@ -1,4 +1,4 @@
-#include "suite/TDrunDCPlanoEspec.h"
+#include "suite/DrunDCPlanoContas.h"
 
 namespace vael::suite {
 
