@@ -1056,6 +1056,18 @@ TEST_F(EngineDb, RunScopeReleasesEverythingOnEveryPath) {
     }
 }
 
+// The companies a definition's main query selects with the given parameter texts.
+std::vector<int> CompaniesOf(const TReportDefinition& def,
+                             std::initializer_list<std::pair<const char*, std::string>> values) {
+    TnpqPowerParam p;
+    DeclareParams(def, p);
+    for (const auto& [name, text] : values) p.SetValues(name, text);
+    std::unique_ptr<TnClientDataSet> ds(RunMainQuery(def, p));
+    std::vector<int> got;
+    for (ds->First(); !ds->Eof(); ds->Next()) got.push_back(ds->FieldByName("CODIGOEMPRESA").AsInteger());
+    return got;
+}
+
 // "0" selects every establishment as the empty text does, where the interval says so; elsewhere
 // it is the code 0 like any other.
 TEST_F(EngineDb, MainQueryIntervalOfCompaniesAndZeroForAll) {
@@ -1079,22 +1091,14 @@ column = "CODIGOEMPRESA"
         std::string empresas, outro;
         std::vector<int> expected;
     };
+    // A list or range holding 0 is a list: 0 names no company. Without zero_is_all, 0 is a code.
     const Case cases[] = {
-        {"", "", {1, 2, 3}}, {"0", "", {1, 2, 3}}, {" 00 ", "", {1, 2, 3}},
-        {"1-2", "", {1, 2}}, {"1,3", "", {1, 3}},  {"0,3", "", {3}},  // a list holding 0 is a list: 0 names no company
-        {"0-1", "", {1}},    {"", "0", {}},                           // without zero_is_all, 0 is a code
-        {"0", "2", {2}},
+        {"", "", {1, 2, 3}}, {"0", "", {1, 2, 3}}, {" 00 ", "", {1, 2, 3}}, {"1-2", "", {1, 2}}, {"1,3", "", {1, 3}},
+        {"0,3", "", {3}},    {"0-1", "", {1}},     {"", "0", {}},           {"0", "2", {2}},
     };
-    for (const auto& c : cases) {
-        TnpqPowerParam p;
-        DeclareParams(*def, p);
-        p.SetValues("pCodigoEmpresa", c.empresas);
-        p.SetValues("pOutro", c.outro);
-        std::unique_ptr<TnClientDataSet> ds(RunMainQuery(*def, p));
-        std::vector<int> got;
-        for (ds->First(); !ds->Eof(); ds->Next()) got.push_back(ds->FieldByName("CODIGOEMPRESA").AsInteger());
-        EXPECT_EQ(got, c.expected) << "'" << c.empresas << "' '" << c.outro << "'";
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(CompaniesOf(*def, {{"pCodigoEmpresa", c.empresas}, {"pOutro", c.outro}}), c.expected)
+            << "'" << c.empresas << "' '" << c.outro << "'";
     TnpqPowerParam p;
     DeclareParams(*def, p);
     p.SetValues("pCodigoEmpresa", "0 or 1=1");
@@ -1126,16 +1130,9 @@ column = "CODIGOEMPRESA"
         {"1", "1;3", {1, 3}},
         {"2", "1-2", {2}},
     };
-    for (const auto& c : cases) {
-        TnpqPowerParam p;
-        DeclareParams(*def, p);
-        p.SetValues("pMin", c.min);
-        p.SetValues("pEmpresas", c.interval);
-        std::unique_ptr<TnClientDataSet> ds(RunMainQuery(*def, p));
-        std::vector<int> got;
-        for (ds->First(); !ds->Eof(); ds->Next()) got.push_back(ds->FieldByName("CODIGOEMPRESA").AsInteger());
-        EXPECT_EQ(got, c.expected) << c.min << " " << c.interval;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(CompaniesOf(*def, {{"pMin", c.min}, {"pEmpresas", c.interval}}), c.expected)
+            << c.min << " " << c.interval;
     // User text never becomes SQL: a malformed interval or number is refused.
     TnpqPowerParam p;
     DeclareParams(*def, p);
