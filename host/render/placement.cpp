@@ -8,31 +8,51 @@
 
 namespace vael::render {
 
-bool NeedsNormalizing(std::string_view s) {
-    // Characters below U+0300 are in composed form and compose with nothing that precedes
-    // them; so are the dashes, quotes and other punctuation of U+2010..U+205E and the currency
-    // signs of U+20A0..U+20C0. Text made only of those (and no control characters) is left as
-    // it is; anything else goes through the full normalisation.
-    for (std::size_t i = 0; i < s.size();) {
+namespace {
+
+// Printable ASCII only (0x20..0x7E): composed already, one byte per character. The loop has no
+// early exit so that the compiler tests many bytes per step; labels are short.
+bool PrintableAscii(std::string_view s) {
+    unsigned char outside = 0;
+    for (unsigned char c : s) outside |= static_cast<unsigned char>(c - 0x20) > 0x5E;
+    return outside == 0;
+}
+
+// Whether the text is left as it is by NormalizeText, counting its characters on the way (the
+// count is only meaningful when it is). Characters below U+0300 are in composed form and compose
+// with nothing that precedes them; so are the dashes, quotes and other punctuation of
+// U+2010..U+205E and the currency signs of U+20A0..U+20C0. Text made only of those (and no control
+// characters) is left as it is; anything else goes through the full normalisation.
+bool Composed(std::string_view s, std::size_t& chars) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < s.size(); ++n) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
-            if (c < 0x20 || c == 0x7F) return true;
+            if (c < 0x20 || c == 0x7F) return false;
             ++i;
         } else if (c >= 0xC2 && c < 0xCC) {  // U+0080..U+02FF
-            if (i + 1 >= s.size() || (static_cast<unsigned char>(s[i + 1]) & 0xC0) != 0x80) return true;
+            if (i + 1 >= s.size() || (static_cast<unsigned char>(s[i + 1]) & 0xC0) != 0x80) return false;
             i += 2;
         } else if (c == 0xE2) {
-            if (i + 2 >= s.size()) return true;
+            if (i + 2 >= s.size()) return false;
             unsigned char c1 = static_cast<unsigned char>(s[i + 1]), c2 = static_cast<unsigned char>(s[i + 2]);
-            if ((c1 & 0xC0) != 0x80 || (c2 & 0xC0) != 0x80) return true;
+            if ((c1 & 0xC0) != 0x80 || (c2 & 0xC0) != 0x80) return false;
             char32_t cp = 0x2000 | ((c1 & 0x3F) << 6) | (c2 & 0x3F);
-            if (!((cp >= 0x2010 && cp <= 0x205E) || (cp >= 0x20A0 && cp <= 0x20C0))) return true;
+            if (!((cp >= 0x2010 && cp <= 0x205E) || (cp >= 0x20A0 && cp <= 0x20C0))) return false;
             i += 3;
         } else {
-            return true;
+            return false;
         }
     }
-    return false;
+    chars = n;
+    return true;
+}
+
+}  // namespace
+
+bool NeedsNormalizing(std::string_view s) {
+    std::size_t chars = 0;
+    return !Composed(s, chars);
 }
 
 std::string NormalizeText(std::string_view utf8) {
@@ -130,11 +150,14 @@ TBand SectionBand(const korm::TPageLog& log, const korm::TLoggedSection& section
 TPlacedText PlaceLabel(const korm::TLoggedLabel& label, std::deque<std::string>& storage) {
     TPlacedText p;
     p.text = label.text;
-    if (NeedsNormalizing(p.text)) {
+    // Most texts are plain ASCII: one check settles both the form and the count.
+    if (PrintableAscii(p.text)) {
+        p.chars = p.text.size();
+    } else if (!Composed(p.text, p.chars)) {
         storage.push_back(NormalizeText(p.text));
         p.text = storage.back();
+        p.chars = CountChars(p.text);
     }
-    p.chars = CountChars(p.text);
     p.advance = korm::CharAdvance(label.fontSize);
     p.y = label.y;
     // The engine logs texts already fitted to their labels; a log made elsewhere that does not

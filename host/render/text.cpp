@@ -1,7 +1,6 @@
 #include "render/text.h"
 
 #include <algorithm>
-#include <cmath>
 #include <deque>
 #include <sstream>
 #include <string_view>
@@ -21,13 +20,55 @@ struct Item {
     std::size_t seq;  // print order on the page
 };
 
-// One line from its items. Items that do not overlap are laid side by side; where they do
-// overlap, the line is drawn cell by cell in print order so that later labels win.
-void BuildLine(std::vector<Item*>& items, std::string& line) {
-    line.clear();
-    std::sort(items.begin(), items.end(), [](const Item* a, const Item* b) {
+// The column nearest to a left edge, halves away from zero as std::lround rounds; an edge left
+// of the page is column 0. The fraction of a positive double is exact, so this agrees with
+// lround everywhere, without a call into the maths library per label.
+long NearestColumn(double columns) {
+    if (!(columns > 0)) return 0;
+    const long whole = static_cast<long>(columns);
+    return columns - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
+}
+
+// Stable sort by top. A page comes almost in order (sections print top to bottom; only labels
+// of one section may come out of order), so insertion sort moves little; a page far out of
+// order goes to the library sort, which is stable too and so gives the same order.
+void SortByTop(std::vector<Item>& items) {
+    const std::size_t budget = 8 * items.size() + 64;
+    std::size_t moved = 0;
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        if (!(items[i].y < items[i - 1].y)) continue;
+        const Item it = items[i];
+        std::size_t j = i;
+        for (; j > 0 && it.y < items[j - 1].y; --j) items[j] = items[j - 1];
+        items[j] = it;
+        moved += i - j;
+        if (moved > budget) {
+            std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.y < b.y; });
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+// What one page needs while it is laid out, kept from page to page so that a long report does
+// not allocate it again for every page.
+struct TTextRenderer::Scratch {
+    std::vector<Item> items;
+    std::vector<const Item*> line;
+    std::deque<std::string> storage;  // texts that had to be normalised or fitted
+    std::u32string cells;             // a line whose labels overlap
+    std::string page;                 // the page's text, written in one go
+};
+
+// One line from its items, appended to `out`. Items that do not overlap are laid side by side;
+// where they do overlap, the line is drawn cell by cell in print order so that later labels win.
+static void BuildLine(std::vector<const Item*>& items, std::u32string& cells, std::string& out) {
+    const std::size_t start = out.size();
+    const auto leftToRight = [](const Item* a, const Item* b) {
         return a->column != b->column ? a->column < b->column : a->seq < b->seq;
-    });
+    };
+    if (!std::is_sorted(items.begin(), items.end(), leftToRight)) std::sort(items.begin(), items.end(), leftToRight);
     bool overlap = false;
     long end = 0;  // first free column after the items seen so far
     for (const Item* it : items) {
@@ -42,67 +83,64 @@ void BuildLine(std::vector<Item*>& items, std::string& line) {
         long col = 0;
         for (const Item* it : items) {
             if (it->chars == 0) continue;
-            if (it->column > col) line.append(static_cast<std::size_t>(it->column - col), ' ');
-            line.append(it->text);
+            if (it->column > col) out.append(static_cast<std::size_t>(it->column - col), ' ');
+            out.append(it->text);
             col = it->column + static_cast<long>(it->chars);
         }
     } else {
         std::sort(items.begin(), items.end(), [](const Item* a, const Item* b) { return a->seq < b->seq; });
-        std::u32string row;
+        cells.clear();
         for (const Item* it : items) {
             std::u32string chars = DecodeUtf8(it->text);
             std::size_t need = static_cast<std::size_t>(it->column) + chars.size();
-            if (row.size() < need) row.resize(need, U' ');
-            std::copy(chars.begin(), chars.end(), row.begin() + it->column);
+            if (cells.size() < need) cells.resize(need, U' ');
+            std::copy(chars.begin(), chars.end(), cells.begin() + it->column);
         }
-        for (char32_t c : row) AppendUtf8(line, c);
+        for (char32_t c : cells) AppendUtf8(out, c);
     }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    line.push_back('\n');
+    while (out.size() > start && out.back() == ' ') out.pop_back();
+    out.push_back('\n');
 }
 
-}  // namespace
+TTextRenderer::TTextRenderer(std::ostream& out, TTextOptions options)
+    : out_(out), options_(options), scratch_(std::make_unique<Scratch>()) {}
 
-TTextRenderer::TTextRenderer(std::ostream& out, TTextOptions options) : out_(out), options_(options) {}
+TTextRenderer::~TTextRenderer() = default;
 
 void TTextRenderer::AddPages(const korm::TPageLog& log) {
     const double column = kAdvanceEm * options_.baseFontSize;
     const double tolerance = options_.baseFontSize / 2;
-    std::vector<Item> items;
-    std::vector<Item*> lineItems;
-    std::deque<std::string> storage;
-    std::string line;
+    Scratch& sc = *scratch_;
+    std::vector<Item>& items = sc.items;
+    std::string& page = sc.page;
     std::size_t s = 0;
     const auto& sections = log.sections;
     while (s < sections.size()) {
-        const int page = sections[s].page;
+        const int pageNo = sections[s].page;
         items.clear();
-        storage.clear();
-        for (; s < sections.size() && sections[s].page == page; ++s) {
+        sc.storage.clear();
+        for (; s < sections.size() && sections[s].page == pageNo; ++s) {
             const korm::TLoggedSection& sec = sections[s];
             if (sec.labels.empty()) {
                 items.push_back(Item{sec.y, 0, {}, 0, items.size()});
                 continue;
             }
             for (const korm::TLoggedLabel& label : sec.labels) {
-                TPlacedText placed = PlaceLabel(label, storage);
-                long col = std::lround(placed.x / column);
-                if (col < 0) col = 0;
-                items.push_back(Item{placed.y, col, placed.text, placed.chars, items.size()});
+                TPlacedText placed = PlaceLabel(label, sc.storage);
+                items.push_back(
+                    Item{placed.y, NearestColumn(placed.x / column), placed.text, placed.chars, items.size()});
             }
         }
-        if (pages_ > 0) out_.put('\f');
-        // Items come mostly in top-to-bottom order already (then there is nothing to sort); a
-        // stable sort keeps print order.
-        const auto above = [](const Item& a, const Item& b) { return a.y < b.y; };
-        if (!std::is_sorted(items.begin(), items.end(), above)) std::stable_sort(items.begin(), items.end(), above);
+        page.clear();
+        if (pages_ > 0) page.push_back('\f');
+        SortByTop(items);
         for (std::size_t i = 0; i < items.size();) {
             const double top = items[i].y;
-            lineItems.clear();
-            for (; i < items.size() && items[i].y - top < tolerance; ++i) lineItems.push_back(&items[i]);
-            BuildLine(lineItems, line);
-            out_.write(line.data(), static_cast<std::streamsize>(line.size()));
+            sc.line.clear();
+            for (; i < items.size() && items[i].y - top < tolerance; ++i) sc.line.push_back(&items[i]);
+            BuildLine(sc.line, sc.cells, page);
         }
+        out_.write(page.data(), static_cast<std::streamsize>(page.size()));
         ++pages_;
     }
 }

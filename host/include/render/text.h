@@ -8,6 +8,7 @@
 // label overwrites an earlier one where they overlap; trailing blanks are dropped.
 #pragma once
 
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -22,6 +23,9 @@ struct TTextOptions {
 class TTextRenderer {
 public:
     explicit TTextRenderer(std::ostream& out, TTextOptions options = {});
+    ~TTextRenderer();
+    TTextRenderer(const TTextRenderer&) = delete;
+    TTextRenderer& operator=(const TTextRenderer&) = delete;
 
     // Writes the pages held by `log` (whole pages, in print order). May be called once with a
     // complete log or once per finished page.
@@ -32,6 +36,8 @@ private:
     std::ostream& out_;
     TTextOptions options_;
     int pages_ = 0;
+    struct Scratch;
+    std::unique_ptr<Scratch> scratch_;  // per-page working storage, reused
 };
 
 std::string RenderText(const korm::TPageLog& log, TTextOptions options = {});

@@ -9,7 +9,6 @@
 // Header-only and free of dependencies, so that a renderer can use it without linking the engine.
 #pragma once
 
-#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -31,7 +30,9 @@ inline double TextWidth(std::size_t chars, double fontSize) {
 // (n × 4.8 pt at 8 pt) hold all n of them.
 inline long CharsThatFit(double width, double fontSize) {
     if (width <= 0 || fontSize <= 0) return -1;
-    return static_cast<long>(std::floor(width / CharAdvance(fontSize) + 1e-9));
+    // The quotient is positive, so truncation is its floor (and no call into the maths library:
+    // every printed label asks this).
+    return static_cast<long>(width / CharAdvance(fontSize) + 1e-9);
 }
 
 // Characters (code points) of a UTF-8 text.
