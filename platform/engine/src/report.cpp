@@ -110,6 +110,10 @@ struct SectionRt {
     double keepHeight = 0;  // height of the section kept with this one on its page
     bool zebrado = false;   // the report striped its next print through ZebrarSection
     std::vector<TnpqLabel*> labels;
+    // Prints of this section on pages already handed to the sink, kept to be written over: the
+    // next print of the same section finds its labels, their names and text buffers in place,
+    // so a long report does not allocate them again on every page.
+    std::vector<TLoggedSection> spare;
 };
 
 constexpr int kMaxNesting = 64;
@@ -144,9 +148,6 @@ struct TnrwReport::Impl {
 
     TPageLog log;
     TPageSink sink;
-    // Sections of pages already handed to the sink, kept to be written over: their label lists
-    // and name texts are reused, so a long report does not allocate them again on every page.
-    std::vector<TLoggedSection> spare;
     TProgressCallback progress;
     std::vector<int> zebra, troca;
     std::uint32_t corListas = 0xFFFFFF;  // the engine's own stripe colour for listed sections
@@ -266,7 +267,8 @@ bool TnrwReport::HasSection(int n) const { return d_->find(n) != nullptr; }
 
 namespace {
 
-std::string LabelText(TnpqLabel& lbl, TnClientDataSet* query);
+// The label's text into `out`, written over what it held (its buffer is reused).
+void LabelText(TnpqLabel& lbl, TnClientDataSet* query, std::string& out);
 
 }  // namespace
 
@@ -310,7 +312,8 @@ void TnrwReport::RepPrintSection(int n) {
         // Open the next page: close the current one, print the page header and its after-event.
         if (d.pageOpen && d.sink) {
             d.sink(d.log);
-            for (TLoggedSection& done : d.log.sections) d.spare.push_back(std::move(done));
+            for (TLoggedSection& done : d.log.sections)
+                if (SectionRt* rt = d.find(done.section)) rt->spare.push_back(std::move(done));
             d.log.sections.clear();
         }
         ++d.pageNo;
@@ -389,9 +392,9 @@ void TnrwReport::FinishPrint() {
 
 static void EmitSection(TnrwReport::Impl& d, SectionRt& s) {
     TLoggedSection out;
-    if (!d.spare.empty()) {
-        out = std::move(d.spare.back());
-        d.spare.pop_back();
+    if (!s.spare.empty()) {
+        out = std::move(s.spare.back());
+        s.spare.pop_back();
     }
     out.page = d.pageNo;
     out.section = s.number;
@@ -406,7 +409,7 @@ static void EmitSection(TnrwReport::Impl& d, SectionRt& s) {
         TLoggedLabel& l = n < out.labels.size() ? out.labels[n] : out.labels.emplace_back();
         ++n;
         l.name = lbl->Name();
-        l.text = LabelText(*lbl, d.query);
+        LabelText(*lbl, d.query, l.text);
         l.x = lbl->Left;
         l.y = d.cursor + lbl->Top;
         l.width = lbl->Width;
@@ -438,9 +441,22 @@ void TnrwReport::AddSectionText(int section, TLoggedLabel label) {
 
 namespace {
 
-std::string LabelText(TnpqLabel& lbl, TnClientDataSet* query) {
-    if (lbl.source_ == 1) return lbl.variable_->GetAsString();
-    if (lbl.source_ == 0) return lbl.Caption;
+// The text of a label bound to a field of the main query.
+std::string FieldText(TnpqLabel& lbl, TnClientDataSet* query);
+
+void LabelText(TnpqLabel& lbl, TnClientDataSet* query, std::string& out) {
+    if (lbl.source_ == 1) {
+        out = lbl.variable_->GetAsString();
+        return;
+    }
+    if (lbl.source_ == 0) {
+        out = lbl.Caption;
+        return;
+    }
+    out = FieldText(lbl, query);
+}
+
+std::string FieldText(TnpqLabel& lbl, TnClientDataSet* query) {
     const std::string& fieldName = lbl.field_;
     const std::string& format = lbl.format_;
     int& fieldIndex = lbl.fieldIndex_;
