@@ -162,9 +162,8 @@ TPlacedText PlaceLabel(const korm::TLoggedLabel& label, std::deque<std::string>&
     p.y = label.y;
     // The engine logs texts already fitted to their labels; a log made elsewhere that does not
     // fit gets the very same treatment, never a silent cut.
-    const long fit = FittingChars(label.width, label.fontSize);
-    if (fit >= 0 && p.chars > static_cast<std::size_t>(fit)) {
-        storage.push_back(korm::FitText(p.text, fit));
+    if (!korm::Fits(p.chars, label.width, label.fontSize)) {
+        storage.push_back(korm::FitText(p.text, FittingChars(label.width, label.fontSize)));
         p.text = storage.back();
         p.chars = CountChars(p.text);
     }

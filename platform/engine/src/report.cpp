@@ -275,10 +275,9 @@ void LabelText(TnpqLabel& lbl, TnClientDataSet* query, std::string& out);
 // The log holds what the page shows, so both renderers draw the same thing; the text is only
 // copied when it does not fit.
 static void FitLoggedText(TLoggedLabel& l) {
-    const long fit = CharsThatFit(l.width, l.fontSize);
     // Never more characters than bytes: most texts are settled without counting.
-    if (fit < 0 || l.text.size() <= static_cast<std::size_t>(fit)) return;
-    if (Utf8Chars(l.text) > static_cast<std::size_t>(fit)) l.text = FitText(l.text, fit);
+    if (Fits(l.text.size(), l.width, l.fontSize) || Fits(Utf8Chars(l.text), l.width, l.fontSize)) return;
+    l.text = FitText(l.text, CharsThatFit(l.width, l.fontSize));
 }
 
 // Emits one section at the cursor: a log entry with the state of its visible labels.

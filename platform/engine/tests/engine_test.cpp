@@ -425,6 +425,34 @@ TEST(Labels, TextLongerThanItsLabel) {
     EXPECT_EQ(s[2].labels.at(0).text, "Relação de\u2026");
 }
 
+// Whether a text fits is asked for every printed label, mostly without dividing; the answer must
+// be the width rule's all the same, above all at a width of exactly n characters.
+TEST(Labels, FitsAgreesWithTheWidthRule) {
+    struct Case {
+        std::size_t chars;
+        double width, size;
+        bool fits;
+    };
+    const Case cases[] = {
+        {10, 48, 8, true},      {11, 48, 8, false},   {9, 47.9, 8, true},   {10, 47.9, 8, false},
+        {19, 91.2, 8, true},    {20, 91.2, 8, false}, {28, 134.4, 8, true}, {29, 134.4, 8, false},
+        {0, 4.79, 8, true},     {1, 4.79, 8, false},  {1, 4.8, 8, true},    {999999, 0, 8, true},  // no width
+        {5000000, 1, 8, false}, {5, 30, 0, true},                                                  // no size: no limit
+    };
+    for (const auto& c : cases) EXPECT_EQ(Fits(c.chars, c.width, c.size), c.fits) << c.chars << " in " << c.width;
+    // Widths of n characters as layouts write them (n × advance, and a hair less), at the usual sizes.
+    for (double size : {6.0, 7.0, 7.5, 8.0, 9.0, 10.0, 12.0}) {
+        for (int n = 1; n <= 400; ++n) {
+            for (double width : {n * CharAdvance(size), n * CharAdvance(size) - 0.01}) {
+                const long rule = CharsThatFit(width, size);
+                for (std::size_t chars : {static_cast<std::size_t>(rule), static_cast<std::size_t>(rule) + 1})
+                    EXPECT_EQ(Fits(chars, width, size), chars <= static_cast<std::size_t>(rule))
+                        << chars << " in " << width << " at " << size;
+            }
+        }
+    }
+}
+
 TEST(Labels, WrapTextGreedyAtBlanks) {
     struct Case {
         double width, size;

@@ -35,6 +35,16 @@ inline long CharsThatFit(double width, double fontSize) {
     return static_cast<long>(width / CharAdvance(fontSize) + 1e-9);
 }
 
+// Whether `chars` characters fit `width` points at the font size: chars <= CharsThatFit, or no
+// limit. Every printed label asks this, so the common case is settled without a division: when
+// chars × advance <= width, the quotient in CharsThatFit is at most a rounding or two below chars,
+// which its tolerance of 1e-9 covers for any count below a million.
+inline bool Fits(std::size_t chars, double width, double fontSize) {
+    if (chars < 1000000 && static_cast<double>(chars) * CharAdvance(fontSize) <= width) return true;
+    const long n = CharsThatFit(width, fontSize);
+    return n < 0 || chars <= static_cast<std::size_t>(n);
+}
+
 // Characters (code points) of a UTF-8 text.
 inline std::size_t Utf8Chars(std::string_view utf8) {
     std::size_t n = 0;
