@@ -4,18 +4,34 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace vael::render {
 
 namespace {
 
-// Printable ASCII only (0x20..0x7E): composed already, one byte per character. The loop has no
-// early exit so that the compiler tests many bytes per step; labels are short.
+// Eight bytes at once: the high bit of a byte is set in the result when the byte is below 0x20
+// or above 0x7E (or, after such a byte, by its borrow or carry, which changes no answer).
+std::uint64_t OutsidePrintable(std::uint64_t w) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    return (((w - 0x20 * kOnes) & ~w) | (w + kOnes) | w) & kHighs;
+}
+
+// Printable ASCII only (0x20..0x7E): composed already, one byte per character. Labels are
+// short, so words of eight bytes do better here than the compiler's vectors.
 bool PrintableAscii(std::string_view s) {
-    unsigned char outside = 0;
-    for (unsigned char c : s) outside |= static_cast<unsigned char>(c - 0x20) > 0x5E;
-    return outside == 0;
+    std::uint64_t outside = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        outside |= OutsidePrintable(w);
+    }
+    std::uint64_t rest = 0x4141414141414141u;  // the last bytes over a fill of 'A'
+    if (i < s.size()) std::memcpy(&rest, s.data() + i, s.size() - i);
+    return (outside | OutsidePrintable(rest)) == 0;
 }
 
 // Whether the text is left as it is by NormalizeText, counting its characters on the way (the

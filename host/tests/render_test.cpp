@@ -96,6 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"figure too wide", Log({Section(1, 10, {Label("1.234,50", 0, 10, 14.4, 1)})}), "###\n"},
         // Decomposed accents are composed first: 11 characters, all of them fit 52.8 pt.
         TextCase{"composed", Log({Section(1, 10, {Label("Depreciac\u0327a\u0303o", 0, 10, 52.8)})}), "Depreciação\n"},
+        // Characters, not bytes, set the width: 11 characters (13 bytes) right-aligned in 72 pt
+        // start at 72 - 52.8 = 19.2 → column 4; 10 characters (12 bytes) fill 48 pt exactly.
+        TextCase{"accented right", Log({Section(1, 10, {Label("Depreciação", 0, 10, 72, 1)})}), "    Depreciação\n"},
+        TextCase{"dash fills the width", Log({Section(1, 10, {Label("Custo – R$", 0, 10, 48)})}), "Custo – R$\n"},
+        // A control character shows as a blank.
+        TextCase{"control character", Log({Section(1, 10, {Label("a\tb", 0, 10, 48)})}), "a b\n"},
         // 10 pt: 6 pt per character; "abc" right-aligned in 60 pt starts at 42 → 8.75 → column 9.
         TextCase{"larger font", Log({Section(1, 10, {Label("abc", 0, 10, 60, 1, 10)})}), "         abc\n"},
         // Tops 10 and 12 are closer than 4 pt: one line; 30 is the next line; the later label
@@ -124,6 +130,27 @@ TEST(TextRenderer, PageByPageEqualsWholeLog) {
     for (const auto& s : whole.sections) r.AddPages(Log({s}));
     EXPECT_EQ(out.str(), RenderText(whole));
     EXPECT_EQ(r.Pages(), 2);
+}
+
+// Lines go top to bottom whatever order their labels were printed in: one label out of order,
+// and a whole page printed bottom up.
+TEST(TextRenderer, LinesTopToBottomWhateverThePrintOrder) {
+    EXPECT_EQ(RenderText(Log({Section(1, 10, {Label("b", 0, 22, 48), Label("a", 0, 10, 48)})})), "a\nb\n");
+    std::vector<TLoggedLabel> bottomUp;
+    std::string expected;
+    for (int i = 0; i < 40; ++i) {
+        bottomUp.push_back(Label("L" + std::to_string(i), 0, 10 + 12 * (39 - i), 48));
+        expected = "L" + std::to_string(i) + "\n" + expected;
+    }
+    EXPECT_EQ(RenderText(Log({Section(1, 10, bottomUp)})), expected);
+}
+
+// A left edge goes to the nearest column, half a column to the right one. At a 10 pt base a column
+// is 6 pt: 3 pt is column 0.5 → 1, 9 pt is 1.5 → 2, 8.9 pt is 1.48 → 1; left of the page is 0.
+TEST(TextRenderer, HalfColumnsRoundToTheRight) {
+    TPageLog log = Log({Section(
+        1, 10, {Label("a", 3, 10, 48), Label("b", 9, 22, 48), Label("c", 8.9, 34, 48), Label("d", -3, 46, 48)})});
+    EXPECT_EQ(RenderText(log, TTextOptions{10}), " a\n  b\n c\nd\n");
 }
 
 TEST(Placement, WidthsAreTheSameForBothRenderers) {

@@ -1,10 +1,12 @@
 // Engine tests: page model, hooks, labels, wrapping, striping, parameters, definitions, header.
 #include <gtest/gtest.h>
+
 #include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -451,6 +453,53 @@ TEST(Labels, FitsAgreesWithTheWidthRule) {
             }
         }
     }
+}
+
+// Pages handed to a sink are written over by later prints of the same sections; what the sink
+// is shown of each page must be what a log kept whole holds, whatever the earlier prints held
+// (longer texts, more visible labels, another style).
+TEST(PageSink, EachPageAsTheWholeLogHoldsIt) {
+    auto num = [](double v) {
+        std::ostringstream o;
+        o << v;
+        return o.str();
+    };
+    auto describe = [&](const TLoggedSection& s) {
+        std::string out = std::to_string(s.page) + ":" + std::to_string(s.section) + "@" + num(s.y);
+        for (const auto& l : s.labels)
+            out += "|" + l.name + "=" + l.text + "@" + num(l.x) + "," + num(l.y) + "," + num(l.width) +
+                   (l.bold ? "b" : "");
+        return out;
+    };
+    const char* texts[] = {"Relação de patrimônios do exercício", "ab", "", "Depreciações", "x"};
+    auto print = [&](TnrwReport& r) {
+        TnpqLabel* texto = r.LabelByName("etiTexto");
+        for (int i = 0; i < 15; ++i) {
+            texto->Visible = i % 3 != 1;
+            texto->Font.Style = i % 2 ? fsBold : 0u;
+            r.GetParams().SetValues("RTexto", texts[i % 5]);
+            r.RepPrintSection(2);
+            r.RepPrintSection(i % 2 ? 5 : 3);
+        }
+        r.FinishPrint();
+    };
+    auto whole = MakeReport();
+    print(*whole);
+    std::vector<std::string> expected;
+    for (const auto& s : whole->PageLog().sections) expected.push_back(describe(s));
+
+    auto paged = MakeReport();
+    std::vector<std::string> seen;
+    paged->SetPageSink([&](const TPageLog& page) {
+        for (const auto& s : page.sections) seen.push_back(describe(s));
+    });
+    print(*paged);
+    EXPECT_EQ(seen, expected);
+    EXPECT_GE(paged->GetPageNo(), 5);
+    // The fourth print opens page 2 at 30 (margin 10, header 20) after sections of 50 and 30; its
+    // 12 characters (15 bytes) fill the 60 pt label at 8 pt as they are.
+    EXPECT_NE(std::find(expected.begin(), expected.end(), "2:2@110|etiTexto=Depreciações@30,112,60b"), expected.end())
+        << testing::PrintToString(expected);
 }
 
 TEST(Labels, WrapTextGreedyAtBlanks) {
