@@ -1,6 +1,7 @@
 #include "render/text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <sstream>
 #include <string_view>
@@ -80,11 +81,27 @@ static void BuildLine(std::vector<const Item*>& items, std::u32string& cells, st
         end = it->column + static_cast<long>(it->chars);
     }
     if (!overlap) {
+        // The line's bytes are known before it is written: one resize, then plain copies.
+        std::size_t bytes = 0;
         long col = 0;
         for (const Item* it : items) {
             if (it->chars == 0) continue;
-            if (it->column > col) out.append(static_cast<std::size_t>(it->column - col), ' ');
-            out.append(it->text);
+            if (it->column > col) bytes += static_cast<std::size_t>(it->column - col);
+            bytes += it->text.size();
+            col = it->column + static_cast<long>(it->chars);
+        }
+        out.resize(start + bytes);
+        char* p = out.data() + start;
+        col = 0;
+        for (const Item* it : items) {
+            if (it->chars == 0) continue;
+            if (it->column > col) {
+                const auto gap = static_cast<std::size_t>(it->column - col);
+                std::memset(p, ' ', gap);
+                p += gap;
+            }
+            std::memcpy(p, it->text.data(), it->text.size());
+            p += it->text.size();
             col = it->column + static_cast<long>(it->chars);
         }
     } else {
