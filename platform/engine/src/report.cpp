@@ -401,11 +401,12 @@ static void EmitSection(TnrwReport::Impl& d, SectionRt& s) {
     out.height = s.height;
     out.background = s.background;
     out.labels.reserve(s.labels.size());
+    const std::size_t kept = out.labels.size();  // labels of the earlier print, written over first
     std::size_t n = 0;
     for (TnpqLabel* lbl : s.labels) {
         if (!lbl->Visible) continue;
         // Every member is set below, so a reused label keeps nothing of its last use.
-        TLoggedLabel& l = n < out.labels.size() ? out.labels[n] : out.labels.emplace_back();
+        TLoggedLabel& l = n < kept ? out.labels[n] : out.labels.emplace_back();
         ++n;
         l.name = lbl->Name();
         LabelText(*lbl, d.query, l.text);
