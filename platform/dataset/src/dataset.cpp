@@ -1181,6 +1181,7 @@ void TnClientDataSet::LoadRetype(int field, TFieldType type) {
 
 void TnClientDataSet::LoadEnd() {
     d_->CheckActive();
+    d_->table->Trim();
     d_->Sync();
     d_->GoFirst();
 }

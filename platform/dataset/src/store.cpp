@@ -78,6 +78,21 @@ void Column::Reserve(std::size_t n) {
     }
 }
 
+std::size_t Column::Trim(std::size_t n) {
+    switch (storage) {
+    case Storage::Int: ints.Trim(n); return ints.Capacity();
+    case Storage::Real:
+    case Storage::Date: reals.Trim(n); return reals.Capacity();
+    case Storage::Text:
+        texts.Trim(n);
+        // The texts an earlier load left in the rows that remain room: their buffers go too.
+        for (std::size_t r = n; r < texts.Capacity(); ++r)
+            if (texts[r].capacity() > std::string().capacity()) std::string().swap(texts[r]);
+        return texts.Capacity();
+    }
+    return n;
+}
+
 Table::Table(const std::vector<TFieldDef>& defs) {
     cols.resize(defs.size());
     for (std::size_t i = 0; i < defs.size(); ++i) {
@@ -102,6 +117,13 @@ bool Table::CanReuse(const std::vector<TFieldDef>& defs) const {
     for (std::size_t i = 0; i < defs.size(); ++i)
         if (StorageOf(defs[i].DataType) != cols[i].storage) return false;
     return true;
+}
+
+void Table::Trim() {
+    if (cols.empty()) return;
+    std::size_t held = capacity;
+    for (auto& c : cols) held = c.Trim(rows);
+    capacity = static_cast<std::uint32_t>(held);
 }
 
 void Table::Reuse(const std::vector<TFieldDef>& defs) {

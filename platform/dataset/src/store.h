@@ -52,6 +52,14 @@ public:
         }
     }
 
+    // Frees the chunks past the one that holds element n - 1 (the first chunk always stays).
+    void Trim(std::size_t n) {
+        const std::size_t keep = std::max<std::size_t>(1, (n + kMask) >> kShift);
+        if (chunks_.size() <= keep) return;
+        chunks_.resize(keep);
+        capacity_ = keep << kShift;
+    }
+
 private:
     std::vector<std::unique_ptr<T[]>> chunks_;
     std::size_t capacity_ = 0;
@@ -97,6 +105,9 @@ struct Column {
     void Put(std::uint32_t r, const rtl::Variant& v);
     // Room for n rows, the added ones null.
     void Reserve(std::size_t n);
+    // Frees whole chunks past row n - 1 and the text buffers of the rows past n; returns the
+    // rows still held.
+    std::size_t Trim(std::size_t n);
 };
 
 struct EditEntry {
@@ -127,6 +138,10 @@ struct Table {
     // hold (chunks, and each text cell's buffer), so a refresh of the same query neither
     // allocates nor faults in fresh pages up to the size of the largest result so far.
     void Reuse(const std::vector<TFieldDef>& defs);
+    // After a load: frees what a larger earlier load left beyond the rows (whole chunks, text
+    // buffers), so a dataset holds the memory of its present rows, never of the largest result
+    // so far.
+    void Trim();
 
 private:
     void Reserve(std::size_t n);

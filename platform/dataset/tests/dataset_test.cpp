@@ -817,6 +817,39 @@ TEST(Loading, ResetToFewerAndMoreRowsShowsOnlyTheNewRows) {
     }
 }
 
+// The same across many chunks of rows: a reload shorter than the one before frees the room past
+// its rows, a longer one takes it again. Row i holds i, its text "t<i>" on even rows (null on
+// odd ones), so each load's count, sum and texts are known.
+TEST(Loading, ResetAcrossManyChunksOfRows) {
+    auto ds = std::make_unique<TnClientDataSet>();
+    ds->LoadBegin({{"N", FT::ftInteger}, {"T", FT::ftString}});
+    for (int rows : {40000, 20000, 3, 50000}) {
+        ds->LoadReset();
+        for (int i = 0; i < rows; ++i) {
+            ds->LoadAddRow();
+            ds->LoadInt(0, i);
+            if (i % 2 == 0) ds->LoadText(1, "t" + std::to_string(i));
+        }
+        ds->LoadEnd();
+        ASSERT_EQ(ds->RecordCount(), rows);
+        long long sum = 0;
+        int texts = 0, bad = 0;
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            const int n = ds->Fields(0).AsInteger();
+            sum += n;
+            if (n % 2 == 0) {
+                ++texts;
+                bad += ds->Fields(1).AsString() != "t" + std::to_string(n);
+            } else {
+                bad += !ds->Fields(1).IsNull();
+            }
+        }
+        EXPECT_EQ(sum, static_cast<long long>(rows) * (rows - 1) / 2) << rows;
+        EXPECT_EQ(texts, (rows + 1) / 2) << rows;
+        EXPECT_EQ(bad, 0) << rows;
+    }
+}
+
 // What the earlier rows went through (a deletion, an edit, an append) is gone with them; a
 // clone taken before the reload keeps the earlier rows.
 TEST(Loading, ResetForgetsDeletionsAndEditsAndSparesClones) {
