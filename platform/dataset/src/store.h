@@ -90,7 +90,9 @@ private:
 };
 
 // Rows at or beyond a table's row count are null in every column (bit set in `nulls`) and not
-// deleted, so adding a row only counts it; a loader then stores the values it has.
+// deleted, so adding a row only counts it; a loader then stores the values it has. The value
+// held in a null cell is unspecified (never written, or left by an earlier load of a reused
+// store): every reader asks IsNull first.
 struct Column {
     TFieldDef def;
     Storage storage = Storage::Text;
