@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -241,13 +242,23 @@ private:
             if (res.ec == std::errc() && res.ptr == text + len) return loader.Int(col, v);
             break;
         }
-        case kBool:
         case kFloat4:
         case kFloat8:
-        case kNumeric:
-        case kTimestampTz:
+        case kNumeric: {
+            double v = 0;
+            const auto res = std::from_chars(text, text + len, v);
+            if (res.ec == std::errc() && res.ptr == text + len && std::isfinite(v)) return loader.Float(col, v);
+            break;  // NaN and anything odd: as Cell reads them
+        }
         case kDate:
-        case kTimestamp:
+        case kTimestamp: {
+            rtl::TDateTime d;
+            bool hasTime;
+            if (rtl::TryIsoToDateTime(std::string(text, len), d, &hasTime)) return loader.Date(col, d);
+            break;
+        }
+        case kBool:
+        case kTimestampTz:
         case kBpchar: break;
         default: return loader.Text(col, std::string_view(text, len));
         }

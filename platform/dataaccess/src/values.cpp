@@ -278,6 +278,14 @@ void TRowLoader::Text(std::size_t c, std::string_view v) {
     Value(c, rtl::Variant(std::string(v)));
 }
 
+void TRowLoader::Date(std::size_t c, rtl::TDateTime v) {
+    const TFieldType t = targets_[c].DataType;
+    if (t == TFieldType::ftDate || t == TFieldType::ftDateTime)
+        ds_.LoadDate(static_cast<int>(c), v);
+    else
+        Value(c, rtl::Variant(v));
+}
+
 void TRowLoader::Value(std::size_t c, const rtl::Variant& v) {
     ds_.LoadValue(static_cast<int>(c), Coerce(v, targets_[c].DataType, targets_[c].Name));
 }

@@ -577,6 +577,32 @@ TEST(Connections, NaNTextInANumericColumnFails) {
     std::filesystem::remove(path);
 }
 
+// PostgreSQL numbers and dates read straight from their text: NaN reads as null, an infinity is
+// refused naming it, dates on both sides of day 0 keep their day.
+TEST(Connections, PostgreSQLNumbersAndDatesFromTheirText) {
+    if (!Db().pg) GTEST_SKIP() << "VAEL_TEST_PG is not set";
+    auto ds = Db().pg->Query(
+        "select k, n, d from (values (1, 'NaN'::numeric, date '2024-02-29'), (2, -0.125, date '1899-12-29'), "
+        "(3, 12345678901.25, date '1899-12-31')) as x(k, n, d) order by k");
+    const struct {
+        bool nullNumber;
+        const char* number;
+        const char* date;
+    } rows[] = {{true, "", "29/02/2024"}, {false, "-0,125", "29/12/1899"}, {false, "12345678901,25", "31/12/1899"}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(ds->FieldByName("N").IsNull(), r.nullNumber) << r.date;
+        EXPECT_EQ(ds->FieldByName("N").AsString(), r.number) << r.date;
+        EXPECT_EQ(ds->FieldByName("D").AsString(), r.date);
+        ds->Next();
+    }
+    try {
+        Db().pg->Query("select 'Infinity'::float8 as x");
+        ADD_FAILURE() << "infinity accepted";
+    } catch (const rtl::EDatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("'Infinity'"), std::string::npos) << e.what();
+    }
+}
+
 // A server that accepts the connection and never answers: connecting gives up (after the
 // default connect timeout) with an error instead of waiting for ever.
 TEST(Connections, PostgreSQLPeerThatNeverAnswersTimesOut) {
