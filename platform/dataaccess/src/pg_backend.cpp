@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -140,8 +141,11 @@ public:
         PQsetSingleRowMode(conn_);
         using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
         std::unique_ptr<detail::TRowLoader> loader;
-        std::vector<Result> held;  // results kept until a computed int8 column can be typed
-        bool hold = false;
+        // A computed int8 (count, sum of integers) is typed by its values, as on SQLite: it loads
+        // as an integer and becomes a large integer once a value needs 64 bits (both are held
+        // alike, so nothing loaded so far changes).
+        std::vector<int> computed;
+        std::vector<bool> wide;
         for (;;) {
             Result res(PQgetResult(conn_), PQclear);
             if (!res) break;
@@ -150,40 +154,30 @@ public:
             if (st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK)
                 throw rtl::EDatabaseError("Erro do PostgreSQL: " + Scrub(PQresultErrorMessage(r), password_));
             const int width = PQnfields(r);
-            if (!loader && !hold) {
-                // A computed int8 (count, sum of integers) is typed by all its values: such a
-                // result (a summary, short) is kept whole first.
-                for (int c = 0; c < width; ++c)
-                    hold = hold || ((PQftype(r, c) == kInt8 || PQftype(r, c) == kOid) && PQftable(r, c) == InvalidOid);
-                if (!hold) {
-                    std::vector<TFieldDef> defs;
-                    for (int c = 0; c < width; ++c) defs.push_back(FieldDefOf(r, c, {}));
-                    loader = std::make_unique<detail::TRowLoader>(out, defs, mode);
+            if (!loader) {
+                std::vector<TFieldDef> defs;
+                for (int c = 0; c < width; ++c) {
+                    defs.push_back(FieldDefOf(r, c));
+                    if ((PQftype(r, c) == kInt8 || PQftype(r, c) == kOid) && PQftable(r, c) == InvalidOid)
+                        computed.push_back(c);
                 }
-            }
-            if (hold) {
-                held.push_back(std::move(res));
-                continue;
+                wide.assign(computed.size(), false);
+                loader = std::make_unique<detail::TRowLoader>(out, defs, mode);
             }
             for (int i = 0, rows = PQntuples(r); i < rows; ++i) {
                 loader->BeginRow();
                 for (int c = 0; c < width; ++c) LoadCell(*loader, r, i, c);
+                for (std::size_t k = 0; k < computed.size(); ++k)
+                    if (!wide[k] && !PQgetisnull(r, i, computed[k])) {
+                        std::int64_t v = 0;
+                        detail::ParseInt64(PQgetvalue(r, i, computed[k]), v);
+                        wide[k] = v < INT_MIN || v > INT_MAX;
+                    }
             }
         }
-        if (hold) {
-            std::vector<PGresult*> results;
-            for (const Result& h : held) results.push_back(h.get());
-            PGresult* first = results.front();
-            std::vector<TFieldDef> defs;
-            for (int c = 0, width = PQnfields(first); c < width; ++c) defs.push_back(FieldDefOf(first, c, results));
-            loader = std::make_unique<detail::TRowLoader>(out, defs, mode);
-            for (PGresult* r : results)
-                for (int i = 0, rows = PQntuples(r), width = PQnfields(r); i < rows; ++i) {
-                    loader->BeginRow();
-                    for (int c = 0; c < width; ++c) LoadCell(*loader, r, i, c);
-                }
-        }
         if (!loader) throw rtl::EDatabaseError("Erro do PostgreSQL: a consulta não devolveu resultado");
+        for (std::size_t k = 0; k < computed.size(); ++k)
+            if (wide[k]) loader->Widen(static_cast<std::size_t>(computed[k]), TFieldType::ftLargeint);
         loader->End();
     }
 
@@ -210,30 +204,15 @@ private:
         throw rtl::EDatabaseError("Um vetor não pode ser valor de parâmetro SQL");
     }
 
-    // The type of column c described by r; a computed int8 is typed by its values in `all`.
-    static TFieldDef FieldDefOf(PGresult* r, int c, const std::vector<PGresult*>& all) {
+    // The type of column c described by r; a computed int8 starts as an integer (see Query).
+    static TFieldDef FieldDefOf(PGresult* r, int c) {
         TFieldDef d{PQfname(r, c), TFieldType::ftString, 0};
         switch (PQftype(r, c)) {
         case kBool: d.DataType = TFieldType::ftBoolean; break;
         case kInt2: d.DataType = TFieldType::ftSmallint; break;
         case kInt4: d.DataType = TFieldType::ftInteger; break;
         case kInt8:
-        case kOid: {
-            // A computed int8 (count, sum of integers) is typed by its values, as SQLite does.
-            d.DataType = TFieldType::ftLargeint;
-            if (PQftable(r, c) == InvalidOid) {
-                bool fits = true;
-                for (PGresult* part : all)
-                    for (int i = 0, rows = PQntuples(part); fits && i < rows; ++i) {
-                        if (PQgetisnull(part, i, c)) continue;
-                        std::int64_t v = 0;
-                        detail::ParseInt64(PQgetvalue(part, i, c), v);
-                        fits = v >= INT_MIN && v <= INT_MAX;
-                    }
-                if (fits) d.DataType = TFieldType::ftInteger;
-            }
-            break;
-        }
+        case kOid: d.DataType = PQftable(r, c) == InvalidOid ? TFieldType::ftInteger : TFieldType::ftLargeint; break;
         case kFloat4:
         case kFloat8:
         case kNumeric: d.DataType = TFieldType::ftFloat; break;
@@ -263,13 +242,23 @@ private:
             if (res.ec == std::errc() && res.ptr == text + len) return loader.Int(col, v);
             break;
         }
-        case kBool:
         case kFloat4:
         case kFloat8:
-        case kNumeric:
-        case kTimestampTz:
+        case kNumeric: {
+            double v = 0;
+            const auto res = std::from_chars(text, text + len, v);
+            if (res.ec == std::errc() && res.ptr == text + len && std::isfinite(v)) return loader.Float(col, v);
+            break;  // NaN and anything odd: as Cell reads them
+        }
         case kDate:
-        case kTimestamp:
+        case kTimestamp: {
+            rtl::TDateTime d;
+            bool hasTime;
+            if (rtl::TryIsoToDateTime(std::string(text, len), d, &hasTime)) return loader.Date(col, d);
+            break;
+        }
+        case kBool:
+        case kTimestampTz:
         case kBpchar: break;
         default: return loader.Text(col, std::string_view(text, len));
         }

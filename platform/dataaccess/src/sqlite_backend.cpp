@@ -43,16 +43,16 @@ public:
         for (auto [name, fn] : {std::pair{"upper", &Upper}, std::pair{"lower", &Lower}})
             sqlite3_create_function(db_, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fn, nullptr, nullptr);
     }
-    ~TSQLiteConnection() override { sqlite3_close(db_); }
+    ~TSQLiteConnection() override {
+        for (auto& [text, st] : statements_) sqlite3_finalize(st);
+        sqlite3_close(db_);
+    }
 
     std::string BackendName() const override { return "SQLite"; }
 
     void Query(const std::string& sql, const rtl::VariantArray& params, TnClientDataSet& out, TLoadMode mode) override {
-        sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK)
-            Fail("preparar a consulta");
-        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
-        if (!raw) throw rtl::EDatabaseError("Texto SQL vazio");
+        TStatement stmt(*this, sql);
+        sqlite3_stmt* raw = stmt.get();
         const int nParams = sqlite3_bind_parameter_count(raw);
         if (nParams != static_cast<int>(params.size()))
             throw rtl::EDatabaseError("O SQL tem " + std::to_string(nParams) + " parâmetros e foram dados " +
@@ -111,6 +111,56 @@ public:
     }
 
 private:
+    // A prepared statement lent for one query. Statements are kept per text, so a refresh of the
+    // same query (a report's per-establishment reload) does not compile it again; each goes
+    // back reset, with no values bound, which also ends its read of the file.
+    class TStatement {
+    public:
+        TStatement(TSQLiteConnection& conn, const std::string& sql) {
+            auto it = conn.statements_.find(sql);
+            if (it != conn.statements_.end() && !sqlite3_stmt_busy(it->second)) {
+                st_ = it->second;
+                kept_ = true;
+                return;
+            }
+            if (sqlite3_prepare_v2(conn.db_, sql.c_str(), static_cast<int>(sql.size()), &st_, nullptr) != SQLITE_OK)
+                conn.Fail("preparar a consulta");
+            if (!st_) throw rtl::EDatabaseError("Texto SQL vazio");
+            if (it == conn.statements_.end()) {
+                if (conn.statements_.size() >= kKeptStatements) conn.ForgetStatements();
+                conn.statements_.emplace(sql, st_);
+                kept_ = true;
+            }
+        }
+        ~TStatement() {
+            if (kept_) {
+                sqlite3_reset(st_);
+                sqlite3_clear_bindings(st_);
+            } else {
+                sqlite3_finalize(st_);
+            }
+        }
+        TStatement(const TStatement&) = delete;
+        TStatement& operator=(const TStatement&) = delete;
+        sqlite3_stmt* get() const { return st_; }
+
+    private:
+        sqlite3_stmt* st_ = nullptr;
+        bool kept_ = false;
+    };
+
+    static constexpr std::size_t kKeptStatements = 64;
+
+    void ForgetStatements() {
+        for (auto it = statements_.begin(); it != statements_.end();)
+            if (sqlite3_stmt_busy(it->second)) {
+                ++it;
+            } else {
+                sqlite3_finalize(it->second);
+                it = statements_.erase(it);
+            }
+    }
+
     static void CaseMap(sqlite3_context* ctx, sqlite3_value* arg, std::string (*map)(const std::string&)) {
         if (sqlite3_value_type(arg) == SQLITE_NULL) return sqlite3_result_null(ctx);
         const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(arg));
@@ -187,6 +237,7 @@ private:
 
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, std::vector<TFieldDef>> expressionTypes_;
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
 
 }  // namespace

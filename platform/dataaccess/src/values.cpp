@@ -253,6 +253,8 @@ void TRowLoader::Row(const rtl::Variant* raw) {
 void TRowLoader::Int(std::size_t c, std::int64_t v) {
     if (IsIntegerType(targets_[c].DataType))
         ds_.LoadInt(static_cast<int>(c), v);
+    else if (IsFloatType(targets_[c].DataType))
+        ds_.LoadFloat(static_cast<int>(c), static_cast<double>(v));  // a whole NUMERIC, as SQLite keeps it
     else
         Value(c, rtl::Variant(static_cast<long long>(v)));
 }
@@ -276,8 +278,23 @@ void TRowLoader::Text(std::size_t c, std::string_view v) {
     Value(c, rtl::Variant(std::string(v)));
 }
 
+void TRowLoader::Date(std::size_t c, rtl::TDateTime v) {
+    const TFieldType t = targets_[c].DataType;
+    if (t == TFieldType::ftDate || t == TFieldType::ftDateTime)
+        ds_.LoadDate(static_cast<int>(c), v);
+    else
+        Value(c, rtl::Variant(v));
+}
+
 void TRowLoader::Value(std::size_t c, const rtl::Variant& v) {
     ds_.LoadValue(static_cast<int>(c), Coerce(v, targets_[c].DataType, targets_[c].Name));
+}
+
+void TRowLoader::Widen(std::size_t c, TFieldType incoming) {
+    const TFieldType t = Widened(targets_[c].DataType, incoming);
+    if (t == targets_[c].DataType) return;
+    targets_[c].DataType = t;
+    ds_.LoadRetype(static_cast<int>(c), t);
 }
 
 void TRowLoader::End() { ds_.LoadEnd(); }

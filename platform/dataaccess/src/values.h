@@ -52,7 +52,11 @@ public:
     void Int(std::size_t c, std::int64_t v);
     void Float(std::size_t c, double v);
     void Text(std::size_t c, std::string_view v);
+    void Date(std::size_t c, rtl::TDateTime v);
     void Value(std::size_t c, const rtl::Variant& v);
+    // Column c's values turned out to need `incoming` (a large integer where an integer was
+    // taken): the field takes the type a refresh would give it for that.
+    void Widen(std::size_t c, TFieldType incoming);
     void End();
 
 private:

@@ -351,6 +351,67 @@ TEST_P(BothBackends, RefreshWidensColumnsTypedFromTheirValues) {
     DestruirSQL(ds);
 }
 
+// Refreshes of one query to fewer and more rows: each result alone, ordered by the index (the
+// null flag of 12 first, equal flags in the query's order), texts of the new rows only.
+TEST_P(BothBackends, RefreshToFewerAndMoreRowsOrdersOnlyTheNewRows) {
+    TnClientDataSet* ds = ExecutarSQL("select codigo, nome, flag from item where codigo >= :c order by codigo", {1});
+    ds->SetIndexFieldNames("FLAG");
+    const struct {
+        int from;
+        std::vector<std::string> names;  // in index order
+    } runs[] = {
+        {1, {"Doze", "Beta", "Alfa", "Gama"}}, {3, {"Doze", "Gama"}}, {13, {}}, {2, {"Doze", "Beta", "Gama"}},
+        {1, {"Doze", "Beta", "Alfa", "Gama"}},
+    };
+    for (const auto& r : runs) {
+        RefreshSQL(ds, {r.from}, true);
+        std::vector<std::string> names;
+        for (ds->First(); !ds->Eof(); ds->Next()) names.push_back(ds->FieldByName("NOME").AsString());
+        EXPECT_EQ(names, r.names) << "from " << r.from;
+        EXPECT_EQ(ds->RecordCount(), static_cast<int>(r.names.size())) << "from " << r.from;
+        if (ds->FindKey({Variant()})) EXPECT_EQ(ds->FieldByName("CODIGO").AsInteger(), 12) << "from " << r.from;
+    }
+    DestruirSQL(ds);
+}
+
+// A computed bigint is an integer while its values fit 32 bits and a large integer once one
+// does not, also when that value comes after rows already loaded (6,000,000,000 is the last).
+TEST_P(BothBackends, ComputedBigintTakesSixtyFourBitsWhenALaterValueNeedsThem) {
+    const std::string sql =
+        "select codigo, sum(codigo) * 500000000 as total from item where codigo <= :c group by codigo order by 1";
+    TnClientDataSet* ds = ExecutarSQL(sql, {3});
+    EXPECT_EQ(ds->FieldByName("TOTAL").DataType(), TFieldType::ftInteger);
+    DestruirSQL(ds);
+    for (bool refresh : {false, true}) {
+        SCOPED_TRACE(refresh ? "refresh" : "new");
+        ds = ExecutarSQL(sql, {refresh ? 3 : 12});
+        TField& total = ds->FieldByName("TOTAL");
+        if (refresh) RefreshSQL(ds, {12}, true);
+        EXPECT_EQ(total.DataType(), TFieldType::ftLargeint);
+        std::vector<std::string> values;
+        for (ds->First(); !ds->Eof(); ds->Next()) values.push_back(total.AsString());
+        EXPECT_EQ(values, (std::vector<std::string>{"500000000", "1000000000", "1500000000", "6000000000"}));
+        DestruirSQL(ds);
+    }
+}
+
+// The same text fails on one value (abs of the least bigint, on the third row) and runs on
+// another, again and again: a failed run leaves nothing behind for the next.
+TEST_P(BothBackends, AQueryRunsAgainAfterItFailed) {
+    const std::string sql =
+        "select codigo, abs(case when codigo = :c then -9223372036854775807 - 1 else codigo end) as v from item "
+        "order by 1";
+    TnClientDataSet* ds = ExecutarSQL(sql, {99});
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_THROW(RefreshSQL(ds, {3}, true), rtl::EDatabaseError);
+        RefreshSQL(ds, {99}, true);
+        EXPECT_EQ(ds->RecordCount(), 4);
+        ds->Last();
+        EXPECT_EQ(ds->FieldByName("V").AsInteger(), 12);
+    }
+    DestruirSQL(ds);
+}
+
 TEST_P(BothBackends, CloneAndLookup) {
     TnClientDataSet* ds = ExecutarSQL("select codigo, nome from item order by codigo");
     ds->SetIndexFieldNames("CODIGO");
@@ -514,6 +575,32 @@ TEST(Connections, NaNTextInANumericColumnFails) {
     }
     conn.reset();
     std::filesystem::remove(path);
+}
+
+// PostgreSQL numbers and dates read straight from their text: NaN reads as null, an infinity is
+// refused naming it, dates on both sides of day 0 keep their day.
+TEST(Connections, PostgreSQLNumbersAndDatesFromTheirText) {
+    if (!Db().pg) GTEST_SKIP() << "VAEL_TEST_PG is not set";
+    auto ds = Db().pg->Query(
+        "select k, n, d from (values (1, 'NaN'::numeric, date '2024-02-29'), (2, -0.125, date '1899-12-29'), "
+        "(3, 12345678901.25, date '1899-12-31')) as x(k, n, d) order by k");
+    const struct {
+        bool nullNumber;
+        const char* number;
+        const char* date;
+    } rows[] = {{true, "", "29/02/2024"}, {false, "-0,125", "29/12/1899"}, {false, "12345678901,25", "31/12/1899"}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(ds->FieldByName("N").IsNull(), r.nullNumber) << r.date;
+        EXPECT_EQ(ds->FieldByName("N").AsString(), r.number) << r.date;
+        EXPECT_EQ(ds->FieldByName("D").AsString(), r.date);
+        ds->Next();
+    }
+    try {
+        Db().pg->Query("select 'Infinity'::float8 as x");
+        ADD_FAILURE() << "infinity accepted";
+    } catch (const rtl::EDatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("'Infinity'"), std::string::npos) << e.what();
+    }
 }
 
 // A server that accepts the connection and never answers: connecting gives up (after the

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "filter.h"
+#include "order.h"
 #include "runtime/convert.h"
 #include "runtime/datetime.h"
 #include "runtime/strings.h"
@@ -159,85 +160,13 @@ struct TnClientDataSet::Impl {
     }
 
     void RebuildOrder() {
-        order.resize(table->rows);
-        std::iota(order.begin(), order.end(), 0u);
-        if (Indexed()) SortOrder();
-        ordered = table->rows;
-    }
-
-    void SortOrder() {
-        // A single numeric key sorts on a flat copy of the keys, which is several times faster
-        // than reaching into the column chunks on every comparison.
-        if (indexCols.size() == 1 && table->cols[indexCols[0]].storage != detail::Storage::Text) {
-            const Column& c = table->cols[indexCols[0]];
-            struct Item {
-                double k;
-                std::uint32_t row;
-            };
-            std::vector<Item> items(order.size());
-            for (std::size_t i = 0; i < order.size(); ++i) {
-                std::uint32_t r = order[i];
-                double k = c.IsNull(r)                         ? -HUGE_VAL
-                           : c.storage == detail::Storage::Int ? static_cast<double>(c.ints[r])
-                                                               : c.reals[r];
-                items[i] = {k, r};
-            }
-            bool exact = true;  // integers beyond 2^53 would lose order as doubles
-            if (c.storage == detail::Storage::Int)
-                for (const auto& it : items)
-                    if (std::fabs(it.k) > 9007199254740992.0 && it.k != -HUGE_VAL) {
-                        exact = false;
-                        break;
-                    }
-            bool hasNullAndInf = false;
-            for (const auto& it : items)
-                if (it.k == -HUGE_VAL && !c.IsNull(it.row)) {
-                    hasNullAndInf = true;
-                    break;
-                }
-            if (exact && !hasNullAndInf) {
-                std::sort(items.begin(), items.end(),
-                          [](const Item& a, const Item& b) { return a.k < b.k || (a.k == b.k && a.row < b.row); });
-                for (std::size_t i = 0; i < items.size(); ++i) order[i] = items[i].row;
-                return;
-            }
+        if (Indexed()) {
+            detail::SortRows(*table, indexCols, order);
+        } else {
+            order.resize(table->rows);
+            std::iota(order.begin(), order.end(), 0u);
         }
-        // General case: compare in place, with the column kinds looked up once.
-        struct KeyCol {
-            const Column* c;
-            detail::Storage s;
-        };
-        std::vector<KeyCol> keys;
-        for (int ci : indexCols) keys.push_back({&table->cols[ci], table->cols[ci].storage});
-        std::sort(order.begin(), order.end(), [&keys](std::uint32_t a, std::uint32_t b) {
-            for (const KeyCol& k : keys) {
-                bool na = k.c->nulls.Get(a), nb = k.c->nulls.Get(b);
-                if (na || nb) {
-                    if (na != nb) return na;
-                    continue;
-                }
-                switch (k.s) {
-                case detail::Storage::Int: {
-                    std::int64_t x = k.c->ints[a], y = k.c->ints[b];
-                    if (x != y) return x < y;
-                    break;
-                }
-                case detail::Storage::Real:
-                case detail::Storage::Date: {
-                    double x = k.c->reals[a], y = k.c->reals[b];
-                    if (x < y) return true;
-                    if (y < x) return false;
-                    break;
-                }
-                case detail::Storage::Text: {
-                    int x = k.c->texts[a].compare(k.c->texts[b]);
-                    if (x) return x < 0;
-                    break;
-                }
-                }
-            }
-            return a < b;
-        });
+        ordered = table->rows;
     }
 
     std::size_t PosOf(std::uint32_t row) const {
@@ -1147,9 +1076,19 @@ void TnClientDataSet::SetMasterSource(TnClientDataSet* master, const std::string
 // ---------------------------------------------------------------------------------------------
 // Bulk loading
 
+// The store a load fills: the dataset's own one emptied when no clone shares it and every
+// value is held as before (a refresh of the same query), else a new one.
+static std::shared_ptr<Table> StoreFor(const std::shared_ptr<Table>& current, const std::vector<TFieldDef>& defs) {
+    if (current && current.use_count() == 1 && current->CanReuse(defs)) {
+        current->Reuse(defs);
+        return current;
+    }
+    return std::make_shared<Table>(defs);
+}
+
 void TnClientDataSet::LoadBegin(const std::vector<TFieldDef>& defs) {
     defaultKeyNames_.clear();
-    d_->Attach(std::make_shared<Table>(defs));
+    d_->Attach(StoreFor(d_->table, defs));
 }
 
 void TnClientDataSet::LoadReset() {
@@ -1166,7 +1105,7 @@ void TnClientDataSet::LoadReset(const std::vector<TFieldDef>& defs) {
     filterText_.clear();
     filtered_ = false;
     d_->filter.reset();
-    d_->Attach(std::make_shared<Table>(defs));
+    d_->Attach(StoreFor(d_->table, defs));
 }
 
 void TnClientDataSet::LoadRow(const Variant* values) {
@@ -1227,8 +1166,22 @@ void TnClientDataSet::LoadText(int field, std::string_view value) {
     c.nulls.Set(t.rows - 1, false);
 }
 
+void TnClientDataSet::LoadRetype(int field, TFieldType type) {
+    d_->CheckActive();
+    Column& c = d_->table->cols.at(static_cast<std::size_t>(field));
+    if (detail::StorageOf(type) != c.storage || detail::IsBooleanType(type) != detail::IsBooleanType(c.def.DataType))
+        throw rtl::EDatabaseError("O campo '" + c.def.Name + "' não pode passar de " + FieldTypeName(c.def.DataType) +
+                                  " a " + FieldTypeName(type));
+    c.def.DataType = type;
+    fields_[static_cast<std::size_t>(field)]->type_ = type;
+    std::vector<TFieldDef> defs;
+    for (const auto& col : d_->table->cols) defs.push_back(col.def);
+    fieldDefs_.Assign(defs);
+}
+
 void TnClientDataSet::LoadEnd() {
     d_->CheckActive();
+    d_->table->Trim();
     d_->Sync();
     d_->GoFirst();
 }

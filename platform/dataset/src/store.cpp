@@ -68,14 +68,29 @@ void Column::Put(std::uint32_t r, const Variant& v) {
     }
 }
 
-void Column::Grow(std::size_t n) {
-    nulls.Grow(n);
+void Column::Reserve(std::size_t n) {
+    nulls.Grow(n, true);
     switch (storage) {
-    case Storage::Int: ints.Grow(n); break;
+    case Storage::Int: ints.Reserve(n); break;
     case Storage::Real:
-    case Storage::Date: reals.Grow(n); break;
-    case Storage::Text: texts.Grow(n); break;
+    case Storage::Date: reals.Reserve(n); break;
+    case Storage::Text: texts.Reserve(n); break;
     }
+}
+
+std::size_t Column::Trim(std::size_t n) {
+    switch (storage) {
+    case Storage::Int: ints.Trim(n); return ints.Capacity();
+    case Storage::Real:
+    case Storage::Date: reals.Trim(n); return reals.Capacity();
+    case Storage::Text:
+        texts.Trim(n);
+        // The texts an earlier load left in the rows that remain room: their buffers go too.
+        for (std::size_t r = n; r < texts.Capacity(); ++r)
+            if (texts[r].capacity() > std::string().capacity()) std::string().swap(texts[r]);
+        return texts.Capacity();
+    }
+    return n;
 }
 
 Table::Table(const std::vector<TFieldDef>& defs) {
@@ -86,16 +101,39 @@ Table::Table(const std::vector<TFieldDef>& defs) {
     }
 }
 
-std::uint32_t Table::AddRow() {
-    std::uint32_t r = rows;
-    for (auto& c : cols) {
-        c.Grow(std::size_t{r} + 1);
-        c.nulls.Set(r, true);
+void Table::Reserve(std::size_t n) {
+    constexpr std::size_t kChunk = Chunked<int>::kChunk;
+    // Doubling up to one chunk keeps a small result small; beyond it, whole chunks.
+    const std::size_t cap = n <= kChunk ? std::min(kChunk, std::max({n, std::size_t{capacity} * 2, std::size_t{16}}))
+                                        : (n + kChunk - 1) / kChunk * kChunk;
+    if (cap > UINT32_MAX) throw rtl::EDatabaseError("Linhas demais para um conjunto de dados");
+    for (auto& c : cols) c.Reserve(cap);
+    deleted.Grow(cap, false);
+    capacity = static_cast<std::uint32_t>(cap);
+}
+
+bool Table::CanReuse(const std::vector<TFieldDef>& defs) const {
+    if (defs.size() != cols.size()) return false;
+    for (std::size_t i = 0; i < defs.size(); ++i)
+        if (StorageOf(defs[i].DataType) != cols[i].storage) return false;
+    return true;
+}
+
+void Table::Trim() {
+    if (cols.empty()) return;
+    std::size_t held = capacity;
+    for (auto& c : cols) held = c.Trim(rows);
+    capacity = static_cast<std::uint32_t>(held);
+}
+
+void Table::Reuse(const std::vector<TFieldDef>& defs) {
+    for (std::size_t i = 0; i < defs.size(); ++i) {
+        cols[i].def = defs[i];
+        cols[i].nulls.Fill(true);
     }
-    deleted.Grow(std::size_t{r} + 1);
-    ++rows;
-    ++live;
-    return r;
+    deleted.Fill(false);
+    rows = live = 0;
+    edits.clear();
 }
 
 // ---------------------------------------------------------------------------------------------

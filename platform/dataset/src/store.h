@@ -28,24 +28,41 @@ public:
 
     T& operator[](std::size_t i) { return chunks_[i >> kShift][i & kMask]; }
     const T& operator[](std::size_t i) const { return chunks_[i >> kShift][i & kMask]; }
-    // Makes room for n elements. Full chunks are never moved; only the last one grows, so a
-    // small table stays small and a large one has at most one chunk of slack.
-    void Grow(std::size_t n) {
-        std::size_t need = (n + kMask) >> kShift;
-        while (chunks_.size() < need) {
-            if (!chunks_.empty()) Fit(chunks_.back(), kChunk);
-            chunks_.emplace_back();
+    std::size_t Capacity() const { return capacity_; }
+    // Makes room for n elements: n itself while it fits one chunk (the table doubles it), else
+    // whole chunks. Past the first chunk nothing is ever moved again. The first chunk is
+    // value-initialised; the others are not: their numbers are never read before a value is
+    // stored, since the row store keeps the cells beyond its rows null.
+    void Reserve(std::size_t n) {
+        if (n <= capacity_) return;
+        if (capacity_ < kChunk) {
+            const std::size_t first = std::min(n, kChunk);
+            auto grown = std::make_unique<T[]>(first);
+            if (!chunks_.empty()) {
+                std::move(chunks_[0].get(), chunks_[0].get() + capacity_, grown.get());
+                chunks_[0] = std::move(grown);
+            } else {
+                chunks_.push_back(std::move(grown));
+            }
+            capacity_ = first;
         }
-        if (need > 0) Fit(chunks_.back(), n - ((need - 1) << kShift));
+        while (capacity_ < n) {
+            chunks_.push_back(std::make_unique_for_overwrite<T[]>(kChunk));
+            capacity_ += kChunk;
+        }
+    }
+
+    // Frees the chunks past the one that holds element n - 1 (the first chunk always stays).
+    void Trim(std::size_t n) {
+        const std::size_t keep = std::max<std::size_t>(1, (n + kMask) >> kShift);
+        if (chunks_.size() <= keep) return;
+        chunks_.resize(keep);
+        capacity_ = keep << kShift;
     }
 
 private:
-    static void Fit(std::vector<T>& v, std::size_t n) {
-        if (n <= v.size()) return;
-        if (n > v.capacity()) v.reserve(std::min(kChunk, std::max(n, v.capacity() * 2)));
-        v.resize(n);
-    }
-    std::vector<std::vector<T>> chunks_;
+    std::vector<std::unique_ptr<T[]>> chunks_;
+    std::size_t capacity_ = 0;
 };
 
 class Bits {
@@ -57,18 +74,25 @@ public:
         else
             w_[i >> 6] &= ~(std::uint64_t{1} << (i & 63));
     }
-    void Grow(std::size_t n) {
+    // Room for n bits; bits added take the value `fill`.
+    void Grow(std::size_t n, bool fill) {
         std::size_t words = (n + 63) / 64;
         if (words > w_.size()) {
             if (words > w_.capacity()) w_.reserve(std::max(words, w_.capacity() + w_.capacity() / 2 + 16));
-            w_.resize(words, 0);
+            w_.resize(words, fill ? ~std::uint64_t{0} : 0);
         }
     }
+    // Every bit held takes the value `fill`.
+    void Fill(bool fill) { std::fill(w_.begin(), w_.end(), fill ? ~std::uint64_t{0} : 0); }
 
 private:
     std::vector<std::uint64_t> w_;
 };
 
+// Rows at or beyond a table's row count are null in every column (bit set in `nulls`) and not
+// deleted, so adding a row only counts it; a loader then stores the values it has. The value
+// held in a null cell is unspecified (never written, or left by an earlier load of a reused
+// store): every reader asks IsNull first.
 struct Column {
     TFieldDef def;
     Storage storage = Storage::Text;
@@ -81,7 +105,11 @@ struct Column {
     rtl::Variant Get(std::uint32_t r) const;
     // Stores a value already made canonical for this column (see Canonical).
     void Put(std::uint32_t r, const rtl::Variant& v);
-    void Grow(std::size_t n);
+    // Room for n rows, the added ones null.
+    void Reserve(std::size_t n);
+    // Frees whole chunks past row n - 1 and the text buffers of the rows past n; returns the
+    // rows still held.
+    std::size_t Trim(std::size_t n);
 };
 
 struct EditEntry {
@@ -91,15 +119,34 @@ struct EditEntry {
 
 struct Table {
     std::vector<Column> cols;
-    std::uint32_t rows = 0;  // rows ever added (deleted ones included)
-    std::uint32_t live = 0;  // rows not deleted
+    std::uint32_t rows = 0;      // rows ever added (deleted ones included)
+    std::uint32_t live = 0;      // rows not deleted
+    std::uint32_t capacity = 0;  // rows every column has room for
     Bits deleted;
     std::uint64_t deletes = 0;     // deletions so far
     std::vector<EditEntry> edits;  // in-place changes so far
 
     explicit Table(const std::vector<TFieldDef>& defs);
-    std::uint32_t AddRow();  // new row, every value null
+    // New row, every value null.
+    std::uint32_t AddRow() {
+        if (rows == capacity) Reserve(std::size_t{rows} + 1);
+        ++live;
+        return rows++;
+    }
     bool IsDeleted(std::uint32_t r) const { return deleted.Get(r); }
+    // Whether Reuse can take these definitions: same count and each value held the same way.
+    bool CanReuse(const std::vector<TFieldDef>& defs) const;
+    // Empties the table for a reload with these definitions, keeping the memory its columns
+    // hold (chunks, and each text cell's buffer), so a refresh of the same query neither
+    // allocates nor faults in fresh pages up to the size of the largest result so far.
+    void Reuse(const std::vector<TFieldDef>& defs);
+    // After a load: frees what a larger earlier load left beyond the rows (whole chunks, text
+    // buffers), so a dataset holds the memory of its present rows, never of the largest result
+    // so far.
+    void Trim();
+
+private:
+    void Reserve(std::size_t n);
 };
 
 // A search value prepared for one column: a number, a text or null. Numbers compare by value

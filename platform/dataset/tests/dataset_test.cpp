@@ -1,6 +1,9 @@
 // Cursor, index, key, range, clone, master/detail and field behaviour of TnClientDataSet.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <numeric>
+
 #include "helpers.h"
 #include "runtime/convert.h"
 
@@ -182,6 +185,77 @@ TEST(Index, StableMixedTypesNullsFirst) {
     }
     EXPECT_THROW(ds->SetIndexFieldNames("CLASSIF;NADA"), rtl::EDatabaseError);
     EXPECT_EQ(ds->IndexFieldNames(), "");
+}
+
+// Numeric keys at the edges of their ranges; the expected orders follow from the collation
+// (nulls first, then by value, equal keys in load order).
+TEST(Index, NumericKeysAtTheEdgesOfTheirRanges) {
+    V null;
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::int64_t big = std::int64_t{1} << 53;  // 2^53 and 2^53 + 1 are one double apart no more
+    auto ds = Make(
+        {{"SEQ", FT::ftInteger}, {"I", FT::ftLargeint}, {"F", FT::ftFloat}, {"D", FT::ftDate}, {"B", FT::ftBoolean}},
+        {
+            {1, V(static_cast<long long>(big + 1)), 0.0, Date(2024, 1, 2), true},
+            {2, V(static_cast<long long>(INT64_MIN)), -0.0, null, false},
+            {3, null, inf, Date(1899, 12, 30), null},
+            {4, V(static_cast<long long>(INT64_MAX)), -inf, Date(2024, 1, 2), true},
+            {5, V(static_cast<long long>(big)), null, Date(1800, 1, 1), false},
+            {6, V(-1LL), -1e-300, Date(2024, 1, 1), true},
+        });
+    const struct {
+        const char* index;
+        std::vector<int> order;
+    } cases[] = {
+        {"I", {3, 2, 6, 5, 1, 4}},       // a null beside the whole 64-bit range
+        {"F", {5, 4, 6, 1, 2, 3}},       // -0.0 equals 0.0: load order
+        {"D", {2, 5, 3, 6, 1, 4}},       // dates before 1899-12-30 are negative serials
+        {"B;F", {3, 5, 2, 4, 6, 1}},     // false before true, then the float
+        {"B;D;SEQ", {3, 2, 5, 6, 1, 4}}  // several keys packed together
+    };
+    for (const auto& c : cases) {
+        ds->SetIndexFieldNames(c.index);
+        EXPECT_EQ(Walk(*ds, "SEQ"), c.order) << c.index;
+    }
+}
+
+// Enough rows for the bulk sort, with ties and nulls in every key: the order is the stable
+// sort of the load order under the collation, written here as a plain comparison.
+TEST(Index, ManyRowsSortStablyWithTiesAndNulls) {
+    constexpr int kRows = 5000;
+    std::vector<std::vector<V>> rows;
+    for (int r = 0; r < kRows; ++r) {
+        const unsigned h = static_cast<unsigned>(r) * 2654435761u;
+        V a = h % 13 == 0 ? V() : V(static_cast<long long>(h % 40) - 20);
+        V b = h % 7 == 0 ? V() : V(static_cast<double>((h >> 8) % 9) / 4.0 - 1.0);
+        V wide = V(static_cast<long long>((h >> 4) % 3) * 400000000000000000LL);
+        V c = h % 17 == 0 ? V() : V(static_cast<long long>((h >> 12) % 5));
+        rows.push_back({r, a, b, wide, c});
+    }
+    auto ds = Make(
+        {{"SEQ", FT::ftInteger}, {"A", FT::ftInteger}, {"B", FT::ftFloat}, {"W", FT::ftLargeint}, {"C", FT::ftInteger}},
+        rows);
+    auto less = [](const V& x, const V& y) {  // nulls first, then by value
+        if (x.IsNull() || y.IsNull()) return x.IsNull() && !y.IsNull();
+        if (x.kind() == V::Kind::Integer) return x.asInt() < y.asInt();
+        return x.asFloat() < y.asFloat();
+    };
+    // Narrow keys, keys too wide to share a word with the row number, keys too wide for one word.
+    for (const std::vector<int>& key : {std::vector<int>{1}, {1, 4}, {3}, {2}, {2, 1}, {3, 1, 2}, {4, 3}}) {
+        std::vector<int> expected(kRows);
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(), [&](int x, int y) {
+            for (int k : key) {
+                if (less(rows[x][k], rows[y][k])) return true;
+                if (less(rows[y][k], rows[x][k])) return false;
+            }
+            return false;
+        });
+        std::string names;
+        for (int k : key) names += std::string(names.empty() ? "" : ";") + "?ABWC"[k];
+        ds->SetIndexFieldNames(names);
+        EXPECT_EQ(Walk(*ds, "SEQ"), expected) << names;
+    }
 }
 
 TEST(Index, FindKeyOnLeadingFields) {
@@ -700,6 +774,137 @@ TEST(Loading, TypedCellsConvertLikeRows) {
         ds->Next();
     }
     EXPECT_TRUE(ds->Eof());
+}
+
+// A reload into the same dataset (a refresh) reuses its store: nothing of the earlier rows
+// may show through, whether the new result is shorter or longer, and the index orders the new
+// rows (ties in load order, nulls first).
+TEST(Loading, ResetToFewerAndMoreRowsShowsOnlyTheNewRows) {
+    V null;
+    auto ds = Make({{"SEQ", FT::ftInteger}, {"K", FT::ftInteger}, {"T", FT::ftString}, {"F", FT::ftFloat}}, {});
+    ds->SetIndexFieldNames("K");
+    TField& t = ds->FieldByName("T");
+    TField& f = ds->FieldByName("F");
+    const std::string longText(100, 'x');
+    const struct {
+        std::vector<std::vector<V>> rows;
+        std::vector<int> order;
+        std::vector<std::string> texts;  // in index order
+    } loads[] = {
+        {{{1, 5, longText, 1.5}, {2, null, "b", 2.5}, {3, 5, "c", null}, {4, 1, null, 4.5}},
+         {2, 4, 1, 3},
+         {"b", "", longText, "c"}},
+        {{{1, 7, null, null}, {2, 7, "curto", 0.5}}, {1, 2}, {"", "curto"}},
+        {{{1, 2, "a", null}, {2, 2, longText + "y", 1.0}, {3, null, null, null}, {4, 1, "d", 2.0}, {5, 2, "e", 3.0}},
+         {3, 4, 1, 2, 5},
+         {"", "d", "a", longText + "y", "e"}},
+        {{}, {}, {}},
+    };
+    for (std::size_t i = 0; i < std::size(loads); ++i) {
+        const auto& load = loads[i];
+        ds->LoadReset();
+        for (const auto& r : load.rows) ds->LoadRow(r.data());
+        ds->LoadEnd();
+        EXPECT_EQ(Walk(*ds, "SEQ"), load.order) << "load " << i;
+        std::vector<std::string> texts;
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            const auto& row = load.rows[static_cast<std::size_t>(ds->FieldByName("SEQ").AsInteger() - 1)];
+            EXPECT_EQ(t.IsNull(), row[2].IsNull()) << "load " << i;
+            EXPECT_EQ(f.IsNull(), row[3].IsNull()) << "load " << i;
+            texts.push_back(t.AsString());
+        }
+        EXPECT_EQ(texts, load.texts) << "load " << i;
+    }
+}
+
+// The same across many chunks of rows: a reload shorter than the one before frees the room past
+// its rows, a longer one takes it again. Row i holds i, its text "t<i>" on even rows (null on
+// odd ones), so each load's count, sum and texts are known.
+TEST(Loading, ResetAcrossManyChunksOfRows) {
+    auto ds = std::make_unique<TnClientDataSet>();
+    ds->LoadBegin({{"N", FT::ftInteger}, {"T", FT::ftString}});
+    for (int rows : {40000, 20000, 3, 50000}) {
+        ds->LoadReset();
+        for (int i = 0; i < rows; ++i) {
+            ds->LoadAddRow();
+            ds->LoadInt(0, i);
+            if (i % 2 == 0) ds->LoadText(1, "t" + std::to_string(i));
+        }
+        ds->LoadEnd();
+        ASSERT_EQ(ds->RecordCount(), rows);
+        long long sum = 0;
+        int texts = 0, bad = 0;
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            const int n = ds->Fields(0).AsInteger();
+            sum += n;
+            if (n % 2 == 0) {
+                ++texts;
+                bad += ds->Fields(1).AsString() != "t" + std::to_string(n);
+            } else {
+                bad += !ds->Fields(1).IsNull();
+            }
+        }
+        EXPECT_EQ(sum, static_cast<long long>(rows) * (rows - 1) / 2) << rows;
+        EXPECT_EQ(texts, (rows + 1) / 2) << rows;
+        EXPECT_EQ(bad, 0) << rows;
+    }
+}
+
+// What the earlier rows went through (a deletion, an edit, an append) is gone with them; a
+// clone taken before the reload keeps the earlier rows.
+TEST(Loading, ResetForgetsDeletionsAndEditsAndSparesClones) {
+    auto ds = Numbers({3, 1, 2});
+    ds->SetIndexFieldNames("V");
+    ds->First();
+    ds->Delete();  // 1
+    ds->Edit();
+    ds->FieldByName("V").SetAsInteger(9);  // 2 -> 9
+    ds->Post();
+    ds->Append();
+    ds->FieldByName("V").SetAsInteger(0);
+    ds->Post();
+    auto clone = ds->Clone();
+    EXPECT_EQ(Walk(*clone, "V"), (std::vector<int>{0, 3, 9}));
+    ds->LoadReset();
+    for (int v : {6, 5, 4, 8}) {
+        V row[] = {V(v)};
+        ds->LoadRow(row);
+    }
+    ds->LoadEnd();
+    EXPECT_EQ(Walk(*ds, "V"), (std::vector<int>{4, 5, 6, 8}));
+    EXPECT_EQ(ds->RecordCount(), 4);
+    EXPECT_EQ(Walk(*clone, "V"), (std::vector<int>{0, 3, 9}));
+    ds->LoadReset();
+    for (int v : {7, 6}) {
+        V row[] = {V(v)};
+        ds->LoadRow(row);
+    }
+    ds->LoadEnd();
+    EXPECT_EQ(Walk(*ds, "V"), (std::vector<int>{6, 7}));
+    ds->Last();
+    ds->Delete();
+    EXPECT_EQ(Walk(*ds, "V"), (std::vector<int>{6}));
+}
+
+// A field widened during a load keeps its values; a change to another kind of value is refused.
+TEST(Loading, RetypeWidensWithinTheSameKindOnly) {
+    auto ds = std::make_unique<TnClientDataSet>();
+    ds->LoadBegin({{"N", FT::ftInteger}, {"T", FT::ftString}});
+    TField& n = ds->FieldByName("N");
+    ds->LoadAddRow();
+    ds->LoadInt(0, 5);
+    ds->LoadAddRow();
+    ds->LoadInt(0, 6000000000);
+    ds->LoadRetype(0, FT::ftLargeint);
+    EXPECT_THROW(ds->LoadRetype(0, FT::ftFloat), rtl::EDatabaseError);
+    EXPECT_THROW(ds->LoadRetype(0, FT::ftBoolean), rtl::EDatabaseError);
+    EXPECT_THROW(ds->LoadRetype(1, FT::ftInteger), rtl::EDatabaseError);
+    ds->LoadEnd();
+    EXPECT_EQ(n.DataType(), FT::ftLargeint);
+    EXPECT_EQ(ds->FieldDefs().Items()[0].DataType, FT::ftLargeint);
+    EXPECT_EQ(n.AsString(), "5");
+    ds->Next();
+    EXPECT_EQ(n.AsLargeInt(), 6000000000);
 }
 
 TEST(Locate, ByFieldsAndOptions) {

@@ -210,6 +210,10 @@ public:
     void LoadFloat(int field, double value);
     void LoadDate(int field, rtl::TDateTime value);
     void LoadText(int field, std::string_view value);
+    // Gives a field of the rows being loaded another type whose values are held alike (an
+    // integer found to need 64 bits becomes a large integer); the values stay as they are.
+    // Any other change raises EDatabaseError.
+    void LoadRetype(int field, TFieldType type);
     void LoadEnd();  // builds the index, goes to row 1
     TSqlSource& SqlSource() { return sqlSource_; }
 
