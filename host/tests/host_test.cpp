@@ -356,19 +356,21 @@ TEST_F(HostTest, PdfOutput) {
     EXPECT_NE(text.find("2  Filial Curitiba"), std::string::npos) << text;
 }
 
-// libpq is loaded only for a PostgreSQL connection, as the dynamic loader itself reports it
-// (LD_DEBUG=files): a run on a SQLite file, text or PDF, does not load it.
-TEST_F(HostTest, LoadsLibpqOnlyForPostgreSql) {
+// libpq is loaded only for a PostgreSQL connection and cairo only for a PDF, as the dynamic
+// loader itself reports it (LD_DEBUG=files): a text run on a SQLite file loads neither.
+TEST_F(HostTest, LoadsLibpqAndCairoOnlyWhenNeeded) {
     struct Case {
         const char* what;
         std::vector<std::string> args;
-        bool libpq;
+        bool libpq, cairo;
     } cases[] = {
-        {"text on SQLite", RunArgs({}), false},
-        {"PDF on SQLite", RunArgs({"--format", "pdf", "-o", (dir_ / "carga.pdf").string()}), false},
+        {"text on SQLite", RunArgs({}), false, false},
+        {"text on SQLite to a file", RunArgs({"-o", (dir_ / "carga.txt").string()}), false, false},
+        {"PDF on SQLite", RunArgs({"--format", "pdf", "-o", (dir_ / "carga.pdf").string()}), false, true},
         {"text on PostgreSQL (no server there)",
          {"run", "TTestePlugin", "--db", "host=127.0.0.1 port=1 dbname=nada connect_timeout=5"},
-         true},
+         true,
+         false},
     };
     for (const auto& c : cases) {
         std::vector<std::string> full{"/usr/bin/env", "LD_DEBUG=files", VAEL_REPORT_BIN};
@@ -378,6 +380,7 @@ TEST_F(HostTest, LoadsLibpqOnlyForPostgreSql) {
         full.push_back(std::string(VAEL_TEST_PLUGIN_DIR) + "/layouts");
         Result r{vael::testing::RunProgram(std::move(full), dir_)};
         EXPECT_EQ(r.err.find("file=libpq.so") != std::string::npos, c.libpq) << c.what;
+        EXPECT_EQ(r.err.find("file=libcairo.so") != std::string::npos, c.cairo) << c.what;
         EXPECT_EQ(r.status, c.libpq ? 1 : 0) << c.what;
     }
 }
