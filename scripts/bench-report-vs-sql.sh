@@ -69,9 +69,9 @@ import json, sys
 results = json.load(open(sys.argv[1]))["results"]
 sql = results[0]["mean"]
 print(f"  {'command':<48} {'mean s':>8} {'± s':>6} {'x SQL':>6}")
-print(f"  {'shell, the same SELECTs':<48} {sql:8.3f} {results[0]['stddev']:6.3f} {1:6.2f}")
+print(f"  {'shell, the same SELECTs':<48} {sql:8.3f} {results[0]['stddev'] or 0:6.3f} {1:6.2f}")
 for b, r in zip(sys.argv[2:], results[1:]):
-    print(f"  {'report, ' + b:<48} {r['mean']:8.3f} {r['stddev']:6.3f} {r['mean'] / sql:6.2f}")
+    print(f"  {b:<48} {r['mean']:8.3f} {r['stddev'] or 0:6.3f} {r['mean'] / sql:6.2f}")
 PY
 
 # One batch: the shell with the SELECTs, then the report of each build; then peak memory.
@@ -83,7 +83,7 @@ batch() {
     cmds+=("'$b/bin/vael-report' run ${args[$report]} --db '$target' -o '$work/out.txt'")
   done
   hyperfine -w 1 -r "$runs" --export-json "$work/$report.json" "${cmds[@]}" >/dev/null 2>&1
-  python3 "$work/ratio.py" "$work/$report.json" "${builds[@]}"
+  python3 "$work/ratio.py" "$work/$report.json" "${builds[@]/#/report, }"
   local first=""
   for b in "${builds[@]}"; do
     local toFile toStdout toPipe
@@ -105,16 +105,23 @@ batch() {
   done
 }
 
-# The one-page listing: program against shell, start-up included on both sides.
+# The one-page listing: program against shell, start-up included on both sides, both printing
+# to standard output (hyperfine discards it). With -o the report also waits for fsync, which
+# on a small file can take longer than the whole run: shown apart.
 short_batch() {
   local shell=$1 target=$2
   echo "== VaelORLocalFisico (one page) on ${target%%\?*}, start-up included"
-  local cmds=("$shell \"$(localfisico_sql)\"")
+  local cmds=("$shell \"$(localfisico_sql)\"") labels=()
+  for b in "${builds[@]}"; do
+    cmds+=("$b/bin/vael-report run VaelORLocalFisico --db $target --param pCodigoEmpresa=$company")
+    labels+=("report, $b")
+  done
   for b in "${builds[@]}"; do
     cmds+=("$b/bin/vael-report run VaelORLocalFisico --db $target --param pCodigoEmpresa=$company -o $work/one.txt")
+    labels+=("report -o (fsync), $b")
   done
   hyperfine -N -w 10 -r "$short_runs" --export-json "$work/one.json" "${cmds[@]}" >/dev/null 2>&1
-  python3 "$work/ratio.py" "$work/one.json" "${builds[@]}"
+  python3 "$work/ratio.py" "$work/one.json" "${labels[@]}"
 }
 
 for report in conferencia incluido; do
