@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A report against its own SQL on one company, in one batch: the database's shell runs the
 # SELECT the report sends (once per establishment, as the report does) and each given build
-# runs the report; hyperfine repeats every command and the script prints each report's time
-# over the shell's, and the peak memory of a run to a file (-o), to standard output as a
+# runs the report; hyperfine repeats every command and the script prints each report's median
+# time over the shell's, and the peak memory of a run to a file (-o), to standard output as a
 # regular file and to a pipe. Then a one-page listing (the physical locations) against its
 # SELECTs, both timed as whole programs (hyperfine -N, SHORT_RUNS repetitions): the ratio
 # there is mostly start-up, the program's against the shell's.
@@ -67,11 +67,11 @@ args[incluido]="VaelORPatrimonioIncluido --param pCodigoEmpresa=$company --param
 cat >"$work/ratio.py" <<'PY'
 import json, sys
 results = json.load(open(sys.argv[1]))["results"]
-sql = results[0]["mean"]
-print(f"  {'command':<48} {'mean s':>8} {'± s':>6} {'x SQL':>6}")
+sql = results[0]["median"]
+print(f"  {'command':<48} {'median s':>8} {'± s':>6} {'x SQL':>6}")
 print(f"  {'shell, the same SELECTs':<48} {sql:8.3f} {results[0]['stddev'] or 0:6.3f} {1:6.2f}")
 for b, r in zip(sys.argv[2:], results[1:]):
-    print(f"  {b:<48} {r['mean']:8.3f} {r['stddev'] or 0:6.3f} {r['mean'] / sql:6.2f}")
+    print(f"  {b:<48} {r['median']:8.3f} {r['stddev'] or 0:6.3f} {r['median'] / sql:6.2f}")
 PY
 
 # One batch: the shell with the SELECTs, then the report of each build; then peak memory.
