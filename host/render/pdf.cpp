@@ -1,4 +1,5 @@
 #include "render/pdf.h"
+#include "pdf_entry.h"
 
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
@@ -75,7 +76,7 @@ cairo_font_face_t* Face(int style) {
 
 }  // namespace
 
-struct TPdfRenderer::Impl {
+struct CairoPdf {
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
     double pageWidth = 0, pageHeight = 0;
@@ -85,7 +86,7 @@ struct TPdfRenderer::Impl {
     TPdfWriter writer;
     std::map<std::tuple<int, double>, cairo_scaled_font_t*> scaled;
 
-    ~Impl() {
+    ~CairoPdf() {
         for (auto& [key, sf] : scaled) cairo_scaled_font_destroy(sf);
         if (fontOptions) cairo_font_options_destroy(fontOptions);
         if (cr) cairo_destroy(cr);
@@ -286,53 +287,57 @@ cairo_status_t WriteToWriter(void* closure, const unsigned char* data, unsigned 
 
 }  // namespace
 
-TPdfRenderer::TPdfRenderer(const std::string& path, const std::string& title, double pageWidth, double pageHeight)
-    : d_(std::make_unique<Impl>()) {
-    d_->pageWidth = pageWidth;
-    d_->pageHeight = pageHeight;
-    d_->surface = cairo_pdf_surface_create(path.c_str(), pageWidth, pageHeight);
-    d_->SetUp(title);
-}
-
-TPdfRenderer::TPdfRenderer(TPdfWriter writer, const std::string& title, double pageWidth, double pageHeight)
-    : d_(std::make_unique<Impl>()) {
-    d_->pageWidth = pageWidth;
-    d_->pageHeight = pageHeight;
-    d_->writer = std::move(writer);
-    d_->surface = cairo_pdf_surface_create_for_stream(WriteToWriter, &d_->writer, pageWidth, pageHeight);
-    d_->SetUp(title);
-}
-
-TPdfRenderer::~TPdfRenderer() = default;
-
-void TPdfRenderer::AddPages(const korm::TPageLog& log) {
-    const auto& sections = log.sections;
-    std::size_t s = 0;
-    while (s < sections.size()) {
-        const int page = sections[s].page;
-        std::size_t e = s;
-        while (e < sections.size() && sections[e].page == page) ++e;
-        d_->DrawPage(log, sections.data() + s, sections.data() + e);
-        s = e;
+// The document drawn by cairo; TPdfRenderer (pdf_library.cpp) reaches it through vael_pdf_open.
+class CairoPdfDocument final : public detail::TPdfDocument {
+public:
+    CairoPdfDocument(const std::string* path, const TPdfWriter& writer, const std::string& title, double pageWidth,
+                     double pageHeight)
+        : d_(std::make_unique<CairoPdf>()) {
+        d_->pageWidth = pageWidth;
+        d_->pageHeight = pageHeight;
+        if (path) {
+            d_->surface = cairo_pdf_surface_create(path->c_str(), pageWidth, pageHeight);
+        } else {
+            d_->writer = writer;
+            d_->surface = cairo_pdf_surface_create_for_stream(WriteToWriter, &d_->writer, pageWidth, pageHeight);
+        }
+        d_->SetUp(title);
     }
-}
 
-void TPdfRenderer::Finish() {
-    if (d_->finished) return;
-    if (d_->pages == 0) cairo_show_page(d_->cr);
-    cairo_destroy(d_->cr);
-    d_->cr = nullptr;
-    cairo_surface_finish(d_->surface);
-    d_->finished = true;
-    d_->Check(cairo_surface_status(d_->surface));
-}
+    void AddPages(const korm::TPageLog& log) override {
+        const auto& sections = log.sections;
+        std::size_t s = 0;
+        while (s < sections.size()) {
+            const int page = sections[s].page;
+            std::size_t e = s;
+            while (e < sections.size() && sections[e].page == page) ++e;
+            d_->DrawPage(log, sections.data() + s, sections.data() + e);
+            s = e;
+        }
+    }
 
-int TPdfRenderer::Pages() const { return d_->pages; }
+    void Finish() override {
+        if (d_->finished) return;
+        if (d_->pages == 0) cairo_show_page(d_->cr);
+        cairo_destroy(d_->cr);
+        d_->cr = nullptr;
+        cairo_surface_finish(d_->surface);
+        d_->finished = true;
+        d_->Check(cairo_surface_status(d_->surface));
+    }
 
-void RenderPdf(const korm::TPageLog& log, const std::string& path) {
-    TPdfRenderer r(path, log.title, log.pageWidth, log.pageHeight);
-    r.AddPages(log);
-    r.Finish();
-}
+    int Pages() const override { return d_->pages; }
+
+private:
+    std::unique_ptr<CairoPdf> d_;
+};
 
 }  // namespace vael::render
+
+// The entry of pdf_entry.h, checked against its type.
+extern "C" void vael_pdf_open(const std::string* path, const vael::render::TPdfWriter& writer, const std::string& title,
+                              double pageWidth, double pageHeight,
+                              std::unique_ptr<vael::render::detail::TPdfDocument>& out) {
+    out = std::make_unique<vael::render::CairoPdfDocument>(path, writer, title, pageWidth, pageHeight);
+}
+[[maybe_unused]] static constexpr vael::render::detail::TPdfOpen kOpenChecked = &vael_pdf_open;

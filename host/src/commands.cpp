@@ -241,29 +241,30 @@ TRunOutcome RunReport(const TFolders& folders, const TRunRequest& request) {
                                                                   : korm::RunMainQuery(*def, params));
     report->AdoptQuery(std::move(query));
 
-    // Output: pages are rendered as the engine finishes them, into a temporary file that
-    // becomes the output only when everything went well. Text for standard output goes there
-    // page by page when it is a regular file, which a failed run cuts back; for anything else
-    // (a pipe, a terminal) it is kept until the end, so that a failed run prints nothing.
+    // Output: pages are rendered as the engine finishes them, into a file that becomes the
+    // output only when everything went well. Text for standard output goes there page by page
+    // when it is a regular file, which a failed run cuts back. A pipe or a terminal cannot take
+    // back what it was given, so for them (and for any PDF) the pages wait in an unnamed
+    // temporary file that is copied out once the run has succeeded: memory stays as flat as
+    // with -o, and a failed run prints nothing.
     const bool toStdout = request.output.empty();
+    const bool isPdf = request.format == "pdf";
     std::unique_ptr<TStandardOutput> standardOut;
-    if (toStdout) standardOut = std::make_unique<TStandardOutput>();
     std::unique_ptr<TOutputFile> file;
     if (!toStdout) {
         file = std::make_unique<TOutputFile>(request.output);
-    } else if (request.format == "pdf") {
-        const fs::path temp = fs::temp_directory_path();
-        file = std::make_unique<TOutputFile>((temp / "vael-report.pdf").string(),
-                                             "o arquivo temporário do PDF em " + temp.string());
+    } else {
+        standardOut = std::make_unique<TStandardOutput>();
+        if (isPdf || !standardOut->Regular())
+            file = TOutputFile::Unnamed(isPdf ? "o arquivo temporário do PDF" : "o arquivo temporário do texto");
     }
 
-    std::ostringstream textBuffer;
     std::unique_ptr<TOutputBuf> fileBuf;
     std::unique_ptr<TStandardOutputBuf> standardBuf;
     std::unique_ptr<std::ostream> fileStream;
     std::unique_ptr<render::TTextRenderer> text;
     std::unique_ptr<render::TPdfRenderer> pdf;
-    if (request.format == "pdf") {
+    if (isPdf) {
         const korm::TPageLog& log = report->PageLog();
         pdf = std::make_unique<render::TPdfRenderer>(
             [&](const char* data, std::size_t size) { return file->Write(data, size); }, log.title, log.pageWidth,
@@ -273,18 +274,15 @@ TRunOutcome RunReport(const TFolders& folders, const TRunRequest& request) {
             if (file->Failed()) file->ThrowWriteError();
         });
     } else {
-        std::ostream* out = &textBuffer;
         if (file) {
             fileBuf = std::make_unique<TOutputBuf>(*file);
             fileStream = std::make_unique<std::ostream>(fileBuf.get());
-            out = fileStream.get();
-        } else if (standardOut->Regular()) {
+        } else {
             standardBuf = std::make_unique<TStandardOutputBuf>(*standardOut);
             fileStream = std::make_unique<std::ostream>(standardBuf.get());
-            out = fileStream.get();
             standardOut->BeginStreaming();
         }
-        text = std::make_unique<render::TTextRenderer>(*out);
+        text = std::make_unique<render::TTextRenderer>(*fileStream);
         report->SetPageSink([&](const korm::TPageLog& page) {
             text->AddPages(page);
             if (file && file->Failed()) file->ThrowWriteError();
@@ -319,13 +317,7 @@ TRunOutcome RunReport(const TFolders& folders, const TRunRequest& request) {
 
     if (toStdout) {
         TStandardOutput& out = *standardOut;
-        if (pdf) {
-            file->Close();
-            out.CopyFile(file->WritePath());
-        } else if (!standardBuf) {
-            const std::string bytes = textBuffer.str();
-            out.Write(bytes.data(), bytes.size());
-        }
+        if (file) out.Copy(*file);
         out.Finish();
     } else {
         file->Commit();

@@ -126,6 +126,32 @@ TOutputFile::TOutputFile(const std::string& target, const std::string& shownAs)
     fchmod(fd_, 0666 & ~mask);
 }
 
+std::unique_ptr<TOutputFile> TOutputFile::Unnamed(const std::string& shownAs) {
+    const char* env = std::getenv("TMPDIR");
+    const std::string dir = env && *env ? env : "/tmp";
+    std::unique_ptr<TOutputFile> f(new TOutputFile());
+    f->shown_ = shownAs + " em " + dir;
+    f->direct_ = true;  // nothing to rename or remove by name
+    f->fd_ = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    int made = errno;
+    // A file system without unnamed files: a private named one, removed at once. No signal
+    // between making and removing it, or a kill would leave it behind.
+    if (f->fd_ < 0 && (made == EOPNOTSUPP || made == EISDIR || made == EINVAL)) {
+        std::string pattern = dir + "/.vael-report.XXXXXX";
+        sigset_t fatal, old;
+        sigemptyset(&fatal);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&fatal, sig);
+        sigprocmask(SIG_BLOCK, &fatal, &old);
+        f->fd_ = mkostemp(pattern.data(), O_CLOEXEC);
+        made = errno;
+        if (f->fd_ >= 0) ::unlink(pattern.c_str());
+        sigprocmask(SIG_SETMASK, &old, nullptr);
+    }
+    if (f->fd_ < 0)
+        throw rtl::Exception("Não foi possível criar o arquivo temporário em " + dir + ": " + std::strerror(made));
+    return f;
+}
+
 TOutputFile::~TOutputFile() {
     if (fd_ >= 0) ::close(fd_);
     if (!direct_ && !committed_) {
@@ -224,25 +250,18 @@ void TStandardOutput::Write(const char* data, std::size_t size) {
     if (int e = WriteAll(STDOUT_FILENO, data, size)) Fail(e);
 }
 
-void TStandardOutput::CopyFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw rtl::Exception("Não foi possível ler " + path + ": " + std::strerror(errno));
+void TStandardOutput::Copy(const TOutputFile& file) {
+    if (file.Failed()) file.ThrowWriteError();
     std::vector<char> buf(1 << 16);
-    for (;;) {
-        const ssize_t n = ::read(fd, buf.data(), buf.size());
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(file.Descriptor(), buf.data(), buf.size(), at);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int e = errno;
-            ::close(fd);
-            throw rtl::Exception("Não foi possível ler " + path + ": " + std::strerror(e));
-        }
+        if (n < 0)
+            throw rtl::Exception(std::string("Não foi possível ler o arquivo temporário: ") + std::strerror(errno));
         if (n == 0) break;
-        if (int e = WriteAll(STDOUT_FILENO, buf.data(), static_cast<std::size_t>(n))) {
-            ::close(fd);
-            Fail(e);
-        }
+        if (int e = WriteAll(STDOUT_FILENO, buf.data(), static_cast<std::size_t>(n))) Fail(e);
+        at += n;
     }
-    ::close(fd);
 }
 
 void TStandardOutput::Finish() {

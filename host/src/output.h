@@ -3,6 +3,7 @@
 #pragma once
 
 #include <exception>
+#include <memory>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -19,6 +20,12 @@ public:
     // Opens for writing; raises rtl::Exception on failure. Messages name the file `shownAs`
     // (default: the target).
     explicit TOutputFile(const std::string& target, const std::string& shownAs = "");
+    // A file without a name in $TMPDIR (or /tmp), readable by this user only, that the system
+    // removes when it is closed, also when the program is killed: a report bound for a pipe or
+    // a terminal waits there until the run has succeeded (TStandardOutput::Copy). Raises
+    // rtl::Exception naming the folder when it cannot be made. Messages name the file
+    // `shownAs` + " em " + the folder.
+    static std::unique_ptr<TOutputFile> Unnamed(const std::string& shownAs);
     ~TOutputFile();  // closes; removes the temporary file unless committed
     TOutputFile(const TOutputFile&) = delete;
     TOutputFile& operator=(const TOutputFile&) = delete;
@@ -28,7 +35,7 @@ public:
     bool Write(const char* data, std::size_t size);
     bool Failed() const { return error_ != 0; }
     const std::string& Target() const { return target_; }
-    const std::string& WritePath() const { return path_; }  // the temporary file, or the target
+    int Descriptor() const { return fd_; }  // open until Close
 
     // Closes the file; raises rtl::Exception naming the target and the reason when any write or
     // the close failed. A temporary file stays until this object goes.
@@ -38,6 +45,7 @@ public:
     [[noreturn]] void ThrowWriteError() const;
 
 private:
+    TOutputFile() = default;
     std::string target_, shown_, path_;
     int fd_ = -1;
     bool direct_ = false;
@@ -73,9 +81,10 @@ public:
     // From here until Finish or Discard, SIGTERM, SIGHUP and SIGPIPE also cut the file back.
     void BeginStreaming();
     void Write(const char* data, std::size_t size);
-    void CopyFile(const std::string& path);  // the bytes of a finished file
-    void Finish();                           // flushed to the disk when it is a regular file
-    void Discard();                          // a failed run: a regular file is cut back
+    // The whole of a finished file, from its start; its own failed write is raised first.
+    void Copy(const TOutputFile& file);
+    void Finish();   // flushed to the disk when it is a regular file
+    void Discard();  // a failed run: a regular file is cut back
 
 private:
     [[noreturn]] void Fail(int error);

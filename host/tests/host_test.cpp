@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -93,6 +95,64 @@ protected:
         Result r;
         r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -WTERMSIG(ws);
         if (fs::is_regular_file(stdoutPath)) r.out = vael::testing::ReadFile(stdoutPath);  // not /dev/full
+        r.err = vael::testing::ReadFile(err);
+        return r;
+    }
+
+    // How RunPiped treats the child: its environment additions, a file size limit (0: none),
+    // whether it ignores SIGPIPE, and whether the reading end is closed before it writes.
+    struct PipeOptions {
+        std::vector<std::string> env;
+        rlim_t maxFileBytes = 0;
+        bool ignoreSigpipe = false;
+        bool closeReader = false;
+    };
+
+    // Like Run, with standard output a pipe that this process reads to its end.
+    static Result RunPiped(std::vector<std::string> args, const PipeOptions& o) {
+        std::vector<std::string> full{VAEL_REPORT_BIN};
+        full.insert(full.end(), args.begin(), args.end());
+        for (const char* a : {"--plugins", VAEL_TEST_PLUGIN_DIR}) full.push_back(a);
+        full.push_back("--layouts");
+        full.push_back(std::string(VAEL_TEST_PLUGIN_DIR) + "/layouts");
+        const fs::path err = dir_ / "stderr-piped";
+        int fds[2];
+        if (pipe(fds) != 0) return {};
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fds[1], 1);
+            dup2(e, 2);
+            for (const std::string& kv : o.env) putenv(strdup(kv.c_str()));
+            if (o.ignoreSigpipe) signal(SIGPIPE, SIG_IGN);
+            if (o.maxFileBytes) {
+                signal(SIGXFSZ, SIG_IGN);
+                rlimit lim{o.maxFileBytes, o.maxFileBytes};
+                setrlimit(RLIMIT_FSIZE, &lim);
+            }
+            std::vector<char*> argv;
+            for (auto& a : full) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        Result r;
+        if (o.closeReader) {
+            close(fds[0]);
+        } else {
+            char buf[4096];
+            for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) != 0;) {
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) break;
+                r.out.append(buf, static_cast<std::size_t>(n));
+            }
+            close(fds[0]);
+        }
+        int ws = 0;
+        waitpid(pid, &ws, 0);
+        r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -WTERMSIG(ws);
         r.err = vael::testing::ReadFile(err);
         return r;
     }
@@ -296,19 +356,21 @@ TEST_F(HostTest, PdfOutput) {
     EXPECT_NE(text.find("2  Filial Curitiba"), std::string::npos) << text;
 }
 
-// libpq is loaded only for a PostgreSQL connection, as the dynamic loader itself reports it
-// (LD_DEBUG=files): a run on a SQLite file, text or PDF, does not load it.
-TEST_F(HostTest, LoadsLibpqOnlyForPostgreSql) {
+// libpq is loaded only for a PostgreSQL connection and cairo only for a PDF, as the dynamic
+// loader itself reports it (LD_DEBUG=files): a text run on a SQLite file loads neither.
+TEST_F(HostTest, LoadsLibpqAndCairoOnlyWhenNeeded) {
     struct Case {
         const char* what;
         std::vector<std::string> args;
-        bool libpq;
+        bool libpq, cairo;
     } cases[] = {
-        {"text on SQLite", RunArgs({}), false},
-        {"PDF on SQLite", RunArgs({"--format", "pdf", "-o", (dir_ / "carga.pdf").string()}), false},
+        {"text on SQLite", RunArgs({}), false, false},
+        {"text on SQLite to a file", RunArgs({"-o", (dir_ / "carga.txt").string()}), false, false},
+        {"PDF on SQLite", RunArgs({"--format", "pdf", "-o", (dir_ / "carga.pdf").string()}), false, true},
         {"text on PostgreSQL (no server there)",
          {"run", "TTestePlugin", "--db", "host=127.0.0.1 port=1 dbname=nada connect_timeout=5"},
-         true},
+         true,
+         false},
     };
     for (const auto& c : cases) {
         std::vector<std::string> full{"/usr/bin/env", "LD_DEBUG=files", VAEL_REPORT_BIN};
@@ -318,6 +380,7 @@ TEST_F(HostTest, LoadsLibpqOnlyForPostgreSql) {
         full.push_back(std::string(VAEL_TEST_PLUGIN_DIR) + "/layouts");
         Result r{vael::testing::RunProgram(std::move(full), dir_)};
         EXPECT_EQ(r.err.find("file=libpq.so") != std::string::npos, c.libpq) << c.what;
+        EXPECT_EQ(r.err.find("file=libcairo.so") != std::string::npos, c.cairo) << c.what;
         EXPECT_EQ(r.status, c.libpq ? 1 : 0) << c.what;
     }
 }
@@ -530,4 +593,78 @@ TEST_F(HostTest, ListWithoutThePluginFolderFails) {
     Result r{vael::testing::RunProgram({VAEL_REPORT_BIN, "list", "--plugins", (dir_ / "nao-existe").string()}, dir_)};
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.LastErrLine(), "Pasta de plug-ins não encontrada: " + (dir_ / "nao-existe").string());
+}
+
+// Standard output a pipe: the report waits in an unnamed temporary file and reaches the pipe
+// only when the run succeeded, byte for byte what -o writes. A run that fails or is killed
+// puts nothing into the pipe, and no run leaves a file in the temporary folder.
+TEST_F(HostTest, PipeGetsTheWholeReportOrNothing) {
+    const fs::path tmp = dir_ / "tmp";
+    fs::create_directories(tmp);
+    const std::string tmpdir = "TMPDIR=" + tmp.string();
+    // SOURCE_DATE_EPOCH: the two PDFs carry the same creation date.
+    const std::vector<std::string> env{tmpdir, "SOURCE_DATE_EPOCH=1700000000"};
+    for (const std::string format : {"text", "pdf"}) {
+        // 300 lines: five pages, well past the writers' 64 KiB buffers for the PDF.
+        const auto args = RunArgs({"--param", "tSecoes=300", "--format", format});
+        const fs::path file = dir_ / ("inteiro." + format);
+        auto withFile = args;
+        withFile.push_back("-o");
+        withFile.push_back(file.string());
+        Result viaFile = RunPiped(withFile, {env});
+        Result viaPipe = RunPiped(args, {env});
+        EXPECT_EQ(viaFile.status, 0) << format << "\n" << viaFile.err;
+        EXPECT_EQ(viaPipe.status, 0) << format << "\n" << viaPipe.err;
+        EXPECT_EQ(viaFile.out, "") << format;
+        EXPECT_GT(viaPipe.out.size(), 4096u) << format;
+        EXPECT_TRUE(viaPipe.out == vael::testing::ReadFile(file)) << format;
+    }
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> params;
+        PipeOptions options;
+        int status;
+        std::string lastLine;
+    } cases[] = {
+        {"the report raises", {"--param", "tAcao=erro", "--param", "tMensagem=Falhou"}, {{tmpdir}}, 1, "Falhou"},
+        {"killed by SIGTERM",
+         {"--param", "tAcao=sinal", "--param", "tMensagem=" + std::to_string(SIGTERM), "--param", "tSecoes=300"},
+         {{tmpdir}},
+         -SIGTERM,
+         ""},
+        {"temporary folder full after the first pages",
+         {"--param", "tSecoes=300"},
+         {{tmpdir}, 4096},
+         1,
+         "Não foi possível gravar o arquivo temporário do texto em " + tmp.string() + ": File too large"},
+        {"no temporary folder",
+         {},
+         {{"TMPDIR=" + (dir_ / "nao-existe").string()}},
+         1,
+         "Não foi possível criar o arquivo temporário em " + (dir_ / "nao-existe").string() +
+             ": No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        Result r = RunPiped(RunArgs(c.params), c.options);
+        EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.err;
+        EXPECT_EQ(r.out, "") << c.what;
+        if (!c.lastLine.empty()) {
+            EXPECT_EQ(r.LastErrLine(), c.lastLine) << c.what;
+        }
+    }
+    EXPECT_TRUE(fs::is_empty(tmp));
+}
+
+// A reader that went away: the program dies of SIGPIPE as pipeline programs do, or, when the
+// caller ignores that signal, fails naming the reason.
+TEST_F(HostTest, ClosedPipeFails) {
+    PipeOptions closed;
+    closed.closeReader = true;
+    Result killed = RunPiped(RunArgs({}), closed);
+    EXPECT_EQ(killed.status, -SIGPIPE) << killed.err;
+    closed.ignoreSigpipe = true;
+    Result failed = RunPiped(RunArgs({}), closed);
+    EXPECT_EQ(failed.status, 1) << failed.err;
+    EXPECT_EQ(failed.LastErrLine(), "Não foi possível gravar na saída padrão: Broken pipe");
 }

@@ -14,10 +14,16 @@
 
 namespace vael::render {
 
+namespace detail {
+class TPdfDocument;
+}
+
 // Receives the bytes of the document in order; false means they could not be written, and
 // the renderer then stops with an error (the writer knows the reason).
 using TPdfWriter = std::function<bool(const char* data, std::size_t size)>;
 
+// cairo is loaded with the first renderer made, not at start-up: a library that cannot be loaded
+// raises rtl::Exception naming it.
 class TPdfRenderer {
 public:
     // Opens `path` for writing; failures raise rtl::Exception.
@@ -38,8 +44,7 @@ public:
     int Pages() const;
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> d_;
+    std::unique_ptr<detail::TPdfDocument> d_;
 };
 
 // The whole log to one file, titled with the log's title.
