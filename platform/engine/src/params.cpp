@@ -1,5 +1,8 @@
 // Parameter set, items and dialog controls. User parameters and report variables share one
 // case-insensitive namespace.
+#include <array>
+#include <charconv>
+#include <cstdint>
 #include <unordered_map>
 
 #include "engine/report.h"
@@ -64,13 +67,14 @@ rtl::Variant TnpqParamItem::AsVariant() const {
     return rtl::Variant(text_);
 }
 
-void TnpqParamItem::SetAsString(const std::string& s) {
-    text_ = s;
-    typed_ = rtl::Variant();
+void TnpqParamItem::SetAsString(std::string_view s) {
+    text_.assign(s.data(), s.size());
+    if (!typed_.IsNull()) typed_ = rtl::Variant();
 }
 
 void TnpqParamItem::SetAsInteger(std::int64_t v) {
-    text_ = rtl::IntToStr(v);
+    char digits[24];  // IntToStr's text, written into the buffer the item already has
+    text_.assign(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
     typed_ = rtl::Variant(static_cast<long long>(v));
 }
 
@@ -112,38 +116,62 @@ void TnFraControle::Clear() { item_->Clear(); }
 // ---- TnpqPowerParam ---------------------------------------------------------------------------
 
 struct TnpqPowerParam::Impl {
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
     std::vector<std::unique_ptr<TnpqParamItem>> items;
     std::vector<std::unique_ptr<TnFraControle>> controls;  // parallel to items
     std::unordered_map<std::string, std::size_t> index;    // upper-case name -> position
-    // The spellings already met -> position. Reports set the same variables by the same
-    // literal names on every record; this spares them the upper-casing. Items are never
-    // removed, so an entry stays true.
+    // The spellings already met -> position, sparing a known spelling the upper-casing.
+    // Items are never removed, so an entry stays true.
     mutable std::unordered_map<std::string, std::size_t> spelled;
 
-    std::size_t lookup(const std::string& name) const {
-        auto hit = spelled.find(name);
-        if (hit != spelled.end()) return hit->second;
-        auto it = index.find(rtl::AnsiUpperCase(name));
-        if (it == index.end()) return npos;
-        spelled.emplace(name, it->second);
-        return it->second;
-    }
-    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    // Names by the address of their text: a slot chosen from the address holds the spelling
+    // last found there. A hit needs the same bytes too, so a buffer reused for another name
+    // (a temporary string at the same place) is a miss, never a wrong item.
+    struct Handle {
+        const char* data = nullptr;
+        std::string spelling;
+        std::size_t pos = npos;
+    };
+    static constexpr std::size_t kHandles = 64;
+    mutable std::array<Handle, kHandles> handles;
 
-    TnpqParamItem* find(const std::string& name) const {
+    static std::size_t slotOf(const char* p) {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(p) * 0x9E3779B97F4A7C15ull) >> 58);
+    }
+
+    std::size_t lookup(std::string_view name) const {
+        Handle& h = handles[slotOf(name.data())];
+        if (h.pos != npos && h.data == name.data() && h.spelling == name) return h.pos;
+        std::size_t pos;
+        if (auto hit = spelled.find(std::string(name)); hit != spelled.end()) {
+            pos = hit->second;
+        } else {
+            auto it = index.find(rtl::AnsiUpperCase(std::string(name)));
+            if (it == index.end()) return npos;
+            pos = it->second;
+            spelled.emplace(std::string(name), pos);
+        }
+        h.data = name.data();
+        h.spelling.assign(name);
+        h.pos = pos;
+        return pos;
+    }
+
+    TnpqParamItem* find(std::string_view name) const {
         const std::size_t pos = lookup(name);
         return pos == npos ? nullptr : items[pos].get();
     }
-    std::size_t add(const std::string& name, bool isVariable) {
+    std::size_t add(std::string_view name, bool isVariable) {
         std::size_t pos = items.size();
-        items.push_back(std::make_unique<TnpqParamItem>(name, isVariable));
+        items.push_back(std::make_unique<TnpqParamItem>(std::string(name), isVariable));
         controls.push_back(std::make_unique<TnFraControle>(items.back().get()));
-        index.emplace(rtl::AnsiUpperCase(name), pos);
+        index.emplace(rtl::AnsiUpperCase(std::string(name)), pos);
         return pos;
     }
-    std::size_t positionOf(const std::string& name) const {
+    std::size_t positionOf(std::string_view name) const {
         const std::size_t pos = lookup(name);
-        if (pos == npos) throw rtl::Exception("Parâmetro '" + name + "' não encontrado.");
+        if (pos == npos) throw rtl::Exception("Parâmetro '" + std::string(name) + "' não encontrado.");
         return pos;
     }
 };
@@ -164,18 +192,18 @@ TnpqParamItem& TnpqPowerParam::AddParam(const std::string& name, const std::stri
     return item;
 }
 
-TnpqParamItem& TnpqPowerParam::Variable(const std::string& name) {
+TnpqParamItem& TnpqPowerParam::Variable(std::string_view name) {
     if (auto* item = d_->find(name)) return *item;
     return *d_->items[d_->add(name, true)];
 }
 
-TnpqParamItem* TnpqPowerParam::Find(const std::string& name) const { return d_->find(name); }
+TnpqParamItem* TnpqPowerParam::Find(std::string_view name) const { return d_->find(name); }
 
-TnpqParamItem* TnpqPowerParam::Param(const std::string& name) const { return d_->items[d_->positionOf(name)].get(); }
+TnpqParamItem* TnpqPowerParam::Param(std::string_view name) const { return d_->items[d_->positionOf(name)].get(); }
 
-std::string TnpqPowerParam::GetValues(const std::string& name) const { return Param(name)->GetAsString(); }
+std::string TnpqPowerParam::GetValues(std::string_view name) const { return Param(name)->GetAsString(); }
 
-void TnpqPowerParam::SetValues(const std::string& name, const std::string& text) { Variable(name).SetAsString(text); }
+void TnpqPowerParam::SetValues(std::string_view name, std::string_view text) { Variable(name).SetAsString(text); }
 
 TnFraControle* TnpqPowerParam::EdFindFieldControl(const std::string& name) const {
     return d_->controls[d_->positionOf(name)].get();
