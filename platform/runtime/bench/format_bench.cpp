@@ -55,11 +55,13 @@ static void BM_RoundHalfAway(benchmark::State& state) {
 }
 BENCHMARK(BM_RoundHalfAway);
 
+// Dates of a century from 2024, the days a report prints (a plain count would soon pass the
+// year 9999 and measure the picture path instead).
 static void BM_DateToStr(benchmark::State& state) {
-    double s = 45351;
+    int day = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(rtl::DateToStr(rtl::TDateTime(s)));
-        s += 1;
+        benchmark::DoNotOptimize(rtl::DateToStr(rtl::TDateTime(45351.0 + day)));
+        day = day == 36524 ? 0 : day + 1;
     }
 }
 BENCHMARK(BM_DateToStr);

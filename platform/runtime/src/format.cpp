@@ -120,6 +120,11 @@ struct Section {
     int fracPlaceholders = 0;
     int minFracDigits = 0;  // up to the last fraction '0'
     std::size_t literalBytes = 0;
+    // Plain: at most a literal before the digits and one after, none between them (the money,
+    // code and rate pictures). Such a section is written in one pass, without its tokens.
+    bool plain = false;
+    bool hasPoint = false;
+    std::string prefix, suffix;
     bool hasDigits = false;
     bool empty = true;  // the section's text is empty ("0.00;;" has an empty negative section)
 };
@@ -165,6 +170,13 @@ Section ParseSection(std::string_view p) {
         }
     }
     if (firstZero >= 0) s.minIntDigits = s.intPlaceholders - firstZero;
+    std::size_t first = 0, last = s.tokens.size();
+    if (first < last && s.tokens[first].kind == Token::Literal) s.prefix = s.tokens[first++].text;
+    if (first < last && s.tokens[last - 1].kind == Token::Literal) s.suffix = s.tokens[--last].text;
+    s.plain = std::none_of(s.tokens.begin() + static_cast<std::ptrdiff_t>(first),
+                           s.tokens.begin() + static_cast<std::ptrdiff_t>(last),
+                           [](const Token& t) { return t.kind == Token::Literal; });
+    s.hasPoint = std::any_of(s.tokens.begin(), s.tokens.end(), [](const Token& t) { return t.kind == Token::Point; });
     return s;
 }
 
@@ -206,6 +218,23 @@ char* Render(const Section& s, const Decimal& value, bool minus, char* out) {
     while (fracShown > s.minFracDigits && fracDigit(fracShown - 1) == '0') --fracShown;
 
     if (minus) *out++ = '-';
+    if (s.plain) {
+        // The same text as the token walk below gives: every integer digit at the first
+        // placeholder (or at the point when there is none), then the shown fraction digits.
+        out = std::copy(s.prefix.begin(), s.prefix.end(), out);
+        if (s.intPlaceholders > 0 || s.hasPoint) {
+            for (int i = 0; i < len; ++i) {
+                *out++ = intDigit(i);
+                const int remaining = len - 1 - i;
+                if (s.thousands && remaining > 0 && remaining % 3 == 0) *out++ = '.';
+            }
+            if (s.hasPoint && fracShown > 0) {
+                *out++ = ',';
+                for (int k = 0; k < fracShown; ++k) *out++ = fracDigit(k);
+            }
+        }
+        return std::copy(s.suffix.begin(), s.suffix.end(), out);
+    }
     int intIndex = 0, fracIndex = 0;
     bool afterPoint = false;
     auto emitIntDigit = [&](int i) {
