@@ -136,13 +136,27 @@ struct TnpqPowerParam::Impl {
     static constexpr std::size_t kHandles = 64;
     mutable std::array<Handle, kHandles> handles;
 
+    // Names are a few bytes long: compared in place, cheaper than a call to memcmp.
+    static bool sameBytes(const std::string& a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < b.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+
     static std::size_t slotOf(const char* p) {
         return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(p) * 0x9E3779B97F4A7C15ull) >> 58);
     }
 
     std::size_t lookup(std::string_view name) const {
+        const Handle& h = handles[slotOf(name.data())];
+        if (h.pos != npos && h.data == name.data() && sameBytes(h.spelling, name)) return h.pos;
+        return lookupByText(name);
+    }
+
+    // Out of line, so that the lookup by address stays a few instructions.
+    [[gnu::noinline]] std::size_t lookupByText(std::string_view name) const {
         Handle& h = handles[slotOf(name.data())];
-        if (h.pos != npos && h.data == name.data() && h.spelling == name) return h.pos;
         std::size_t pos;
         if (auto hit = spelled.find(std::string(name)); hit != spelled.end()) {
             pos = hit->second;

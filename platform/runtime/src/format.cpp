@@ -280,6 +280,14 @@ std::string RenderText(const Section& s, const Decimal& value, bool minus) {
     return out;
 }
 
+// Pictures are a few bytes long: compared in place, cheaper than a call to memcmp.
+bool SameBytes(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // Pictures are parsed once per thread and kept, keyed by their text. A report formats every
 // row with the same few pictures, so the last ones used are compared first, byte for byte,
 // before the text is hashed. The cache is emptied when it grows past a bound, so pictures
@@ -290,9 +298,7 @@ public:
     template <class Compile>
     const Compiled& Get(std::string_view pattern, Compile compile) {
         for (const Recent& r : recent_)
-            if (r.compiled && r.text.size() == pattern.size() &&
-                std::equal(pattern.begin(), pattern.end(), r.text.begin()))
-                return *r.compiled;
+            if (r.compiled && SameBytes(r.text, pattern)) return *r.compiled;
         std::string key(pattern);
         auto it = map_.find(key);
         if (it == map_.end()) {
