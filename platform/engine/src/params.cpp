@@ -125,16 +125,26 @@ struct TnpqPowerParam::Impl {
     // Items are never removed, so an entry stays true.
     mutable std::unordered_map<std::string, std::size_t> spelled;
 
-    // Names by the address of their text: a slot chosen from the address holds the spelling
-    // last found there. A hit needs the same bytes too, so a buffer reused for another name
-    // (a temporary string at the same place) is a miss, never a wrong item.
+    // Names by the address of their text: the address picks a run of four slots, and a slot
+    // there holds a spelling met at that address. A hit needs the same bytes too, so a buffer
+    // reused for another name (a temporary string at the same place) is a miss, never a wrong
+    // item. A report's twenty-odd literal names share 128 slots; a run of four lets names
+    // whose addresses pick the same slot live side by side instead of evicting each other.
+    //
+    // A name found absent is kept too (the standard header asks for parameters a report may
+    // not have, on every page), marked with the count of items at the time: adding an item
+    // makes every such entry stale.
+    static constexpr std::size_t kAbsent = npos - 1;
     struct Handle {
         const char* data = nullptr;
         std::string spelling;
-        std::size_t pos = npos;
+        std::size_t pos = npos;  // npos: empty slot; kAbsent: the name was not found
+        std::size_t itemsWhenAbsent = 0;
     };
-    static constexpr std::size_t kHandles = 64;
+    static constexpr std::size_t kHandles = 128;
+    static constexpr std::size_t kRun = 4;
     mutable std::array<Handle, kHandles> handles;
+    mutable std::size_t evict = 0;
 
     // Names are a few bytes long: compared in place, cheaper than a call to memcmp.
     static bool sameBytes(const std::string& a, std::string_view b) {
@@ -145,31 +155,49 @@ struct TnpqPowerParam::Impl {
     }
 
     static std::size_t slotOf(const char* p) {
-        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(p) * 0x9E3779B97F4A7C15ull) >> 58);
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(p) * 0x9E3779B97F4A7C15ull) >> 57);
     }
 
+    // Slots are filled from the start of a run and never emptied, so an empty one ends it.
     std::size_t lookup(std::string_view name) const {
-        const Handle& h = handles[slotOf(name.data())];
-        if (h.pos != npos && h.data == name.data() && sameBytes(h.spelling, name)) return h.pos;
+        const std::size_t first = slotOf(name.data());
+        for (std::size_t k = 0; k < kRun; ++k) {
+            const Handle& h = handles[(first + k) % kHandles];
+            if (h.pos == npos) break;
+            if (h.data == name.data() && sameBytes(h.spelling, name)) {
+                if (h.pos != kAbsent) return h.pos;
+                if (h.itemsWhenAbsent == items.size()) return npos;
+                break;
+            }
+        }
         return lookupByText(name);
     }
 
     // Out of line, so that the lookup by address stays a few instructions.
     [[gnu::noinline]] std::size_t lookupByText(std::string_view name) const {
-        Handle& h = handles[slotOf(name.data())];
         std::size_t pos;
         if (auto hit = spelled.find(std::string(name)); hit != spelled.end()) {
             pos = hit->second;
-        } else {
-            auto it = index.find(rtl::AnsiUpperCase(std::string(name)));
-            if (it == index.end()) return npos;
+        } else if (auto it = index.find(rtl::AnsiUpperCase(std::string(name))); it != index.end()) {
             pos = it->second;
             spelled.emplace(std::string(name), pos);
+        } else {
+            pos = kAbsent;
         }
-        h.data = name.data();
-        h.spelling.assign(name);
-        h.pos = pos;
-        return pos;
+        // The slot this address already has (its bytes changed), else the first empty one of
+        // the run, else one of the run in turn.
+        const std::size_t first = slotOf(name.data());
+        Handle* target = nullptr;
+        for (std::size_t k = 0; k < kRun && !target; ++k) {
+            Handle& h = handles[(first + k) % kHandles];
+            if (h.pos == npos || h.data == name.data()) target = &h;
+        }
+        if (!target) target = &handles[(first + evict++ % kRun) % kHandles];
+        target->data = name.data();
+        target->spelling.assign(name);
+        target->pos = pos;
+        target->itemsWhenAbsent = items.size();
+        return pos == kAbsent ? npos : pos;
     }
 
     TnpqParamItem* find(std::string_view name) const {

@@ -682,6 +682,13 @@ TEST(Params, NamesByAddressNeverFindAnotherName) {
     EXPECT_EQ(dll.RepParam(name), "a");
     EXPECT_EQ(dll.RepParam("RBETA"), "b");
     EXPECT_EQ(p.Find(""), nullptr);
+    // A name found absent at an address, then created under another spelling, is found there.
+    const char* gama = "RGama";
+    EXPECT_EQ(p.Find(gama), nullptr);
+    EXPECT_EQ(p.Find(gama), nullptr);
+    p.Variable("RGAMA").SetAsString("g");
+    ASSERT_NE(p.Find(gama), nullptr);
+    EXPECT_EQ(p.Find(gama)->GetAsString(), "g");
 
     // More names than the table of addresses holds, set and read back in two rounds: every
     // name keeps its own item whatever slot its address falls in.
