@@ -135,7 +135,7 @@ Section ParseSection(std::string_view p) {
     bool afterPoint = false;
     int firstZero = -1;
     auto literal = [&](std::string_view text) {
-        // Neighbouring literal bytes are written as one piece.
+        // Neighbouring literal bytes are kept as one text.
         if (!s.tokens.empty() && s.tokens.back().kind == Token::Literal)
             s.tokens.back().text += text;
         else
