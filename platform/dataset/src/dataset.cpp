@@ -1,6 +1,7 @@
 #include "dataset/dataset.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -481,6 +482,38 @@ struct TnClientDataSet::Impl {
 // ---------------------------------------------------------------------------------------------
 // TField
 
+namespace {
+
+// A report reads the same fields of every row, walking the index order, which scatters the rows
+// over the store: each read would wait for memory. So each read also asks for the same cell two
+// rows ahead, and for the text bytes of the cell one row ahead (its string was asked for on the
+// row before), and the next rows find them in cache. Asking is only a hint: a row that is not
+// read (a filter, a range, the end) costs nothing else. The cursor's type is deduced, as the
+// friend fields may use it but not name it here. Always inlined: a call to a function that only
+// gives hints is dropped by the optimizer as one that does nothing.
+template <class Cursor>
+[[gnu::always_inline]] inline void FetchAhead(const Cursor& d, const detail::Column& c) {
+    const std::size_t n = d.order.size();
+    const std::uint32_t rows = d.table->rows;
+    if (d.pos + 2 < n) {
+        const std::uint32_t ahead = d.order[d.pos + 2];
+        if (ahead < rows) {
+            switch (c.storage) {
+            case detail::Storage::Text: __builtin_prefetch(&c.texts[ahead]); break;
+            case detail::Storage::Int: __builtin_prefetch(&c.ints[ahead]); break;
+            case detail::Storage::Real:
+            case detail::Storage::Date: __builtin_prefetch(&c.reals[ahead]); break;
+            }
+        }
+    }
+    if (c.storage == detail::Storage::Text && d.pos + 1 < n) {
+        const std::uint32_t next = d.order[d.pos + 1];
+        if (next < rows) __builtin_prefetch(c.texts[next].data());
+    }
+}
+
+}  // namespace
+
 // The typed reads take a stored value of their own kind straight from its column; any other
 // goes through the Variant conversions, which define the results.
 bool TField::IsNull() const {
@@ -491,6 +524,7 @@ bool TField::IsNull() const {
 std::string TField::AsString() const {
     std::uint32_t r;
     if (const auto* c = ds_->d_->Stored(index_, r)) {
+        FetchAhead(*ds_->d_, *c);
         if (c->IsNull(r)) return std::string();
         switch (c->storage) {
         case detail::Storage::Text: return c->texts[r];
@@ -506,6 +540,21 @@ std::string TField::AsString() const {
     }
     return detail::TextOf(type_, ds_->d_->Read(index_));
 }
+std::string_view TField::AsStringView() const {
+    std::uint32_t r;
+    if (const auto* c = ds_->d_->Stored(index_, r)) {
+        FetchAhead(*ds_->d_, *c);
+        if (c->IsNull(r)) return {};
+        if (c->storage == detail::Storage::Text) return c->texts[r];
+        if (c->storage == detail::Storage::Int && !detail::IsBooleanType(c->def.DataType)) {
+            char digits[24];  // IntToStr's text, into the buffer the field already has
+            viewText_.assign(digits, std::to_chars(digits, digits + sizeof digits, c->ints[r]).ptr);
+            return viewText_;
+        }
+    }
+    viewText_ = AsString();
+    return viewText_;
+}
 int TField::AsInteger() const {
     // A 32-bit read of a wider value is an error naming it: company 3000000000 must not become
     // company -1294967296.
@@ -517,6 +566,7 @@ int TField::AsInteger() const {
 std::int64_t TField::AsLargeInt() const {
     std::uint32_t r;
     if (const auto* c = ds_->d_->Stored(index_, r); c && c->storage == detail::Storage::Int) {
+        FetchAhead(*ds_->d_, *c);
         if (c->IsNull(r)) return 0;
         return detail::IsBooleanType(c->def.DataType) ? (c->ints[r] != 0 ? 1 : 0) : c->ints[r];
     }
@@ -525,6 +575,7 @@ std::int64_t TField::AsLargeInt() const {
 double TField::AsFloat() const {
     std::uint32_t r;
     if (const auto* c = ds_->d_->Stored(index_, r)) {
+        FetchAhead(*ds_->d_, *c);
         if (c->IsNull(r)) return 0.0;
         switch (c->storage) {
         case detail::Storage::Real:

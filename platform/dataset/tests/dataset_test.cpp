@@ -1,8 +1,10 @@
 // Cursor, index, key, range, clone, master/detail and field behaviour of TnClientDataSet.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <numeric>
+#include <string_view>
 
 #include "helpers.h"
 #include "runtime/convert.h"
@@ -616,6 +618,67 @@ TEST(Fields, TypedReads) {
     } catch (const rtl::EDatabaseError& e) {
         EXPECT_STREQ(e.what(), "Campo 'Nada' não encontrado");
     }
+}
+
+// The text view of a field gives AsString's text for every kind of value, walking an index
+// whose order is not the load order, and each field keeps its own text: the views of one row
+// stay true while the other fields of the row are read.
+TEST(Fields, TextViewsReadLikeAsString) {
+    V null;
+    const std::string longText = "Descrição de um bem longa demais para o espaço interno de um texto";
+    auto ds = Make({{"K", FT::ftInteger},
+                    {"S", FT::ftString},
+                    {"I", FT::ftInteger},
+                    {"L", FT::ftLargeint},
+                    {"SM", FT::ftSmallint},
+                    {"F", FT::ftFloat},
+                    {"C", FT::ftCurrency},
+                    {"D", FT::ftDate},
+                    {"DT", FT::ftDateTime},
+                    {"B", FT::ftBoolean}},
+                   {{3, "", 0, V(static_cast<long long>(INT64_MIN)), -1, 1e20, 1234.565, Date(2024, 2, 29),
+                     Date(2024, 2, 29), false},
+                    {2, longText, -42, V(static_cast<long long>(INT64_MAX)), 7, -1234.5, 0.1 + 0.2, Date(2024, 1, 31),
+                     V(rtl::EncodeDateTime(2024, 1, 31, 8, 5, 0, 0)), true},
+                    {1, null, null, null, null, null, null, null, null, null}});
+    ds->SetIndexFieldNames("K");
+    const std::vector<std::vector<std::string>> expected{
+        {"1", "", "", "", "", "", "", "", "", ""},
+        {"2", longText, "-42", "9223372036854775807", "7", "-1234,5", "0,3", "31/01/2024", "31/01/2024 08:05:00",
+         "True"},
+        {"3", "", "0", "-9223372036854775808", "-1", "1E20", "1234,565", "29/02/2024", "29/02/2024", "False"},
+    };
+    std::size_t row = 0;
+    for (ds->First(); !ds->Eof(); ds->Next(), ++row) {
+        ASSERT_LT(row, expected.size());
+        std::vector<std::string_view> views;
+        for (int f = 0; f < ds->FieldCount(); ++f) views.push_back(ds->Fields(f).AsStringView());
+        for (int f = 0; f < ds->FieldCount(); ++f) {
+            const auto i = static_cast<std::size_t>(f);
+            EXPECT_EQ(views[i], expected[row][i]) << "row " << row << " field " << f;
+            EXPECT_EQ(ds->Fields(f).AsString(), expected[row][i]) << "row " << row << " field " << f;
+        }
+    }
+    EXPECT_EQ(row, expected.size());
+
+    // A pending edit is what a view shows; cancelled, the stored text again.
+    ds->First();
+    ds->Next();
+    ds->Edit();
+    ds->FieldByName("S").SetAsString("novo");
+    ds->FieldByName("I").SetAsInteger(5);
+    EXPECT_EQ(ds->FieldByName("S").AsStringView(), "novo");
+    EXPECT_EQ(ds->FieldByName("I").AsStringView(), "5");
+    ds->Cancel();
+    EXPECT_EQ(ds->FieldByName("S").AsStringView(), longText);
+    EXPECT_EQ(ds->FieldByName("I").AsStringView(), "-42");
+
+    // Through a filter that skips rows of the index order.
+    ds->SetFilter("K <> 2");
+    ds->SetFiltered(true);
+    std::vector<std::string> seen;
+    for (ds->First(); !ds->Eof(); ds->Next()) seen.emplace_back(ds->FieldByName("L").AsStringView());
+    EXPECT_EQ(seen, (std::vector<std::string>{"", "-9223372036854775808"}));
 }
 
 // A value that an integer read cannot hold raises the conversion error naming it, never a

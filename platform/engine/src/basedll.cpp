@@ -26,18 +26,18 @@ void TnrwBaseDll::DepoisConfigurar(void*) {}
 void TnrwBaseDll::AntesConfigurar(void*) {}
 void TnrwBaseDll::BeforeDestruction() {}
 
-std::string TnrwBaseDll::RepParam(const std::string& name) const { return Report->GetParams().GetValues(name); }
-void TnrwBaseDll::RepParam(const std::string& name, const std::string& text) {
+std::string TnrwBaseDll::RepParam(std::string_view name) const { return Report->GetParams().GetValues(name); }
+void TnrwBaseDll::RepParam(std::string_view name, std::string_view text) {
     Report->GetParams().Variable(name).SetAsString(text);
 }
-void TnrwBaseDll::RepParam(const std::string& name, const char* text) { RepParam(name, std::string(text ? text : "")); }
-void TnrwBaseDll::RepParam(const std::string& name, int value) {
+void TnrwBaseDll::RepParam(std::string_view name, const char* text) {
+    RepParam(name, text ? std::string_view(text) : std::string_view());
+}
+void TnrwBaseDll::RepParam(std::string_view name, int value) { Report->GetParams().Variable(name).SetAsInteger(value); }
+void TnrwBaseDll::RepParam(std::string_view name, std::int64_t value) {
     Report->GetParams().Variable(name).SetAsInteger(value);
 }
-void TnrwBaseDll::RepParam(const std::string& name, std::int64_t value) {
-    Report->GetParams().Variable(name).SetAsInteger(value);
-}
-void TnrwBaseDll::RepParam(const std::string& name, double value) {
+void TnrwBaseDll::RepParam(std::string_view name, double value) {
     Report->GetParams().Variable(name).SetAsFloat(value);
 }
 

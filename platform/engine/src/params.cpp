@@ -1,5 +1,8 @@
 // Parameter set, items and dialog controls. User parameters and report variables share one
 // case-insensitive namespace.
+#include <array>
+#include <charconv>
+#include <cstdint>
 #include <unordered_map>
 
 #include "engine/report.h"
@@ -64,13 +67,14 @@ rtl::Variant TnpqParamItem::AsVariant() const {
     return rtl::Variant(text_);
 }
 
-void TnpqParamItem::SetAsString(const std::string& s) {
-    text_ = s;
-    typed_ = rtl::Variant();
+void TnpqParamItem::SetAsString(std::string_view s) {
+    text_.assign(s.data(), s.size());
+    if (!typed_.IsNull()) typed_ = rtl::Variant();
 }
 
 void TnpqParamItem::SetAsInteger(std::int64_t v) {
-    text_ = rtl::IntToStr(v);
+    char digits[24];  // IntToStr's text, written into the buffer the item already has
+    text_.assign(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
     typed_ = rtl::Variant(static_cast<long long>(v));
 }
 
@@ -112,38 +116,104 @@ void TnFraControle::Clear() { item_->Clear(); }
 // ---- TnpqPowerParam ---------------------------------------------------------------------------
 
 struct TnpqPowerParam::Impl {
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
     std::vector<std::unique_ptr<TnpqParamItem>> items;
     std::vector<std::unique_ptr<TnFraControle>> controls;  // parallel to items
     std::unordered_map<std::string, std::size_t> index;    // upper-case name -> position
-    // The spellings already met -> position. Reports set the same variables by the same
-    // literal names on every record; this spares them the upper-casing. Items are never
-    // removed, so an entry stays true.
+    // The spellings already met -> position, sparing a known spelling the upper-casing.
+    // Items are never removed, so an entry stays true.
     mutable std::unordered_map<std::string, std::size_t> spelled;
 
-    std::size_t lookup(const std::string& name) const {
-        auto hit = spelled.find(name);
-        if (hit != spelled.end()) return hit->second;
-        auto it = index.find(rtl::AnsiUpperCase(name));
-        if (it == index.end()) return npos;
-        spelled.emplace(name, it->second);
-        return it->second;
-    }
-    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    // Names by the address of their text: the address picks a run of four slots, and a slot
+    // there holds a spelling met at that address. A hit needs the same bytes too, so a buffer
+    // reused for another name (a temporary string at the same place) is a miss, never a wrong
+    // item. A report's twenty-odd literal names share 128 slots; a run of four lets names
+    // whose addresses pick the same slot live side by side instead of evicting each other.
+    //
+    // A name found absent is kept too (the standard header asks for parameters a report may
+    // not have, on every page), marked with the count of items at the time: adding an item
+    // makes every such entry stale.
+    static constexpr std::size_t kAbsent = npos - 1;
+    struct Handle {
+        const char* data = nullptr;
+        std::string spelling;
+        std::size_t pos = npos;  // npos: empty slot; kAbsent: the name was not found
+        std::size_t itemsWhenAbsent = 0;
+    };
+    static constexpr std::size_t kHandles = 128;
+    static constexpr std::size_t kRun = 4;
+    mutable std::array<Handle, kHandles> handles;
+    mutable std::size_t evict = 0;
 
-    TnpqParamItem* find(const std::string& name) const {
+    // Names are a few bytes long: compared in place, cheaper than a call to memcmp.
+    static bool sameBytes(const std::string& a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < b.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+
+    static std::size_t slotOf(const char* p) {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(p) * 0x9E3779B97F4A7C15ull) >> 57);
+    }
+
+    // Slots are filled from the start of a run and never emptied, so an empty one ends it.
+    std::size_t lookup(std::string_view name) const {
+        const std::size_t first = slotOf(name.data());
+        for (std::size_t k = 0; k < kRun; ++k) {
+            const Handle& h = handles[(first + k) % kHandles];
+            if (h.pos == npos) break;
+            if (h.data == name.data() && sameBytes(h.spelling, name)) {
+                if (h.pos != kAbsent) return h.pos;
+                if (h.itemsWhenAbsent == items.size()) return npos;
+                break;
+            }
+        }
+        return lookupByText(name);
+    }
+
+    // Out of line, so that the lookup by address stays a few instructions.
+    [[gnu::noinline]] std::size_t lookupByText(std::string_view name) const {
+        std::size_t pos;
+        if (auto hit = spelled.find(std::string(name)); hit != spelled.end()) {
+            pos = hit->second;
+        } else if (auto it = index.find(rtl::AnsiUpperCase(std::string(name))); it != index.end()) {
+            pos = it->second;
+            spelled.emplace(std::string(name), pos);
+        } else {
+            pos = kAbsent;
+        }
+        // The slot this address already has (its bytes changed), else the first empty one of
+        // the run, else one of the run in turn.
+        const std::size_t first = slotOf(name.data());
+        Handle* target = nullptr;
+        for (std::size_t k = 0; k < kRun && !target; ++k) {
+            Handle& h = handles[(first + k) % kHandles];
+            if (h.pos == npos || h.data == name.data()) target = &h;
+        }
+        if (!target) target = &handles[(first + evict++ % kRun) % kHandles];
+        target->data = name.data();
+        target->spelling.assign(name);
+        target->pos = pos;
+        target->itemsWhenAbsent = items.size();
+        return pos == kAbsent ? npos : pos;
+    }
+
+    TnpqParamItem* find(std::string_view name) const {
         const std::size_t pos = lookup(name);
         return pos == npos ? nullptr : items[pos].get();
     }
-    std::size_t add(const std::string& name, bool isVariable) {
+    std::size_t add(std::string_view name, bool isVariable) {
         std::size_t pos = items.size();
-        items.push_back(std::make_unique<TnpqParamItem>(name, isVariable));
+        items.push_back(std::make_unique<TnpqParamItem>(std::string(name), isVariable));
         controls.push_back(std::make_unique<TnFraControle>(items.back().get()));
-        index.emplace(rtl::AnsiUpperCase(name), pos);
+        index.emplace(rtl::AnsiUpperCase(std::string(name)), pos);
         return pos;
     }
-    std::size_t positionOf(const std::string& name) const {
+    std::size_t positionOf(std::string_view name) const {
         const std::size_t pos = lookup(name);
-        if (pos == npos) throw rtl::Exception("Parâmetro '" + name + "' não encontrado.");
+        if (pos == npos) throw rtl::Exception("Parâmetro '" + std::string(name) + "' não encontrado.");
         return pos;
     }
 };
@@ -164,18 +234,18 @@ TnpqParamItem& TnpqPowerParam::AddParam(const std::string& name, const std::stri
     return item;
 }
 
-TnpqParamItem& TnpqPowerParam::Variable(const std::string& name) {
+TnpqParamItem& TnpqPowerParam::Variable(std::string_view name) {
     if (auto* item = d_->find(name)) return *item;
     return *d_->items[d_->add(name, true)];
 }
 
-TnpqParamItem* TnpqPowerParam::Find(const std::string& name) const { return d_->find(name); }
+TnpqParamItem* TnpqPowerParam::Find(std::string_view name) const { return d_->find(name); }
 
-TnpqParamItem* TnpqPowerParam::Param(const std::string& name) const { return d_->items[d_->positionOf(name)].get(); }
+TnpqParamItem* TnpqPowerParam::Param(std::string_view name) const { return d_->items[d_->positionOf(name)].get(); }
 
-std::string TnpqPowerParam::GetValues(const std::string& name) const { return Param(name)->GetAsString(); }
+std::string TnpqPowerParam::GetValues(std::string_view name) const { return Param(name)->GetAsString(); }
 
-void TnpqPowerParam::SetValues(const std::string& name, const std::string& text) { Variable(name).SetAsString(text); }
+void TnpqPowerParam::SetValues(std::string_view name, std::string_view text) { Variable(name).SetAsString(text); }
 
 TnFraControle* TnpqPowerParam::EdFindFieldControl(const std::string& name) const {
     return d_->controls[d_->positionOf(name)].get();

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -737,6 +738,51 @@ TEST(Params, OneNamespaceAndStrictTypedReads) {
     EXPECT_EQ(pCodigoEmpresa, p.Param("pCodigoEmpresa"));
     RNovo->SetAsInteger(3);
     EXPECT_EQ(p.GetValues("rnovo"), "3");
+}
+
+// Names are found first by the address of their text. A buffer that held one name and now holds
+// another must find the other (or nothing), never the item the address found before; spellings
+// in another case find the same item; a text set from a view of the item's own text survives.
+TEST(Params, NamesByAddressNeverFindAnotherName) {
+    TnrwReport report;
+    auto& p = report.GetParams();
+    TBookReport dll(&report);
+    char name[16] = "RAlfa";
+    dll.RepParam(name, "a");
+    std::memcpy(name, "RBeta", 6);  // same address, same length, other bytes
+    EXPECT_EQ(p.Find(name), nullptr);
+    dll.RepParam(name, "b");
+    std::memcpy(name, "RAlf", 5);  // a prefix of the first name
+    EXPECT_EQ(p.Find(name), nullptr);
+    std::memcpy(name, "ralfa", 6);  // the first name in another case
+    EXPECT_EQ(p.Find(name), p.Find("RAlfa"));
+    EXPECT_EQ(dll.RepParam(name), "a");
+    EXPECT_EQ(dll.RepParam("RBETA"), "b");
+    EXPECT_EQ(p.Find(""), nullptr);
+    // A name found absent at an address, then created under another spelling, is found there.
+    const char* gama = "RGama";
+    EXPECT_EQ(p.Find(gama), nullptr);
+    EXPECT_EQ(p.Find(gama), nullptr);
+    p.Variable("RGAMA").SetAsString("g");
+    ASSERT_NE(p.Find(gama), nullptr);
+    EXPECT_EQ(p.Find(gama)->GetAsString(), "g");
+
+    // More names than the table of addresses holds, set and read back in two rounds: every
+    // name keeps its own item whatever slot its address falls in.
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i) names.push_back("RVar" + std::to_string(i));
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 300; ++i) dll.RepParam(names[static_cast<std::size_t>(i)], i + round);
+        for (int i = 0; i < 300; ++i)
+            EXPECT_EQ(dll.RepParam(names[static_cast<std::size_t>(i)]), std::to_string(i + round)) << i;
+    }
+
+    TnpqParamItem& item = p.Variable("RTexto");
+    item.SetAsString("Conta: 1.1.01");
+    item.SetAsString(std::string_view(item.GetAsString()).substr(7));
+    EXPECT_EQ(item.GetAsString(), "1.1.01");
+    dll.RepParam("RTexto", static_cast<const char*>(nullptr));
+    EXPECT_EQ(item.GetAsString(), "");
 }
 
 // ---- definitions -------------------------------------------------------------------------------

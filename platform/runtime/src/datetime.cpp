@@ -44,7 +44,11 @@ void Split(TDateTime t, std::int64_t& day, std::int64_t& ms) {
     double whole = std::trunc(t.serial);
     double frac = std::fabs(t.serial - whole);
     day = static_cast<std::int64_t>(whole);
-    ms = std::llround(frac * static_cast<double>(kMsPerDay));
+    // Rounded half up, as llround does for a value that is never negative, without the library
+    // call every date read would make: the part below one is taken off exactly and compared.
+    const double scaled = frac * static_cast<double>(kMsPerDay);
+    ms = static_cast<std::int64_t>(scaled);
+    if (scaled - static_cast<double>(ms) >= 0.5) ++ms;
     if (ms >= kMsPerDay) {
         ms -= kMsPerDay;
         day += t.serial < 0 ? -1 : 1;

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "runtime/datetime.h"
 #include "runtime/format.h"
 
 namespace {
@@ -79,6 +80,17 @@ const FloatCase kFloatCases[] = {
     {"0.00;(0.00)", -0.5, "(0,50)"},
     {"\"R$ \"#,##0.00", 5, "R$ 5,00"},
     {"", 1234.5, "1234,5"},
+    // the shortest decimal text decides a half, whatever binary value lies just below it
+    {"#,##0.00", 0.615, "0,62"},
+    {"#,##0.00", 1.115, "1,12"},
+    {"#,##0.00", 8.345, "8,35"},
+    {"#,##0.00", 123456.785, "123.456,79"},
+    {"#,##0.00", -999999.995, "-1.000.000,00"},
+    // many significant digits (a running sum), integers past 2^52, tiny values
+    {"0.0000000000000000", 0.1 + 0.2, "0,3000000000000000"},
+    {"#,##0", 4503599627370497.0, "4.503.599.627.370.497"},
+    {"0.00", 1e-7, "0,00"},
+    {"0.0000000", 1.5e-7, "0,0000002"},
 };
 
 TEST(FormatFloat, Patterns) {
@@ -100,6 +112,42 @@ TEST(FormatFloat, ManyPictures) {
     for (int round = 0; round < 2; ++round)
         for (std::size_t k = 1; k <= 100; ++k)
             EXPECT_EQ(rtl::FormatFloat(std::string(k, '0'), 7), std::string(k - 1, '0') + "7") << k;
+}
+
+struct DateCase {
+    const char* pattern;
+    const char* expected;
+};
+
+// 05/03/2024 (a Tuesday) 14:07:09.045.
+const DateCase kDateCases[] = {
+    {"dd/mm/yyyy", "05/03/2024"},
+    {"d/m/yy", "5/3/24"},
+    {"mm/yyyy", "03/2024"},
+    {"yyyy-mm-dd", "2024-03-05"},
+    {"hh:mm", "14:07"},  // "m" after an hour is minutes
+    {"HH:MM", "14:07"},
+    {"hh'h'mm", "14h07"},      // quoted text between keeps the hour before it
+    {"hh dd mm", "14 05 03"},  // the day in between makes "mm" the month again
+    {"mm hh", "03 14"},
+    {"hh:nn:ss.zzz", "14:07:09.045"},
+    {"h:n:s.z", "14:7:9.45"},
+    {"ddd, dd 'de' mmm", "ter, 05 de mar"},
+    {"dddd, d \"de\" mmmm \"de\" yyyy", "terça-feira, 5 de março de 2024"},
+};
+
+TEST(FormatDateTime, Pictures) {
+    const rtl::TDateTime t = rtl::EncodeDateTime(2024, 3, 5, 14, 7, 9, 45);
+    for (const auto& c : kDateCases) EXPECT_EQ(rtl::FormatDateTime(c.pattern, t), c.expected) << c.pattern;
+    // Kept pictures still give their own texts in another order and after another picture.
+    for (auto it = std::rbegin(kDateCases); it != std::rend(kDateCases); ++it) {
+        EXPECT_EQ(rtl::FormatDateTime(it->pattern, t), it->expected) << it->pattern;
+        EXPECT_EQ(rtl::FormatDateTime("yyyy", t), "2024");
+    }
+    // More distinct pictures than are kept.
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t k = 0; k < 100; ++k)
+            EXPECT_EQ(rtl::FormatDateTime(std::string(k, '-') + "dd", t), std::string(k, '-') + "05") << k;
 }
 
 struct RoundCase {

@@ -257,7 +257,7 @@ void TVaelORRazao::ListarValores(korm::TnClientDataSet& _ACDS, korm::TnClientDat
 
         const int tipo = fTipo.AsInteger();
         const double valor = fValor.AsFloat();
-        RepParam("RData", fData.AsString());
+        RepParam("RData", fData.AsStringView());
         RepParam("RHistorico", GetHistorico(tipo));
         RepParam("RFilial", FImpRelCadaFilial ? FApelidoEstab : std::string());
         RepParam("RValor", Redutor(tipo) || Somador(tipo) ? FormatarValor(valor, tipo) : std::string());

@@ -156,7 +156,7 @@ void TVaelORTabelaCtbPat::ImprimirTabela() {
 
     korm::TnpqSchema& schema = Report->Schema().RepVar();
     auto ImprimirEvento = [&](const TEvento& evento, const TIndices& i) {
-        RepParam("RContaContabil", t.Fields(i.conta).AsString());
+        RepParam("RContaContabil", t.Fields(i.conta).AsStringView());
         RepParam("RClassificacao", DescricaoConta(t.Fields(i.conta).AsFloat()));
         RepParam("RHistorico", evento.titulo);
         const int fn = schema.FindFunction("fisVMontarHist");

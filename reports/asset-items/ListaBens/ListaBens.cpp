@@ -50,13 +50,13 @@ void TListaBens::CarregarIndicesDocumento(korm::TnClientDataSet& ds) {
 
 void TListaBens::PreencherDocumento() {
     korm::TnClientDataSet& d = *curDados;
-    RepParam("pNumeroNF", d.Fields(ixNumeroNF).AsString());
-    RepParam("pEspecieNF", d.Fields(ixEspecieNF).AsString());
-    RepParam("pSerie", d.Fields(ixSerie).AsString());
-    RepParam("pDataLcto", d.Fields(ixDataLcto).AsString());
+    RepParam("pNumeroNF", d.Fields(ixNumeroNF).AsStringView());
+    RepParam("pEspecieNF", d.Fields(ixEspecieNF).AsStringView());
+    RepParam("pSerie", d.Fields(ixSerie).AsStringView());
+    RepParam("pDataLcto", d.Fields(ixDataLcto).AsStringView());
     if (d.Fields(ixCodigoPessoa).AsInteger() > 0) {
         RepParam("pDadosPessoa", d.Fields(ixCodigoPessoa).AsString() + " - " + d.Fields(ixNomePessoa).AsString());
-        RepParam("pInscrFederalPessoa", d.Fields(ixInscrFederal).AsString());
+        RepParam("pInscrFederalPessoa", d.Fields(ixInscrFederal).AsStringView());
     } else {
         RepParam("pDadosPessoa", std::string());
         RepParam("pInscrFederalPessoa", std::string());

@@ -143,7 +143,7 @@ void TLivroBens::PreencherDocumento(korm::TnClientDataSet& ds, const TColunasDoc
     const korm::TField& numero = ds.FieldByName(c.NumeroNF);
     RepParam("pNumeroNF", c.NFVaziaQuandoZero && numero.AsFloat() == 0 ? std::string() : numero.AsString());
     RepParam("pEspecieNF", ds.FieldByName("ESPECIENF").AsString());
-    RepParam("pSerie", ds.FieldByName(c.Serie).AsString());
+    RepParam("pSerie", ds.FieldByName(c.Serie).AsStringView());
     RepParam(c.VariavelData, TextoData(ds.FieldByName(c.DataLcto)));
     const int pessoa = ds.FieldByName("CODIGOPESSOA").AsInteger();
     const bool semPessoa = c.PessoaSoPositiva ? pessoa < 1 : pessoa == 0;
@@ -157,7 +157,7 @@ void TLivroBens::PreencherDocumento(korm::TnClientDataSet& ds, const TColunasDoc
 
 void TLivroBens::PreencherGarantia(korm::TnClientDataSet& ds, const std::string& colunaChapeira) {
     RepParam("pDataGarantia", TextoData(ds.FieldByName("DATAGARANTIA")));
-    RepParam("pNumeroChapeira", ds.FieldByName(colunaChapeira).AsString());
+    RepParam("pNumeroChapeira", ds.FieldByName(colunaChapeira).AsStringView());
 }
 
 }  // namespace vael::asset_items

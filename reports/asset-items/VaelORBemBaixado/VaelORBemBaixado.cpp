@@ -261,20 +261,20 @@ void TVaelORBemBaixado::ImprimirCabecalhoAlocacao() {
 void TVaelORBemBaixado::ImprimirDetalhe() {
     korm::TnClientDataSet& d = *curDados;
     RepParam("pItem", rtl::FormatFloat("0000000000", d.Fields(ixNUMEROBEM).AsFloat()));
-    RepParam("pAdicao", d.Fields(ixADICAO).AsString());
+    RepParam("pAdicao", d.Fields(ixADICAO).AsStringView());
     RepParam("pDescricao", "Descr.: " + d.Fields(ixDESCRPATRIMONIO).AsString());
-    RepParam("pNroLcto", d.Fields(ixCODIGOBEM).AsString());
-    RepParam("RTipoBaixa", d.Fields(ixTIPOBAIXA).AsString());
+    RepParam("pNroLcto", d.Fields(ixCODIGOBEM).AsStringView());
+    RepParam("RTipoBaixa", d.Fields(ixTIPOBAIXA).AsStringView());
     RepParam("pQtde", curDadosDet->IsEmpty() ? std::string() : curDadosDet->Fields(ixQUANTIDADEDET).AsString());
     RepParam("pValorBaixa", rtl::FormatFloat(kDinheiro, d.Fields(ixVALORBEM).AsFloat()));
     RepParam("pEncargoPeriodo", rtl::FormatFloat(kDinheiro, d.Fields(ixENCARGOMES).AsFloat()));
     RepParam("pEncargo", rtl::FormatFloat(kDinheiro, d.Fields(ixEncargoAcumulado).AsFloat()));
     RepParam("pValorResidual", rtl::FormatFloat(kDinheiro, d.Fields(ixValorResidual).AsFloat()));
-    RepParam("pDataBaixa", d.Fields(ixDATABAIXA).AsString());
-    RepParam("pDataAquisicao", d.Fields(ixDATAAQUISICAO).AsString());
-    RepParam("pQuotaEncargo", d.Fields(ixQuotaMensal).AsString());
-    RepParam("pDataGarantia", d.Fields(ixDataGarantia).AsString());
-    RepParam("pNumeroChapeira", d.Fields(ixNUMEROCHAP).AsString());
+    RepParam("pDataBaixa", d.Fields(ixDATABAIXA).AsStringView());
+    RepParam("pDataAquisicao", d.Fields(ixDATAAQUISICAO).AsStringView());
+    RepParam("pQuotaEncargo", d.Fields(ixQuotaMensal).AsStringView());
+    RepParam("pDataGarantia", d.Fields(ixDataGarantia).AsStringView());
+    RepParam("pNumeroChapeira", d.Fields(ixNUMEROCHAP).AsStringView());
     RepParam("pTaxaBem", ObterTaxaBem());
     FPercEncargo = korm::Dividir(d.Fields(ixENCARGOMES).AsFloat() * 100, d.Fields(ixVALORBEM).AsFloat());
     RepParam("pPorcentEncargo", rtl::FormatFloat(kDinheiro, FPercEncargo));

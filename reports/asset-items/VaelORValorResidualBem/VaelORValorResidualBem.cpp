@@ -172,7 +172,7 @@ void TVaelORValorResidualBem::ListarBens() {
             ImprimirDescricao(curDados->Fields(ixDESCRICAO).AsString());
             LinhaEmBranco();
         } else if (tipo == kRegistroTotal) {
-            RepParam("pTexto", curDados->Fields(ixDESCRICAO).AsString());
+            RepParam("pTexto", curDados->Fields(ixDESCRICAO).AsStringView());
             Report->RepPrintSection(kSecaoTotal);
             LinhaEmBranco();
         }
@@ -182,22 +182,22 @@ void TVaelORValorResidualBem::ListarBens() {
 void TVaelORValorResidualBem::PreencherDetalhe() {
     korm::TnClientDataSet& d = *curDados;
     RepParam("pItem", rtl::FormatFloat("0000000000", d.Fields(ixNUMEROBEM).AsFloat()));
-    RepParam("pAdicao", d.Fields(ixADICAO).AsString());
+    RepParam("pAdicao", d.Fields(ixADICAO).AsStringView());
     RepParam("pDescricao", "Descr.: " + d.Fields(ixDESCRICAO).AsString());
-    RepParam("pNroLcto", d.Fields(ixCODIGOBEM).AsString());
+    RepParam("pNroLcto", d.Fields(ixCODIGOBEM).AsStringView());
     RepParam("RTipoBaixa", ObterDescricaoSituacao(d.Fields(ixSITUACAO).AsInteger()));
-    RepParam("pQtde", d.Fields(ixQUANTIDADE).AsString());
+    RepParam("pQtde", d.Fields(ixQUANTIDADE).AsStringView());
     RepParam("pValorBaixa", rtl::FormatFloat(kDinheiro, d.Fields(ixVALORCONTABIL).AsFloat()));
     RepParam("pEncargoPeriodo", rtl::FormatFloat(kDinheiro, d.Fields(ixENCARGOPERIODO).AsFloat()));
     RepParam("pEncargo", rtl::FormatFloat(kDinheiro, d.Fields(ixEncargoAcumulado).AsFloat()));
     RepParam("pValorResidual", rtl::FormatFloat(kDinheiro, d.Fields(ixValorResidual).AsFloat()));
     RepParam("pValorBem", rtl::FormatFloat(kDinheiro, d.Fields(ixVALORBEM).AsFloat()));
-    RepParam("pDataBaixa", d.Fields(ixDATASITUACAO).AsString());
-    RepParam("pDataAquisicao", d.Fields(ixDATAAQUISICAO).AsString());
-    RepParam("pQuotaEncargo", d.Fields(ixQuotaMensal).AsString());
-    RepParam("pTaxaBem", d.Fields(ixTipoDepreciacao).AsString());
-    RepParam("pDataGarantia", d.Fields(ixDataGarantia).AsString());
-    RepParam("pNumeroChapeira", d.Fields(ixNUMEROCHAP).AsString());
+    RepParam("pDataBaixa", d.Fields(ixDATASITUACAO).AsStringView());
+    RepParam("pDataAquisicao", d.Fields(ixDATAAQUISICAO).AsStringView());
+    RepParam("pQuotaEncargo", d.Fields(ixQuotaMensal).AsStringView());
+    RepParam("pTaxaBem", d.Fields(ixTipoDepreciacao).AsStringView());
+    RepParam("pDataGarantia", d.Fields(ixDataGarantia).AsStringView());
+    RepParam("pNumeroChapeira", d.Fields(ixNUMEROCHAP).AsStringView());
     PreencherDocumento();
     FPercEncargo = korm::Dividir(d.Fields(ixENCARGOPERIODO).AsFloat() * 100, d.Fields(ixVALORBEM).AsFloat());
     RepParam("pPorcentEncargo", rtl::FormatFloat(kDinheiro, FPercEncargo));

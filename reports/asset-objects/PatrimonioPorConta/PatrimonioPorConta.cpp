@@ -128,16 +128,17 @@ void TPatrimonioPorConta::ListarDados() {
             somaConta = 0;
         }
 
-        RepParam("RLcto", Campo(ixCodigoPatrimonioObjCtb).AsString());
+        // Texts go from the cells to the variables without a copy in between.
+        RepParam("RLcto", Campo(ixCodigoPatrimonioObjCtb).AsStringView());
         RepParam("RNrItem", rtl::FormatFloat("000000", Campo(ixNumeroItem).AsFloat()));
-        RepParam("RAdicao", Campo(ixNumeroAdicao).AsString());
-        RepParam("RData", Campo(ixDataLctoPat).AsString());
-        RepParam("RChapeira", Campo(ixChapeira).AsString());
+        RepParam("RAdicao", Campo(ixNumeroAdicao).AsStringView());
+        RepParam("RData", Campo(ixDataLctoPat).AsStringView());
+        RepParam("RChapeira", Campo(ixChapeira).AsStringView());
         RepParam("RNumeroNF", rtl::FormatFloat("000000", Campo(ixNumeroNF).AsFloat()));
         RepParam("RTaxaItem", rtl::FormatFloat(kMoeda, Campo(ixTaxaItem).AsFloat()));
-        RepParam("RQtde", Campo(ixQuantidade).AsString());
+        RepParam("RQtde", Campo(ixQuantidade).AsStringView());
         RepParam("RValor", rtl::FormatFloat(kMoeda, Campo(ixValorPatrimonio).AsFloat()));
-        RepParam("RDescricao", Campo(ixDescrPatrimonio).AsString());
+        RepParam("RDescricao", Campo(ixDescrPatrimonio).AsStringView());
         PreencherVariaveisProprias();
         ImprimirRegistro();
 

@@ -119,22 +119,22 @@ void TPatrimonioTransferido::ListarTransferencias() {
             const std::string chapa =
                 Campo(ixNumeroChap).IsNull() ? std::string() : "Chap.:" + Campo(ixNumeroChap).AsString() + " - Descr.:";
             RepParam("RObjeto", rtl::IntToStr(chave) + " " + chapa + Campo(ixDescrPatrimonio).AsString());
-            RepParam("RDataAquisicao", Campo(ixDataAquisicao).AsString());
+            RepParam("RDataAquisicao", Campo(ixDataAquisicao).AsStringView());
             RepParam("RValorAquisicao", rtl::FormatFloat(kMoeda, Campo(ixValorAquisicao).AsFloat()));
             Report->RepPrintSection(kSecaoGrupo);
             LinhaEmBranco();
-            RepParam("RContaOrigem", Campo(ixOrigem).AsString());
+            RepParam("RContaOrigem", Campo(ixOrigem).AsStringView());
             chaveAnterior = chave;
             somaQuantidade = 0;
             somaValor = 0;
         }
 
-        RepParam("RContaDestino", Campo(ixDestino).AsString());
+        RepParam("RContaDestino", Campo(ixDestino).AsStringView());
         RepParam("RNumeroItem", rtl::FormatFloat("0000000000", Campo(ixNumeroItem).AsFloat()));
-        if (ixAdicao >= 0) RepParam("RAdicao", Campo(ixAdicao).AsString());
-        RepParam("RFilialDestino", Campo(ixApelidoEstabDest).AsString());
-        RepParam("RDataTransf", Campo(ixData).AsString());
-        RepParam("RQtdeTransf", Campo(ixQuantidade).AsString());
+        if (ixAdicao >= 0) RepParam("RAdicao", Campo(ixAdicao).AsStringView());
+        RepParam("RFilialDestino", Campo(ixApelidoEstabDest).AsStringView());
+        RepParam("RDataTransf", Campo(ixData).AsStringView());
+        RepParam("RQtdeTransf", Campo(ixQuantidade).AsStringView());
         RepParam("RValorTransf", rtl::FormatFloat(kMoeda, Campo(ixValor).AsFloat()));
         Report->RepPrintSection(kSecaoTransferencia);
 

@@ -127,9 +127,9 @@ void TVaelORPatrimonioAglutinado::ListarAglutinacoes() {
     auto agl = [this](int ix) -> korm::TField& { return curAglutinacao->Fields(ix); };
     auto obj = [this](int ix) -> korm::TField& { return curObjetos->Fields(ix); };
     for (curAglutinacao->First(); !curAglutinacao->Eof();) {
-        RepParam("RData", agl(ixAgl_DataLctoPat).AsString());
+        RepParam("RData", agl(ixAgl_DataLctoPat).AsStringView());
         RepParam("RNumeroNF", rtl::FormatFloat("000000", agl(ixAgl_NumeroNF).AsInteger()));
-        RepParam("RContabil", agl(ixAgl_ContaCtb).AsString());
+        RepParam("RContabil", agl(ixAgl_ContaCtb).AsStringView());
         RepParam("RDescricao", agl(ixAgl_ClassifConta).AsString() + "  " + agl(ixAgl_DescrPatrimonio).AsString());
         RepParam("RValor", rtl::FormatFloat("#,##0.00", agl(ixAgl_ValorPatrimonio).AsFloat()));
         Report->RepPrintSection(kSecaoRegistro);
@@ -140,7 +140,7 @@ void TVaelORPatrimonioAglutinado::ListarAglutinacoes() {
         curObjetos->SetFilter(korm::ValorParaFiltro(agl(ixAgl_CodigoAglutinado), "=", true));
         curObjetos->SetFiltered(true);
         for (curObjetos->First(); !curObjetos->Eof(); curObjetos->Next()) {
-            RepParam("RContabil", obj(ixObj_ContaCtb).AsString());
+            RepParam("RContabil", obj(ixObj_ContaCtb).AsStringView());
             RepParam("RDescricao", obj(ixObj_ClassifConta).AsString() + "  " + obj(ixObj_DescrPatrimonio).AsString());
             RepParam("RValor", rtl::FormatFloat("#,##0.00", obj(ixObj_ValorPatrimonio).AsFloat()));
             Report->RepPrintSection(kSecaoRegistro);

@@ -162,17 +162,17 @@ void TVaelORPatrimonioBaixado::ListarBaixas() {
                                       ? std::string()
                                       : "Chap.:" + Campo(ixITEM_NUMEROCHAP).AsString() + " - Descr.:";
         RepParam("RItem", rtl::FormatFloat("0000000000", Campo(ixITEM_NUMEROITEM).AsFloat()));
-        RepParam("RAdicao", Campo(ixITEM_NUMEROADICAO).AsString());
+        RepParam("RAdicao", Campo(ixITEM_NUMEROADICAO).AsStringView());
         RepParam("RDescricao", chapa + Campo(ixITEM_DESCRPATRIMONIO).AsString());
-        RepParam("RNroLcto", Campo(ixITEM_NROLCTO).AsString());
+        RepParam("RNroLcto", Campo(ixITEM_NROLCTO).AsStringView());
         RepParam("RTipoBaixa", TextoTipoBaixa(Campo(ixITEM_TIPOBAIXA).AsInteger()));
-        RepParam("RQtde", Campo(ixITEM_QUANTIDADE).AsString());
+        RepParam("RQtde", Campo(ixITEM_QUANTIDADE).AsStringView());
         RepParam("RValorBaixa", Moeda(Campo(ixITEM_VALORBAIXA).AsFloat()));
         RepParam("REncargo", Moeda(encargos));
         RepParam("RValorResidual", Moeda(Campo(ixITEM_VALORRESIDUAL).AsFloat()));
-        RepParam("RDataBaixa", Campo(ixITEM_DATABAIXA).AsString());
+        RepParam("RDataBaixa", Campo(ixITEM_DATABAIXA).AsStringView());
         RepParam("RTaxaItem", Moeda(taxa));
-        RepParam("RDataAquisicao", Campo(ixITEM_DATALCTOPAT).AsString());
+        RepParam("RDataAquisicao", Campo(ixITEM_DATALCTOPAT).AsStringView());
         RepParam("REncargoPeriodo", Moeda(Campo(ixITEM_VALORENCARGOPERIODO).AsFloat()));
         RepParam("RPorcentEncargo", Moeda(korm::Dividir(encargos * 100, valor)));
         RepParam("RQuotaEncargo", Moeda(korm::Dividir(valor, korm::Dividir(100, taxa) * 12)));
@@ -180,7 +180,7 @@ void TVaelORPatrimonioBaixado::ListarBaixas() {
         LinhaEmBranco();
         Report->RepPrintSection(kSecaoValores);
         if (!Campo(ixITEM_SUMARIA).IsNull()) {
-            RepParam("rSumaria", Campo(ixITEM_SUMARIA).AsString());
+            RepParam("rSumaria", Campo(ixITEM_SUMARIA).AsStringView());
             Report->RepPrintSection(kSecaoSumaria);
         }
         LinhaEmBranco();

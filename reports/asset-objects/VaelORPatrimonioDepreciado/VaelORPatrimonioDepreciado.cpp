@@ -175,13 +175,13 @@ void TVaelORPatrimonioDepreciado::ListarDados() {
                 const double encargoPeriodo = Campo(ixPATRIMONIO_ENCARGOTOTAL).AsFloat();
                 const double taxa = Campo(ixPATRIMONIO_PERCENTENCARGO).AsFloat();
                 const std::string chapa = Campo(ixPATRIMONIO_NUMEROCHAP).AsString();
-                RepParam("RNroLcto", Campo(ixPATRIMONIO_CODPATOBJCTB).AsString());
+                RepParam("RNroLcto", Campo(ixPATRIMONIO_CODPATOBJCTB).AsStringView());
                 RepParam("RItem", rtl::FormatFloat(kItem, itemAtual));
-                RepParam("RAdicao", Campo(ixPATRIMONIO_NUMEROADICAO).AsString());
+                RepParam("RAdicao", Campo(ixPATRIMONIO_NUMEROADICAO).AsStringView());
                 RepParam("RDescricao", (chapa.empty() ? std::string() : "Chap.:" + chapa + " - Desc.:") +
                                            Campo(ixPATRIMONIO_DESCRPATRIMONIO).AsString());
-                RepParam("RDataAquisicao", Campo(ixPATRIMONIO_DATALCTOPAT).AsString());
-                RepParam("RQuantidade", Campo(ixPATRIMONIO_QUANTIDADE).AsString());
+                RepParam("RDataAquisicao", Campo(ixPATRIMONIO_DATALCTOPAT).AsStringView());
+                RepParam("RQuantidade", Campo(ixPATRIMONIO_QUANTIDADE).AsStringView());
                 RepParam("RValorPatrimonio", Moeda(valor));
                 RepParam("RValorEncargo", Moeda(Campo(ixPATRIMONIO_VALORENCARGOACUM).AsFloat()));
                 RepParam("RValorEncargoPeriodo", Moeda(encargoPeriodo));

@@ -273,17 +273,17 @@ void TVaelORRelacaoGeral::PreencherItem() {
     const double valor = f(ixITEM_VALORPATRIMONIO).AsFloat();
     const double encargos = f(ixITEM_VALORENCARGO).AsFloat();
     const double taxa = f(ixITEM_TAXA).AsFloat();
-    RepParam("RNroLcto", f(ixITEM_NROLCTO).AsString());
+    RepParam("RNroLcto", f(ixITEM_NROLCTO).AsStringView());
     RepParam("RItem", rtl::FormatFloat(kItem, f(ixITEM_NUMEROITEM).AsFloat()));
-    RepParam("RAdicao", f(ixITEM_NUMEROADICAO).AsString());
+    RepParam("RAdicao", f(ixITEM_NUMEROADICAO).AsStringView());
     RepParam("RDescricao", Descricao(f(ixITEM_NUMEROCHAP), f(ixITEM_DESCRPATRIMONIO)));
-    RepParam("RQuantidade", f(ixITEM_QUANTIDADE).AsString());
+    RepParam("RQuantidade", f(ixITEM_QUANTIDADE).AsStringView());
     RepParam("RValorPatrimonio", Moeda(valor));
     RepParam("RValorEncargo", Moeda(encargos));
     RepParam("RValorResidual", Moeda(valor - encargos));
     RepParam("RValorEncargoPeriodo", Moeda(f(ixITEM_VALORENCARGOPERIODO).AsFloat()));
     RepParam("RTaxaItem", Moeda(taxa) + " %");
-    RepParam("RDataAquisicao", f(ixITEM_DATALCTOPAT).AsString());
+    RepParam("RDataAquisicao", f(ixITEM_DATALCTOPAT).AsStringView());
     RepParam("RPercEncargo", Moeda(korm::Dividir(encargos * 100, valor)));
     RepParam("RQuotaMensal", Moeda(korm::RoundValor(korm::Dividir(valor, korm::Dividir(100, taxa) * 12), 2)));
 }

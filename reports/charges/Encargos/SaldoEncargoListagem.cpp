@@ -96,7 +96,7 @@ void TSaldoEncargoListagem::ListarLinhas() {
             RepParam("RTipo", tipo == "1" ? "S" : "");
             RepParam("RClassificacao", classif + "  " + descr);
         }
-        RepParam("RCodigo", cdsDados->Fields(ixCodigo).AsString());
+        RepParam("RCodigo", cdsDados->Fields(ixCodigo).AsStringView());
         PreencherValores();
         RepPrintSection(kSecaoLinha);
         if (RelacionarConta() && tipo != "1") ImprimirDetalhe();

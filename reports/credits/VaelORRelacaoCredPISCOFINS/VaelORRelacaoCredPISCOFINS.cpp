@@ -266,7 +266,7 @@ void TVaelORRelacaoCredPISCOFINS::ImprimirValores(int regra) {
         bool contaAceitou = false;
         do {
             RepParam("RNumeroItem", fCodigo.AsFloat());
-            RepParam("RDescrPatrimonio", fDescricao.AsString());
+            RepParam("RDescrPatrimonio", fDescricao.AsStringView());
             RepParam("RDataLctoPat", fldDataLctoPat->AsString());
             bool aceito = VerificarBaixa();
             if (aceito) aceito = regra == 6 ? CalcularTotaisPat(totalConta) : CalcularTotaisDACON(totalConta, regra);

@@ -81,7 +81,13 @@ public:
 
     bool IsNull() const;
     std::string AsString() const;  // date "dd/mm/yyyy", float "1234,5", Boolean "True"/"False", null ""
-    int AsInteger() const;         // float 1101.0 -> 1101; text parsed strictly
+    // The text AsString gives, without a copy when the value is held as text: a view of the
+    // stored cell, otherwise of a buffer this field object keeps for it. Valid until the next
+    // read through this field object or the next change to the dataset (moving its cursor,
+    // editing, loading); copy it to keep it longer. For the per-record loops of reports, which
+    // hand the text straight to a report variable.
+    std::string_view AsStringView() const;
+    int AsInteger() const;  // float 1101.0 -> 1101; text parsed strictly
     std::int64_t AsLargeInt() const;
     double AsFloat() const;  // text parsed ("1234,5" or "1234.5")
     double AsCurrency() const { return AsFloat(); }
@@ -111,6 +117,7 @@ private:
     std::string name_;
     TFieldType type_;
     int size_;
+    mutable std::string viewText_;  // AsStringView's text of a value not held as text
 };
 
 // A cursor over a row store. Clones share the store (a row deleted through one cursor is

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -45,13 +46,15 @@ public:
     TnrwBaseDll(const TnrwBaseDll&) = delete;
     TnrwBaseDll& operator=(const TnrwBaseDll&) = delete;
 
-    // Report variables and user parameters.
-    std::string RepParam(const std::string& name) const;              // text; unknown raises
-    void RepParam(const std::string& name, const std::string& text);  // sets a variable
-    void RepParam(const std::string& name, const char* text);
-    void RepParam(const std::string& name, int value);  // printed plain: "42"
-    void RepParam(const std::string& name, std::int64_t value);
-    void RepParam(const std::string& name, double value);  // printed with FloatToStr
+    // Report variables and user parameters. Names are looked up as TnpqPowerParam::Variable
+    // does: a literal name costs no hashing after its first use. A text is copied into the
+    // variable's own buffer (a view of a field's cell is enough; see TField::AsStringView).
+    std::string RepParam(std::string_view name) const;            // text; unknown raises
+    void RepParam(std::string_view name, std::string_view text);  // sets a variable
+    void RepParam(std::string_view name, const char* text);       // nullptr blanks
+    void RepParam(std::string_view name, int value);              // printed plain: "42"
+    void RepParam(std::string_view name, std::int64_t value);
+    void RepParam(std::string_view name, double value);  // printed with FloatToStr
     // The text of a parameter, or def when the name is unknown or its text is empty.
     std::string RepParamDef(const std::string& name, const std::string& def) const;
 

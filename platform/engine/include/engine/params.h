@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,14 +54,15 @@ public:
     // Typed value for SQL binding, following DataType(); an empty text gives Null.
     rtl::Variant AsVariant() const;
 
-    // Writes.
-    void SetAsString(const std::string& s);
+    // Writes. The text is copied into the item's own buffer, which keeps its capacity, so a
+    // variable rewritten on every record does not allocate once its longest text was seen.
+    void SetAsString(std::string_view s);
     void SetAsInteger(std::int64_t v);
     void SetAsFloat(double v);
     void SetAsDate(rtl::TDateTime d);
     void SetAsBoolean(bool b);             // text "1" / "0"
     void SetValue(const rtl::Variant& v);  // by the variant's kind; Null blanks
-    void SetText(const std::string& s) { SetAsString(s); }
+    void SetText(std::string_view s) { SetAsString(s); }
     void Clear() { SetAsString(std::string()); }
 
 private:
@@ -99,18 +101,24 @@ public:
     TnpqParamItem& AddParam(const std::string& name, const std::string& caption = "",
                             TParamType type = TParamType::ptString, const std::string& defaultText = "",
                             bool required = false, bool enabled = true);
-    // Finds or creates a report variable.
-    TnpqParamItem& Variable(const std::string& name);
+    // Finds or creates a report variable. Items are never removed, so the reference stays
+    // valid for the life of the set.
+    //
+    // Reports name their variables on every record with the same literal texts, so a name is
+    // first looked up by the address of its text in a small table of the names met so far, and
+    // that entry counts only when its bytes are the same; only a new name (or a new spelling
+    // of one) is upper-cased and hashed. A record therefore does not hash its variable names.
+    TnpqParamItem& Variable(std::string_view name);
 
     // nullptr when absent.
-    TnpqParamItem* Find(const std::string& name) const;
+    TnpqParamItem* Find(std::string_view name) const;
     // The item of a name; an unknown name raises rtl::Exception "Parâmetro 'X' não encontrado.".
-    TnpqParamItem* Param(const std::string& name) const;
+    TnpqParamItem* Param(std::string_view name) const;
 
     // Text read/write. GetValues of an unknown name raises like Param; SetValues creates a
     // report variable when the name is new.
-    std::string GetValues(const std::string& name) const;
-    void SetValues(const std::string& name, const std::string& text);
+    std::string GetValues(std::string_view name) const;
+    void SetValues(std::string_view name, std::string_view text);
 
     // Dialog operations (unknown names raise like Param).
     TnFraControle* EdFindFieldControl(const std::string& name) const;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/core.h"
@@ -12,12 +13,15 @@ namespace rtl {
 // Picture formatting: "0" forced digit, "#" optional digit, "," in the integer part turns on
 // thousands grouping, "." marks the decimal point, ";" separates positive;negative;zero
 // sections, quoted text and any other character are copied as they are. Rounds half away
-// from zero on the decimal value and never prints a negative zero.
-std::string FormatFloat(const std::string& pattern, double value);
+// from zero on the decimal value and never prints a negative zero. Each picture is read once
+// per thread and kept (a bounded cache), so formatting a value costs no parsing and, for a
+// text that fits the string's own buffer, no allocation.
+std::string FormatFloat(std::string_view pattern, double value);
 
 // Date picture: d dd ddd dddd, m mm mmm mmmm, yy yyyy, h hh, n nn, s ss, z zzz, "/" and ":"
-// literal, quoted text copied. "m" right after h/hh means minutes.
-std::string FormatDateTime(const std::string& pattern, TDateTime t);
+// literal, quoted text copied. "m" right after h/hh means minutes. Pictures are kept like
+// FormatFloat's.
+std::string FormatDateTime(std::string_view pattern, TDateTime t);
 
 // Replaces each "%s" by the next argument in order; "%%" is a percent sign. The count of
 // "%s" must equal args.size(), otherwise EConvertError.
