@@ -362,7 +362,7 @@ TEST_F(HostTest, PdfOutput) {
 // itself is what a text run must not load.
 TEST_F(HostTest, LoadsLibpqAndCairoOnlyWhenNeeded) {
 #ifdef VAEL_CAIRO_AT_STARTUP
-    const char* const pdfLibrary = "/libvael_render_pdf.so";
+    const char* const pdfLibrary = "file=libvael_render_pdf.so";
 #else
     const char* const pdfLibrary = "file=libcairo.so";
 #endif
