@@ -357,15 +357,8 @@ TEST_F(HostTest, PdfOutput) {
 }
 
 // libpq is loaded only for a PostgreSQL connection and cairo only for a PDF, as the dynamic
-// loader itself reports it (LD_DEBUG=files): a text run on a SQLite file loads neither. The
-// sanitizer build loads cairo at start-up (host/CMakeLists.txt says why); there the PDF library
-// itself is what a text run must not load.
+// loader itself reports it (LD_DEBUG=files): a text run on a SQLite file loads neither.
 TEST_F(HostTest, LoadsLibpqAndCairoOnlyWhenNeeded) {
-#ifdef VAEL_CAIRO_AT_STARTUP
-    const char* const pdfLibrary = "file=libvael_render_pdf.so";
-#else
-    const char* const pdfLibrary = "file=libcairo.so";
-#endif
     struct Case {
         const char* what;
         std::vector<std::string> args;
@@ -387,7 +380,7 @@ TEST_F(HostTest, LoadsLibpqAndCairoOnlyWhenNeeded) {
         full.push_back(std::string(VAEL_TEST_PLUGIN_DIR) + "/layouts");
         Result r{vael::testing::RunProgram(std::move(full), dir_)};
         EXPECT_EQ(r.err.find("file=libpq.so") != std::string::npos, c.libpq) << c.what;
-        EXPECT_EQ(r.err.find(pdfLibrary) != std::string::npos, c.cairo) << c.what;
+        EXPECT_EQ(r.err.find("file=libcairo.so") != std::string::npos, c.cairo) << c.what;
         EXPECT_EQ(r.status, c.libpq ? 1 : 0) << c.what;
     }
 }
