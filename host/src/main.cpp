@@ -67,6 +67,15 @@ void AddFolderOptions(CLI::App* cmd, vael::host::TFolders& folders) {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
+// Sanitizer builds only. The program dlopens libpq (with the TLS of its own dependencies), the
+// PDF renderer and the plug-ins; AddressSanitizer's tracking of dynamic TLS blocks
+// (__tls_get_addr) then records a bogus block on some runs, and the leak check at exit crashes
+// reading it ("Tracer caught signal 11"). Not tracking them only leaves dynamic TLS out of the
+// leak check's roots; our code keeps no heap pointers there. ASAN_OPTIONS can still set it.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+#endif
+
 int main(int argc, char** argv) {
     using namespace vael::host;
     TFolders folders{DefaultPluginDir(), DefaultLayoutDir()};
