@@ -67,7 +67,14 @@ void AddFolderOptions(CLI::App* cmd, vael::host::TFolders& folders) {
 
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
+#if defined(__SANITIZE_ADDRESS__)
+#define VAEL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VAEL_ASAN 1
+#endif
+#endif
+#ifdef VAEL_ASAN
 // Sanitizer builds only. The program dlopens libpq (with the TLS of its own dependencies), the
 // PDF renderer and the plug-ins; AddressSanitizer's tracking of dynamic TLS blocks
 // (__tls_get_addr) then records a bogus block on some runs, and the leak check at exit crashes
