@@ -1,9 +1,11 @@
-// Dataset speed and memory at report scale: 1,000,000 rows of 10 numeric columns.
+// Dataset speed and memory at report scale: 1,000,000 rows of 10 numeric columns, and 1,000,000
+// rows of texts loaded cell by cell as the database backends do.
 // Memory counters are bytes per row: peak resident size of the whole process, and the growth
 // of the resident size while the rows were loaded.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "dataset/dataset.h"
 #include "testing/memory.h"
@@ -81,6 +83,54 @@ void BM_FilteredWalk(benchmark::State& state) {
     vael::bench::TimeFilteredWalk(state, Shared(), "(C < 100 and B = 3) or E > 4.99", "D");
 }
 BENCHMARK(BM_FilteredWalk)->Unit(benchmark::kMillisecond);
+
+// N: a scattered number; T: a description of 30 to 60 bytes; K: a short code.
+void FillTexts(TnClientDataSet& ds) {
+    ds.LoadBegin({{"N", TFieldType::ftInteger}, {"T", TFieldType::ftString}, {"K", TFieldType::ftString}});
+    std::string t, k;
+    for (int i = 0; i < kRows; ++i) {
+        ds.LoadAddRow();
+        ds.LoadInt(0, (static_cast<long long>(i) * 7919) % kRows);
+        t = "Bem patrimonial " + std::to_string(i) + " da conta " + std::string(static_cast<std::size_t>(i % 31), 'x');
+        k = "C" + std::to_string(i % 5000);
+        ds.LoadText(1, t);
+        ds.LoadText(2, k);
+    }
+    ds.LoadEnd();
+}
+
+void BM_LoadTexts(benchmark::State& state) {
+    for (auto _ : state) {
+        TnClientDataSet ds;
+        FillTexts(ds);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_LoadTexts)->Unit(benchmark::kMillisecond);
+
+// A report's loop: every row in the order of an index on a scattered number, reading two texts.
+void BM_TextWalkInIndexOrder(benchmark::State& state) {
+    TnClientDataSet ds;
+    FillTexts(ds);
+    ds.SetIndexFieldNames("N");
+    TField& t = ds.FieldByName("T");
+    TField& k = ds.FieldByName("K");
+    for (auto _ : state) {
+        std::size_t bytes = 0;
+        for (ds.First(); !ds.Eof(); ds.Next()) bytes += t.AsStringView().size() + k.AsStringView().size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_TextWalkInIndexOrder)->Unit(benchmark::kMillisecond);
+
+// An index on a text column over the same rows.
+void BM_IndexOnText(benchmark::State& state) {
+    TnClientDataSet ds;
+    FillTexts(ds);
+    vael::bench::TimeIndex(state, ds, "K;T", kRows);
+}
+BENCHMARK(BM_IndexOnText)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -508,7 +508,7 @@ template <class Cursor>
     }
     if (c.storage == detail::Storage::Text && d.pos + 1 < n) {
         const std::uint32_t next = d.order[d.pos + 1];
-        if (next < rows) __builtin_prefetch(c.texts[next].data());
+        if (next < rows) __builtin_prefetch(c.texts[next].p);
     }
 }
 
@@ -527,7 +527,7 @@ std::string TField::AsString() const {
         FetchAhead(*ds_->d_, *c);
         if (c->IsNull(r)) return std::string();
         switch (c->storage) {
-        case detail::Storage::Text: return c->texts[r];
+        case detail::Storage::Text: return std::string(c->Text(r));
         case detail::Storage::Real: return rtl::FloatToStr(c->reals[r]);
         case detail::Storage::Date: {
             const rtl::TDateTime t(c->reals[r]);
@@ -545,7 +545,7 @@ std::string_view TField::AsStringView() const {
     if (const auto* c = ds_->d_->Stored(index_, r)) {
         FetchAhead(*ds_->d_, *c);
         if (c->IsNull(r)) return {};
-        if (c->storage == detail::Storage::Text) return c->texts[r];
+        if (c->storage == detail::Storage::Text) return c->Text(r);
         if (c->storage == detail::Storage::Int && !detail::IsBooleanType(c->def.DataType)) {
             char digits[24];  // IntToStr's text, into the buffer the field already has
             viewText_.assign(digits, std::to_chars(digits, digits + sizeof digits, c->ints[r]).ptr);
@@ -1052,7 +1052,7 @@ bool TnClientDataSet::Locate(const std::string& fields, const rtl::VariantArray&
             const Column& c = d.table->cols[cols[i]];
             if (c.storage == detail::Storage::Text && k[i].kind == KeyValue::Kind::Text && !c.IsNull(row) &&
                 (options & (loCaseInsensitive | loPartialKey))) {
-                std::string s = c.texts[row];
+                std::string s(c.Text(row));
                 if (options & loCaseInsensitive) s = rtl::AnsiUpperCase(s);
                 bool ok = (options & loPartialKey) ? s.compare(0, k[i].s.size(), k[i].s) == 0 : s == k[i].s;
                 if (!ok) return false;
@@ -1213,8 +1213,7 @@ void TnClientDataSet::LoadText(int field, std::string_view value) {
     // A text of no more bytes than the size has no more characters either: nothing to cut.
     if (c.storage != detail::Storage::Text || (c.def.Size > 0 && value.size() > static_cast<std::size_t>(c.def.Size)))
         return LoadValue(field, Variant(std::string(value)));
-    c.texts[t.rows - 1].assign(value);
-    c.nulls.Set(t.rows - 1, false);
+    c.LoadText(t.rows - 1, value);
 }
 
 void TnClientDataSet::LoadRetype(int field, TFieldType type) {

@@ -156,7 +156,7 @@ void SortCompared(const Table& t, const std::vector<int>& cols, std::vector<std:
                 break;
             }
             case Storage::Text: {
-                const int x = c->texts[a].compare(c->texts[b]);
+                const int x = c->Text(a).compare(c->Text(b));
                 if (x) return x < 0;
                 break;
             }

@@ -43,19 +43,33 @@ Variant Column::Get(std::uint32_t r) const {
         return Variant(static_cast<long long>(ints[r]));
     case Storage::Real: return Variant(reals[r]);
     case Storage::Date: return Variant(rtl::TDateTime(reals[r]));
-    case Storage::Text: return Variant(texts[r]);
+    case Storage::Text: return Variant(std::string(Text(r)));
     }
     return Variant();
 }
 
 void Column::Put(std::uint32_t r, const Variant& v) {
+    if (storage == Storage::Text && !v.IsNull()) {
+        const std::string& s = v.asString();
+        TextRef& t = texts[r];
+        // A changed text no longer than the one it replaces takes its bytes (they are this
+        // cell's alone), so editing one cell over and over does not grow the arena.
+        if (!nulls.Get(r) && s.size() <= t.n) {
+            if (!s.empty()) std::copy(s.begin(), s.end(), t.p);
+            t.n = static_cast<std::uint32_t>(s.size());
+        } else {
+            LoadText(r, s);
+        }
+        nulls.Set(r, false);
+        return;
+    }
     if (v.IsNull()) {
         nulls.Set(r, true);
         switch (storage) {
         case Storage::Int: ints[r] = 0; break;
         case Storage::Real:
         case Storage::Date: reals[r] = 0; break;
-        case Storage::Text: texts[r].clear(); break;
+        case Storage::Text: texts[r] = {nullptr, 0}; break;
         }
         return;
     }
@@ -64,7 +78,7 @@ void Column::Put(std::uint32_t r, const Variant& v) {
     case Storage::Int: ints[r] = v.kind() == Kind::Boolean ? (v.asBool() ? 1 : 0) : v.asInt(); break;
     case Storage::Real: reals[r] = v.asFloat(); break;
     case Storage::Date: reals[r] = v.asDateTime().serial; break;
-    case Storage::Text: texts[r] = v.asString(); break;
+    case Storage::Text: break;  // above
     }
 }
 
@@ -85,12 +99,34 @@ std::size_t Column::Trim(std::size_t n) {
     case Storage::Date: reals.Trim(n); return reals.Capacity();
     case Storage::Text:
         texts.Trim(n);
-        // The texts an earlier load left in the rows that remain room: their buffers go too.
-        for (std::size_t r = n; r < texts.Capacity(); ++r)
-            if (texts[r].capacity() > std::string().capacity()) std::string().swap(texts[r]);
+        arena.Trim();
         return texts.Capacity();
     }
     return n;
+}
+
+char* TextArena::Add(std::string_view s) {
+    static char none[1] = {0};
+    if (s.empty()) return none;
+    if (s.size() > UINT32_MAX) throw rtl::EDatabaseError("Texto longo demais para um conjunto de dados");
+    if (blocks_.empty() || blocks_[cur_].size - used_ < s.size()) {
+        // Blocks grow from small (a one-row result stays small) to kMax; a longer text gets a
+        // block of its own. A block kept from an earlier load is filled again if the text fits.
+        constexpr std::size_t kFirst = 512, kMax = std::size_t{256} << 10;
+        std::size_t next = blocks_.empty() ? 0 : cur_ + 1;
+        if (next >= blocks_.size() || blocks_[next].size < s.size()) {
+            const std::size_t last = blocks_.empty() ? kFirst / 2 : blocks_[cur_].size;
+            const std::size_t size = std::max(s.size(), std::min(kMax, last * 2));
+            blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(next),
+                           Block{std::make_unique_for_overwrite<char[]>(size), size});
+        }
+        cur_ = next;
+        used_ = 0;
+    }
+    char* at = blocks_[cur_].bytes.get() + used_;
+    std::copy(s.begin(), s.end(), at);
+    used_ += s.size();
+    return at;
 }
 
 Table::Table(const std::vector<TFieldDef>& defs) {
@@ -130,6 +166,7 @@ void Table::Reuse(const std::vector<TFieldDef>& defs) {
     for (std::size_t i = 0; i < defs.size(); ++i) {
         cols[i].def = defs[i];
         cols[i].nulls.Fill(true);
+        cols[i].arena.Reset();
     }
     deleted.Fill(false);
     rows = live = 0;
@@ -429,7 +466,7 @@ int CompareCell(const Column& c, std::uint32_t r, const KeyValue& k) {
     case Storage::Text:
         if (k.kind == KeyValue::Kind::Num) return 1;
         {
-            int x = c.texts[r].compare(k.s);
+            int x = c.Text(r).compare(k.s);
             return x < 0 ? -1 : (x > 0 ? 1 : 0);
         }
     }
@@ -444,7 +481,7 @@ int CompareCells(const Column& c, std::uint32_t a, std::uint32_t b) {
     case Storage::Real:
     case Storage::Date: return Cmp(c.reals[a], c.reals[b]);
     case Storage::Text: {
-        int x = c.texts[a].compare(c.texts[b]);
+        int x = c.Text(a).compare(c.Text(b));
         return x < 0 ? -1 : (x > 0 ? 1 : 0);
     }
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dataset/dataset.h"
@@ -89,6 +90,40 @@ private:
     std::vector<std::uint64_t> w_;
 };
 
+// A text cell: where its bytes are (in its column's arena) and how many.
+struct TextRef {
+    char* p;
+    std::uint32_t n;
+};
+
+// The bytes of a text column's cells, appended one after the other in blocks that never move,
+// so a load copies each text without an allocation of its own and the texts of neighbouring
+// rows share cache lines and pages. Bytes are never freed one by one: a changed text either
+// overwrites its own bytes (no longer) or is appended; the leftovers go at the next load.
+class TextArena {
+public:
+    // A copy of s that stays put until Reset or Trim frees or reuses its block.
+    char* Add(std::string_view s);
+    // Forgets every text, keeping the blocks to be filled again from the first.
+    void Reset() {
+        cur_ = 0;
+        used_ = 0;
+    }
+    // Frees the blocks past the one being filled.
+    void Trim() {
+        if (blocks_.size() > cur_ + 1) blocks_.resize(cur_ + 1);
+    }
+
+private:
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size;
+    };
+    std::vector<Block> blocks_;
+    std::size_t cur_ = 0;   // block being filled
+    std::size_t used_ = 0;  // bytes of it taken
+};
+
 // Rows at or beyond a table's row count are null in every column (bit set in `nulls`) and not
 // deleted, so adding a row only counts it; a loader then stores the values it has. The value
 // held in a null cell is unspecified (never written, or left by an earlier load of a reused
@@ -98,16 +133,29 @@ struct Column {
     Storage storage = Storage::Text;
     Chunked<std::int64_t> ints;
     Chunked<double> reals;  // Real and Date
-    Chunked<std::string> texts;
+    Chunked<TextRef> texts;
+    TextArena arena;  // the bytes of texts
     Bits nulls;
 
     bool IsNull(std::uint32_t r) const { return nulls.Get(r); }
+    // The text of a non-null cell of a text column; valid until the cell is changed or the
+    // table is reloaded.
+    std::string_view Text(std::uint32_t r) const {
+        const TextRef& t = texts[r];
+        return {t.p, t.n};
+    }
+    // Stores a loaded text in a row just added (never in place: in a reused table the cell's
+    // old bytes may already hold another row's text).
+    void LoadText(std::uint32_t r, std::string_view s) {
+        texts[r] = {arena.Add(s), static_cast<std::uint32_t>(s.size())};
+        nulls.Set(r, false);
+    }
     rtl::Variant Get(std::uint32_t r) const;
     // Stores a value already made canonical for this column (see Canonical).
     void Put(std::uint32_t r, const rtl::Variant& v);
     // Room for n rows, the added ones null.
     void Reserve(std::size_t n);
-    // Frees whole chunks past row n - 1 and the text buffers of the rows past n; returns the
+    // Frees whole chunks past row n - 1 and the text blocks past the last text; returns the
     // rows still held.
     std::size_t Trim(std::size_t n);
 };
@@ -137,11 +185,11 @@ struct Table {
     // Whether Reuse can take these definitions: same count and each value held the same way.
     bool CanReuse(const std::vector<TFieldDef>& defs) const;
     // Empties the table for a reload with these definitions, keeping the memory its columns
-    // hold (chunks, and each text cell's buffer), so a refresh of the same query neither
+    // hold (chunks and text blocks), so a refresh of the same query neither
     // allocates nor faults in fresh pages up to the size of the largest result so far.
     void Reuse(const std::vector<TFieldDef>& defs);
     // After a load: frees what a larger earlier load left beyond the rows (whole chunks, text
-    // buffers), so a dataset holds the memory of its present rows, never of the largest result
+    // blocks), so a dataset holds the memory of its present rows, never of the largest result
     // so far.
     void Trim();
 

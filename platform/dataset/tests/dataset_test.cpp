@@ -1,6 +1,7 @@
 // Cursor, index, key, range, clone, master/detail and field behaviour of TnClientDataSet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <numeric>
@@ -911,6 +912,97 @@ TEST(Loading, ResetAcrossManyChunksOfRows) {
         EXPECT_EQ(texts, (rows + 1) / 2) << rows;
         EXPECT_EQ(bad, 0) << rows;
     }
+}
+
+// Texts over many chunks of rows, changed to a longer text, a shorter one, an empty one, null
+// and back, one longer than any block of text bytes: each reads back through the editing
+// cursor and through a clone, the rows around them keep their texts, an index on the text
+// orders them (nulls first, empty before any other text), and a refresh after the edits shows
+// only its own texts.
+TEST(Loading, EditedTextsAcrossManyChunksKeepTheirNeighbours) {
+    constexpr int kRows = 40000;
+    // Row i: null when i % 11 == 0, empty when i % 7 == 0, else i % 40 letters and the number.
+    auto loaded = [](int i, int load) -> V {
+        if (i % 11 == 0) return V();
+        if (i % 7 == 0) return V(std::string());
+        return V(std::string(static_cast<std::size_t>(i % 40), static_cast<char>('a' + (i + load) % 26)) +
+                 std::to_string(i));
+    };
+    auto ds = std::make_unique<TnClientDataSet>();
+    ds->LoadBegin({{"N", FT::ftInteger}, {"T", FT::ftString}});
+    auto load = [&](int number) {
+        ds->LoadReset();
+        for (int i = 0; i < kRows; ++i) {
+            ds->LoadAddRow();
+            ds->LoadInt(0, i);
+            const V t = loaded(i, number);
+            if (!t.IsNull()) ds->LoadText(1, t.asString());
+        }
+        ds->LoadEnd();
+    };
+    load(0);
+    std::vector<V> expected;
+    for (int i = 0; i < kRows; ++i) expected.push_back(loaded(i, 0));
+    auto clone = ds->Clone();
+    const std::string huge(300000, 'H');
+    const struct {
+        int row;
+        V value;
+    } edits[] = {
+        {1, V(std::string(1000, 'L'))},  // "b1" grows
+        {39, V(std::string("z"))},       // a long text shrinks
+        {2, V(std::string())},           // to empty
+        {3, V()},                        // to null
+        {22, V(std::string("agora"))},   // null to a text
+        {14, V(std::string("x"))},       // empty to a text
+        {20001, V(huge)},                // past any block
+        {5, V(std::string(90, 'M'))},    // grows, then shrinks below what it was
+        {5, V(std::string("m"))},
+        {3, V(std::string("de volta"))},  // null and back
+        {39999, V(std::string(200, 'Z'))},
+    };
+    for (const auto& e : edits) {
+        ASSERT_TRUE(ds->Locate("N", {V(e.row)}));
+        ds->Edit();
+        if (e.value.IsNull())
+            ds->FieldByName("T").Clear();
+        else
+            ds->FieldByName("T").SetAsString(e.value.asString());
+        ds->Post();
+        expected[static_cast<std::size_t>(e.row)] = e.value;
+    }
+    auto check = [&](TnClientDataSet& d, const std::vector<V>& want, const char* who) {
+        int bad = 0, rows = 0;
+        TField& t = d.FieldByName("T");
+        for (d.First(); !d.Eof(); d.Next(), ++rows) {
+            const V& w = want[static_cast<std::size_t>(d.FieldByName("N").AsInteger())];
+            bad += t.IsNull() != w.IsNull() || t.AsString() != (w.IsNull() ? std::string() : w.asString()) ||
+                   t.AsStringView() != t.AsString();
+        }
+        EXPECT_EQ(rows, kRows) << who;
+        EXPECT_EQ(bad, 0) << who;
+    };
+    check(*ds, expected, "editing cursor");
+    check(*clone, expected, "clone");
+    clone->SetIndexFieldNames("T");
+    std::vector<V> sorted = expected;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const V& a, const V& b) {
+        if (a.IsNull() || b.IsNull()) return a.IsNull() && !b.IsNull();
+        return a.asString() < b.asString();
+    });
+    int nulls = 0, bad = 0;
+    std::size_t at = 0;
+    for (clone->First(); !clone->Eof(); clone->Next(), ++at) {
+        const TField& t = clone->FieldByName("T");
+        nulls += t.IsNull();
+        bad += t.IsNull() != sorted[at].IsNull() || (!t.IsNull() && t.AsString() != sorted[at].asString());
+    }
+    EXPECT_EQ(nulls, (kRows + 10) / 11 - 1);  // 3 became null and came back, 22 took a text
+    EXPECT_EQ(bad, 0);
+    clone.reset();  // the refresh reuses the store
+    load(1);
+    for (int i = 0; i < kRows; ++i) expected[static_cast<std::size_t>(i)] = loaded(i, 1);
+    check(*ds, expected, "refresh");
 }
 
 // What the earlier rows went through (a deletion, an edit, an append) is gone with them; a
