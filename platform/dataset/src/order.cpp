@@ -129,39 +129,15 @@ bool SortPacked(const Table& t, const std::vector<int>& cols, std::vector<std::u
     return true;
 }
 
-// Any key: compared in place, with the column kinds looked up once.
+// Any key, by the cells' own comparison; rows equal on every column by row number.
 void SortCompared(const Table& t, const std::vector<int>& cols, std::vector<std::uint32_t>& order) {
     order.resize(t.rows);
     std::iota(order.begin(), order.end(), 0u);
     std::vector<const Column*> keys;
     for (int ci : cols) keys.push_back(&t.cols[static_cast<std::size_t>(ci)]);
     std::sort(order.begin(), order.end(), [&keys](std::uint32_t a, std::uint32_t b) {
-        for (const Column* c : keys) {
-            const bool na = c->nulls.Get(a), nb = c->nulls.Get(b);
-            if (na || nb) {
-                if (na != nb) return na;
-                continue;
-            }
-            switch (c->storage) {
-            case Storage::Int: {
-                const std::int64_t x = c->ints[a], y = c->ints[b];
-                if (x != y) return x < y;
-                break;
-            }
-            case Storage::Real:
-            case Storage::Date: {
-                const double x = c->reals[a], y = c->reals[b];
-                if (x < y) return true;
-                if (y < x) return false;
-                break;
-            }
-            case Storage::Text: {
-                const int x = c->Text(a).compare(c->Text(b));
-                if (x) return x < 0;
-                break;
-            }
-            }
-        }
+        for (const Column* c : keys)
+            if (const int x = CompareCells(*c, a, b)) return x < 0;
         return a < b;
     });
 }

@@ -473,19 +473,4 @@ int CompareCell(const Column& c, std::uint32_t r, const KeyValue& k) {
     return 0;
 }
 
-int CompareCells(const Column& c, std::uint32_t a, std::uint32_t b) {
-    bool na = c.nulls.Get(a), nb = c.nulls.Get(b);
-    if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
-    switch (c.storage) {
-    case Storage::Int: return Cmp(c.ints[a], c.ints[b]);
-    case Storage::Real:
-    case Storage::Date: return Cmp(c.reals[a], c.reals[b]);
-    case Storage::Text: {
-        int x = c.Text(a).compare(c.Text(b));
-        return x < 0 ? -1 : (x > 0 ? 1 : 0);
-    }
-    }
-    return 0;
-}
-
 }  // namespace korm::detail

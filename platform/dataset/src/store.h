@@ -213,8 +213,22 @@ struct KeyValue {
 KeyValue KeyFor(const Column& c, const rtl::Variant& v, bool strict);
 // <0, 0, >0: the cell against the key value; nulls first, numbers before texts, texts by bytes.
 int CompareCell(const Column& c, std::uint32_t r, const KeyValue& k);
-// Two cells of one column.
-int CompareCells(const Column& c, std::uint32_t a, std::uint32_t b);
+// Two cells of one column: nulls first, numbers and dates by value, texts by bytes. Inline: an
+// index sort asks it for every comparison.
+inline int CompareCells(const Column& c, std::uint32_t a, std::uint32_t b) {
+    const bool na = c.nulls.Get(a), nb = c.nulls.Get(b);
+    if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
+    switch (c.storage) {
+    case Storage::Int: return c.ints[a] < c.ints[b] ? -1 : (c.ints[b] < c.ints[a] ? 1 : 0);
+    case Storage::Real:
+    case Storage::Date: return c.reals[a] < c.reals[b] ? -1 : (c.reals[b] < c.reals[a] ? 1 : 0);
+    case Storage::Text: {
+        const int x = c.Text(a).compare(c.Text(b));
+        return x < 0 ? -1 : (x > 0 ? 1 : 0);
+    }
+    }
+    return 0;
+}
 
 // The canonical value a field of type t holds for v (Null, Boolean, Integer, Float, DateTime
 // or String), strings cut to size characters. Raises EConvertError when v does not convert.
