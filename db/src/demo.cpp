@@ -423,10 +423,12 @@ public:
                 for (long u = 0; u < items; ++u) RandomItemUnit(e.code, u < 8 ? itemKinds[u] : rng_.Int(1, 100));
             }
             if (c.code == 1) ShowcaseAssetObjectWriteOffs();
+            if (c.code == 1) ShowcaseAssetObjectMovements();
             ShowcaseCredits();
             if (c.code == 1) numeroBemEmpresa1_ = numeroBem_;
         }
         ShowcaseItemWrittenOffInTwoBranches();
+        ShowcaseItemMovements();
     }
 
 private:
@@ -1227,14 +1229,16 @@ private:
         return it;
     }
 
+    // bases: how many of the item's bases (fiscal, corporate, fair value) have a configuration; an
+    // unconfigured basis must have a value of 0, so that it is never charged.
     void WriteItem(Item& it, const std::string& descr, const std::string& brand, const ItemAlloc& first, int supplier,
-                   bool selfDocument) {
+                   bool selfDocument, std::size_t bases = 3) {
         const bool warranty = it.grupo == 1 || it.grupo == 4;
         W(tBem_,
           {it.bem, company_->code, it.numero, it.adicao, descr, "CH-" + Pad(it.bem, 7), Val::Date(it.date), it.qty,
            Val::Money(it.value), warranty ? Val::Date(it.date + 365 * (1 + it.bem % 2)) : Val(), it.grupo});
         ItemDetails(it, brand);
-        for (std::size_t k = 0; k < 3; ++k) {
+        for (std::size_t k = 0; k < bases; ++k) {
             const Basis& b = it.b[k];
             W(tCfgBem_, {++cfgBemCode_, it.bem, b.tipoDep, b.tipoCfg, k == 0 ? Val() : Val::Money(b.value), b.life,
                          Val::Rate(b.pct4), b.prod ? Val::Money(b.prod) : Val(), b.unit ? Val(b.unit) : Val()});
@@ -1723,6 +1727,82 @@ private:
             WriteObjBaixa(r, c.baixa, r.value, c.tipo, r.qty, false, std::string(), r.value - acc);
         }
     }
+    // ------------------------------------------------------------ asset records that move in parts
+    // Three assets of Matriz BH for the books by cost centre and location: one allocated from its
+    // purchase to two cost centres; one whose cost centre splits over two destinations on
+    // 31/07/2024; one sold in part on 30/04/2024 whose remaining unit moves to another cost centre
+    // on 16/09/2024. Written after company 1's other records and drawing nothing from the
+    // generator, so no other row of company 1 moves.
+    Rec ShowcaseRecord(const Template& t, const char* descr, int date, std::int64_t value, int qty, int cc, int lf) {
+        Rec r;
+        r.ctb = ++ctbCode_;
+        r.estab = 1;
+        r.obj = ++objCode_;
+        r.conta = t.conta;
+        r.item = r.obj;
+        r.nf = 900100 + r.obj;
+        r.date = date;
+        r.qty = qty;
+        r.value = value;
+        r.pct4 = AccountRate4(r.conta);
+        r.cc = cc;
+        r.lf = lf;
+        W(tObj_, {company_->code, r.obj, descr, "PAT-" + Pad(900100 + r.obj, 6), Val::Date(date), Val::Money(value), qty,
+                  Val::Money(0), 1});
+        WriteRec(r);
+        return r;
+    }
+
+    void ShowcaseAssetObjectMovements() {
+        const auto& T = Templates();
+        // Two desks of 4.800,00, one in centre 12 and one in 13 from their purchase on 14/02/2023:
+        // 80,00 a month from March 2023, 40,00 to each centre.
+        {
+            const Rec r = ShowcaseRecord(T[7], "Mesas de escritório em L (dois centros de custo)",
+                                         DaysFromCivil(2023, 2, 14), 960000, 2, 12, 12);
+            WriteAlloc(tObjCc_, r.ctb, 12, 0, r.date, 1, 480000);
+            WriteAlloc(tObjCc_, r.ctb, 13, 0, r.date, 1, 480000);
+            WriteAlloc(tObjLf_, r.ctb, 12, 0, r.date, 2, 960000);
+            ObjCharges(r, MonthOfDay(r.date) + 1, kLastMonth, 0, MonthlyCharge(r.value, r.pct4),
+                       {{12, 480000}, {13, 480000}}, {{12, 960000}});
+        }
+        // Three notebooks of 6.000,00 in centre 11 from 10/03/2023 (300,00 a month from April 2023);
+        // on 31/07/2024 one goes to centre 12 and one to 13, the third stays: from August each
+        // centre carries 100,00. The origin row keeps the unit that stayed.
+        {
+            const Rec r = ShowcaseRecord(T[16], "Notebooks da engenharia (divididos entre centros de custo)",
+                                         DaysFromCivil(2023, 3, 10), 1800000, 3, 11, 12);
+            const int move = DaysFromCivil(2024, 7, 31);
+            WriteAlloc(tObjCc_, r.ctb, 11, 0, r.date, 1, 600000);
+            WriteAlloc(tObjCc_, r.ctb, 12, 11, move, 1, 600000);
+            WriteAlloc(tObjCc_, r.ctb, 13, 11, move, 1, 600000);
+            WriteAlloc(tObjLf_, r.ctb, 12, 0, r.date, 3, 1800000);
+            const std::int64_t q = MonthlyCharge(r.value, r.pct4);
+            const std::int64_t acc =
+                ObjCharges(r, MonthOfDay(r.date) + 1, MonthOfDay(move), 0, q, {{11, r.value}}, {{12, r.value}});
+            ObjCharges(r, MonthOfDay(move) + 1, kLastMonth, acc, q, {{11, 600000}, {12, 600000}, {13, 600000}},
+                       {{12, r.value}});
+        }
+        // Two MIG welders of 15.000,00 bought 08/06/2022 in centre 22 (250,00 a month from July
+        // 2022); one sold on 30/04/2024 after 22 charges (5.500,00, half of it the sold unit's);
+        // the other, charged 125,00 a month from May, moves to centre 23 on 16/09/2024. The origin
+        // row keeps what did not move: the unit already sold.
+        {
+            Rec r = ShowcaseRecord(T[5], "Máquinas de solda MIG (venda parcial e remanejamento)",
+                                   DaysFromCivil(2022, 6, 8), 3000000, 2, 22, 22);
+            const int venda = DaysFromCivil(2024, 4, 30), move = DaysFromCivil(2024, 9, 16);
+            WriteAlloc(tObjCc_, r.ctb, 22, 0, r.date, 1, 1500000);
+            WriteAlloc(tObjCc_, r.ctb, 23, 22, move, 1, 1500000);
+            WriteAlloc(tObjLf_, r.ctb, 22, 0, r.date, 2, 3000000);
+            std::int64_t acc = ObjCharges(r, MonthOfDay(r.date) + 1, MonthOfDay(venda), 0,
+                                          MonthlyCharge(r.value, r.pct4), {{22, r.value}}, {{22, r.value}});
+            WriteObjBaixa(r, venda, 1500000, 1, 1, true, "Venda parcial de 1 unidade(s)", 1500000 - acc / 2);
+            const std::int64_t q = MonthlyCharge(1500000, r.pct4);
+            acc = ObjCharges(r, MonthOfDay(venda) + 1, MonthOfDay(move), acc, q, {{22, r.value}}, {{22, r.value}});
+            ObjCharges(r, MonthOfDay(move) + 1, kLastMonth, acc, q, {{23, r.value}}, {{22, r.value}});
+        }
+    }
+
     // ------------------------------------------------------------ an item written off in two branches
     // Company 1's item bought on 05/02/2024 as two units, one in Matriz BH and one in Filial
     // Contagem (two allocations from the acquisition date, half the value each), charged from March;
@@ -1767,6 +1847,244 @@ private:
         W(tBaixaBem_, {matriz.code, 2, Val::Date(perda), ++controleBaixa_, 1, "Perda do bem por avaria irreparável"});
         W(tBaixaBem_, {filial.code, 3, Val::Date(venda), ++controleBaixa_, 1, "Venda do bem a terceiros"});
         NewDocument(rng_.Int(101, 103), venda, 1500000, "55", 1, it.bem);
+        rng_ = drawsBefore;
+    }
+
+    // ------------------------------------------------------------ items that move, split and leave in parts
+    // Splits an item's bases by units: each piece carries its share of every basis (value, monthly
+    // charge, accumulated charges), the last piece taking the remainders.
+    std::vector<Item> Pieces(const Item& it, const std::vector<int>& units) {
+        std::vector<Item> out;
+        std::array<std::int64_t, 3> v{}, q{}, a{};
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            Item p = it;
+            p.qty = units[i];
+            for (std::size_t k = 0; k < 3; ++k) {
+                const Basis& w = it.b[k];
+                Basis& b = p.b[k];
+                const bool last = i + 1 == units.size();
+                b.value = last ? w.value - v[k] : DivRound(w.value * units[i], it.qty);
+                b.q = last ? w.q - q[k] : DivRound(w.q * units[i], it.qty);
+                b.acc = last ? w.acc - a[k] : DivRound(w.acc * units[i], it.qty);
+                v[k] += b.value;
+                q[k] += b.q;
+                a[k] += b.acc;
+            }
+            p.value = p.b[0].value;
+            out.push_back(p);
+        }
+        return out;
+    }
+
+    // The allocation a piece of an item takes on date d, naming the allocation it came from; in
+    // another establishment or account the piece's accumulated charges go with it (4 out, 5 in).
+    ItemAlloc Successor(const Item& piece, const ItemAlloc& from, int d, int estab, int conta, int cc, int lf) {
+        ItemAlloc n = NewAlloc(estab, conta, cc, lf, d, piece.value, piece.qty, from.code);
+        if (estab != from.estab || conta != from.conta) {
+            ItemCarry(piece, from, 4, d, Accs(piece));
+            ItemCarry(piece, n, 5, d, Accs(piece));
+            NewDocument(company_->selfPerson, d, piece.value, "55", 3, piece.bem);
+        }
+        return n;
+    }
+
+    // Writes off a piece's allocation on date d (kind 2 loss, 3 sale) with its accumulated charges.
+    void WriteOffPiece(const Item& piece, ItemAlloc& a, int tipo, int d) {
+        ItemCarry(piece, a, tipo, d, Accs(piece));
+        a.end = d;
+        WriteItemAlloc(a, piece.bem);
+        W(tBaixaBem_, {a.code, tipo, Val::Date(d), ++controleBaixa_, piece.qty,
+                       tipo == 2 ? "Perda do bem por avaria irreparável" : "Venda do bem a terceiros"});
+    }
+
+    // Company 1's items for the books under movement (listed with their figures in db/README.md):
+    // written after every other row, with their random draws given back, so no other row, code or
+    // draw moves.
+    void ShowcaseItemMovements() {
+        const Rng drawsBefore = rng_;
+        company_ = &Companies().front();
+        const auto& T = Templates();
+        const int matriz = 1, contagem = 2, betim = 3;
+        auto item = [&](const Template& t, const char* descr, int date, std::int64_t value, int qty,
+                        const ItemAlloc& first, std::size_t bases = 3) {
+            Item it = NewItem(++numeroBem_, 0, date, value, qty, t, 90, 110, 2);
+            if (bases == 1)
+                for (std::size_t k = 1; k < 3; ++k) it.b[k].value = it.b[k].q = 0;
+            WriteItem(it, descr, kBrands[it.bem % 10], first, SupplierFor(t.conta), false, bases);
+            return it;
+        };
+        auto month = [](int d) { return MonthOfDay(d); };
+
+        // A: two cabinets of 8.000,00 bought 15/02/2023, one in centre 12 and one in 13 (one
+        // allocation each, same branch and account); the first lost on 11/03/2024, the second sold
+        // on 28/03/2024, both after twelve charges (March 2023 to February 2024) of 66,67 and 66,66.
+        {
+            const Template& t = T[9];
+            const int compra = DaysFromCivil(2023, 2, 15), perda = DaysFromCivil(2024, 3, 11),
+                      venda = DaysFromCivil(2024, 3, 28);
+            ItemAlloc a1 = NewAlloc(matriz, t.conta, 12, 12, compra, 800000, 1);
+            ItemAlloc a2 = NewAlloc(matriz, t.conta, 13, 12, compra, 800000, 1);
+            Item it = item(t, "Armário de aço (um por centro de custo, perdido e vendido)", compra, 1600000, 2, a1);
+            std::vector<Item> p = Pieces(it, {1, 1});
+            ItemCharges(p[0], a1, month(compra) + 1, month(perda) - 1);
+            ItemCharges(p[1], a2, month(compra) + 1, month(venda) - 1);
+            WriteOffPiece(p[0], a1, 2, perda);
+            WriteOffPiece(p[1], a2, 3, venda);
+            NewDocument(101, venda, 550000, "55", 1, it.bem);
+        }
+        // B: three pallet racks of 5.000,00 bought 10/01/2023 in Matriz (125,00 a month from
+        // February 2023, credit in 24 months of 625,00); on 31/05/2024 one goes to Filial Contagem
+        // and one to Filial Betim, each with 625,00 of the 1.875,00 accumulated, one stays: from
+        // May the pieces charge 41,67, 41,67 and 41,66.
+        {
+            const Template& t = T[10];
+            const int compra = DaysFromCivil(2023, 1, 10), move = DaysFromCivil(2024, 5, 31);
+            ItemAlloc o = NewAlloc(matriz, t.conta, 32, 23, compra, 1500000, 3);
+            Item it = item(t, "Estante porta-paletes (repartida entre três filiais)", compra, 1500000, 3, o);
+            ItemCharges(it, o, month(compra) + 1, month(move) - 1);
+            std::vector<Item> p = Pieces(it, {1, 1, 1});
+            const int dest[] = {matriz, contagem, betim};
+            std::vector<ItemAlloc> n;
+            for (std::size_t i = 0; i < 3; ++i) n.push_back(Successor(p[i], o, move, dest[i], t.conta, 32, 23));
+            o.end = move;
+            WriteItemAlloc(o, it.bem);
+            W(tTransf_, {o.code, Val::Date(move)});
+            for (std::size_t i = 0; i < 3; ++i) {
+                ItemCharges(p[i], n[i], month(move), kLastMonth);
+                WriteItemAlloc(n[i], it.bem);
+            }
+            ItemCredits(it, 3, kLastMonth + 1);
+        }
+        // C: a compressor of 48.000,00 bought 20/04/2022 in Filial Betim, moved whole from account
+        // 1201 to 1205 on 30/09/2023 with its accumulated charges.
+        {
+            ItemSpec s;
+            s.estab = betim;
+            s.tmpl = &T[3];
+            s.descr = "Compressor de ar parafuso 40 HP (reclassificado para edificações)";
+            s.date = DaysFromCivil(2022, 4, 20);
+            s.value = 4800000;
+            s.cc = 23;
+            s.lf = 21;
+            s.event = ItemEvent::Transfer;
+            s.eventDate = DaysFromCivil(2023, 9, 30);
+            s.destConta = 1205;
+            ItemUnit(s);
+        }
+        // D: four chairs of 1.200,00 bought 03/03/2023 in Filial Contagem, centre 11; on 15/07/2024
+        // two of them move to centre 13.
+        {
+            const Template& t = T[8];
+            const int compra = DaysFromCivil(2023, 3, 3), move = DaysFromCivil(2024, 7, 15);
+            ItemAlloc o = NewAlloc(contagem, t.conta, 11, 12, compra, 480000, 4);
+            Item it = item(t, "Cadeira ergonômica giratória (metade remanejada)", compra, 480000, 4, o);
+            ItemCharges(it, o, month(compra) + 1, month(move) - 1);
+            std::vector<Item> p = Pieces(it, {2, 2});
+            ItemAlloc rest = Successor(p[0], o, move, contagem, t.conta, 11, 12);
+            ItemAlloc moved = Successor(p[1], o, move, contagem, t.conta, 13, 12);
+            o.end = move;
+            WriteItemAlloc(o, it.bem);
+            W(tTransf_, {o.code, Val::Date(move)});
+            ItemCharges(p[0], rest, month(move), kLastMonth);
+            ItemCharges(p[1], moved, month(move), kLastMonth);
+            WriteItemAlloc(rest, it.bem);
+            WriteItemAlloc(moved, it.bem);
+        }
+        // E: two desktop computers of 4.500,00 bought 22/05/2023 in Matriz, location 11; on
+        // 31/10/2024 one moves to location 12.
+        {
+            const Template& t = T[20];
+            const int compra = DaysFromCivil(2023, 5, 22), move = DaysFromCivil(2024, 10, 31);
+            ItemAlloc o = NewAlloc(matriz, t.conta, 12, 11, compra, 900000, 2);
+            Item it = item(t, "Computador de mesa (um transferido de local)", compra, 900000, 2, o);
+            ItemCharges(it, o, month(compra) + 1, month(move) - 1);
+            std::vector<Item> p = Pieces(it, {1, 1});
+            ItemAlloc rest = Successor(p[0], o, move, matriz, t.conta, 12, 11);
+            ItemAlloc moved = Successor(p[1], o, move, matriz, t.conta, 12, 12);
+            o.end = move;
+            WriteItemAlloc(o, it.bem);
+            W(tTransf_, {o.code, Val::Date(move)});
+            ItemCharges(p[0], rest, month(move), kLastMonth);
+            ItemCharges(p[1], moved, month(move), kLastMonth);
+            WriteItemAlloc(rest, it.bem);
+            WriteItemAlloc(moved, it.bem);
+        }
+        // F: four MIG welders of 2.000,00 bought 06/04/2022 in Matriz (66,67 a month from May 2022);
+        // one sold on 12/06/2024 after 25 charges: the allocation ends, the three kept units take a
+        // new one and the sold unit one of its own, written off on the same day.
+        {
+            const Template& t = T[5];
+            const int compra = DaysFromCivil(2022, 4, 6), venda = DaysFromCivil(2024, 6, 12);
+            ItemAlloc o = NewAlloc(matriz, t.conta, 22, 22, compra, 800000, 4);
+            Item it = item(t, "Máquina de solda MIG (uma de quatro vendida)", compra, 800000, 4, o);
+            ItemCharges(it, o, month(compra) + 1, month(venda) - 1);
+            std::vector<Item> p = Pieces(it, {3, 1});
+            ItemAlloc kept = Successor(p[0], o, venda, matriz, t.conta, 22, 22);
+            ItemAlloc sold = Successor(p[1], o, venda, matriz, t.conta, 22, 22);
+            o.end = venda;
+            WriteItemAlloc(o, it.bem);
+            WriteOffPiece(p[1], sold, 3, venda);
+            NewDocument(102, venda, 120000, "55", 1, it.bem);
+            ItemCharges(p[0], kept, month(venda), kLastMonth);
+            WriteItemAlloc(kept, it.bem);
+        }
+        // G: three notebooks of 5.000,00 bought 10/02/2023 in Matriz; one lost on 18/04/2024 (split
+        // as in F); the two left move to Filial Betim on 30/11/2024.
+        {
+            const Template& t = T[16];
+            const int compra = DaysFromCivil(2023, 2, 10), perda = DaysFromCivil(2024, 4, 18),
+                      move = DaysFromCivil(2024, 11, 30);
+            ItemAlloc o = NewAlloc(matriz, t.conta, 12, 12, compra, 1500000, 3);
+            Item it = item(t, "Notebook 14 polegadas (um perdido, dois transferidos)", compra, 1500000, 3, o);
+            ItemCharges(it, o, month(compra) + 1, month(perda) - 1);
+            std::vector<Item> p = Pieces(it, {2, 1});
+            ItemAlloc kept = Successor(p[0], o, perda, matriz, t.conta, 12, 12);
+            ItemAlloc lost = Successor(p[1], o, perda, matriz, t.conta, 12, 12);
+            o.end = perda;
+            WriteItemAlloc(o, it.bem);
+            WriteOffPiece(p[1], lost, 2, perda);
+            ItemCharges(p[0], kept, month(perda), month(move) - 1);
+            ItemAlloc n = Successor(p[0], kept, move, betim, t.conta, 12, 12);
+            kept.end = move;
+            WriteItemAlloc(kept, it.bem);
+            W(tTransf_, {kept.code, Val::Date(move)});
+            ItemCharges(p[0], n, month(move), kLastMonth);
+            WriteItemAlloc(n, it.bem);
+        }
+        // H: a milling machine of 72.000,00 bought 12/09/2023 in Matriz with only the fiscal basis
+        // configured (600,00 a month from October 2023); no corporate or fair-value configuration.
+        {
+            const Template& t = T[1];
+            const int compra = DaysFromCivil(2023, 9, 12);
+            ItemAlloc a = NewAlloc(matriz, t.conta, 21, 21, compra, 7200000, 1);
+            Item it = item(t, "Fresadora ferramenteira (só a base fiscal)", compra, 7200000, 1, a, 1);
+            ItemCharges(it, a, month(compra) + 1, kLastMonth);
+            WriteItemAlloc(a, it.bem);
+        }
+        // I: a printer of 3.000,00 bought 16/12/2022 in Matriz (50,00 a month from January 2023)
+        // whose credit rule changed: twelve instalments of 100,00 on 1.200,00 in 2023, then from
+        // January 2024 the depreciation rule on the 2.400,00 still to depreciate (50,00 a month,
+        // 48 months).
+        {
+            const Template& t = T[18];
+            const int compra = DaysFromCivil(2022, 12, 16);
+            ItemAlloc a = NewAlloc(matriz, t.conta, 12, 11, compra, 300000, 1);
+            Item it = item(t, "Impressora multifuncional laser (regra de crédito alterada)", compra, 300000, 1, a);
+            ItemCharges(it, a, month(compra) + 1, kLastMonth);
+            WriteItemAlloc(a, it.bem);
+            const int m23 = MonthIndex(2023, 1), m24 = MonthIndex(2024, 1);
+            W(tCfgDacon_, {it.bem, 2, Val::Date(FirstDayOfMonth(m23)), Val::Date(LastDayOfMonth(m23 + 11)),
+                           Val::Money(120000), 12});
+            W(tCfgDacon_, {it.bem, 6, Val::Date(FirstDayOfMonth(m24)), Val::Date(LastDayOfMonth(m24 + 47)),
+                           Val::Money(240000), 48});
+            for (int m = m23; m <= kLastMonth; ++m) {
+                const bool before = m < m24;
+                const std::int64_t quota = before ? 10000 : 5000;
+                W(tCredDacon_, {it.bem, Val::Date(FirstDayOfMonth(m)), before ? m - m23 + 1 : m - m24 + 1,
+                                Val::Money(quota), Val::Money(Percent(quota, 16500)), Val::Money(Percent(quota, 76000)),
+                                50, 50, Val::Rate(16500), Val::Rate(76000)});
+            }
+        }
         rng_ = drawsBefore;
     }
 };

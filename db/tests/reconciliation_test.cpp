@@ -205,26 +205,57 @@ const Check kRules[] = {
      "or (B.ADICAO > 0 and not exists (select 1 from PATBEM M where M.CODIGOEMPRESA = B.CODIGOEMPRESA and "
      "M.NUMEROBEM = B.NUMEROBEM and M.ADICAO = 0))",
      0},
-    {"at most one credit configuration per item that is not excluded",
-     "select count(*) from (select CODIGOBEM from PATCFGDACON where TIPODACONCREDITO <> 1 group by CODIGOBEM "
-     "having count(*) > 1) X",
+    // An item's credit rule may change: its configurations follow one another, never overlap.
+    {"at most one credit configuration in force per item that is not excluded",
+     "select count(*) from PATCFGDACON F join PATCFGDACON G on G.CODIGOBEM = F.CODIGOBEM and G.TIPODACONCREDITO "
+     "<> 1 and (G.TIPODACONCREDITO <> F.TIPODACONCREDITO or G.DATAINICIAL <> F.DATAINICIAL) where "
+     "F.TIPODACONCREDITO <> 1 and G.DATAINICIAL <= F.DATAFINAL and G.DATAFINAL >= F.DATAINICIAL",
      0},
-    {"one configuration per item and basis",
+    // The fiscal basis always; the corporate and fair-value ones at most once (one showcase item
+    // has neither, and no charge under them).
+    {"one fiscal configuration per item, at most one of each other basis",
      "select count(*) from PATBEM B where (select count(*) from PATCFGBEM F where F.CODIGOBEM = B.CODIGOBEM and "
      "F.TIPODEPRECIACAO = 1) <> 1 or (select count(*) from PATCFGBEM F where F.CODIGOBEM = B.CODIGOBEM and "
-     "F.TIPODEPRECIACAO <> 1 and F.TIPOCONFIGURACAO = 1) <> 1 or (select count(*) from PATCFGBEM F where "
-     "F.CODIGOBEM = B.CODIGOBEM and F.TIPODEPRECIACAO <> 1 and F.TIPOCONFIGURACAO = 2) <> 1",
+     "F.TIPODEPRECIACAO <> 1 and F.TIPOCONFIGURACAO = 1) > 1 or (select count(*) from PATCFGBEM F where "
+     "F.CODIGOBEM = B.CODIGOBEM and F.TIPODEPRECIACAO <> 1 and F.TIPOCONFIGURACAO = 2) > 1",
      0},
-    {"a transfer closes its origin on the transfer date and opens one successor",
+    {"exactly one item lacks the corporate and fair-value bases, and it has no charge under them",
+     "select abs(1 - (select count(*) from PATBEM B where not exists (select 1 from PATCFGBEM F where F.CODIGOBEM "
+     "= B.CODIGOBEM and F.TIPODEPRECIACAO <> 1))) + (select count(*) from PATENCCONTACONTABIL E where not exists "
+     "(select 1 from PATCFGBEM F where F.CODIGOBEM = E.CODIGOBEM and F.TIPODEPRECIACAO = E.TIPODEPRECIACAO and "
+     "F.TIPOCONFIGURACAO = E.TIPOCONFIGURACAO))",
+     0},
+    // A transfer in part (or over two destinations) opens one successor per piece.
+    {"a transfer closes its origin on the transfer date and opens its successors",
      "select count(*) from PATTRANSFBEMCONTACONTABIL T where not exists (select 1 from PATBEMCONTACONTABIL O where "
      "O.CODIGOBEMCONTACONTABIL = T.CODIGOBEMCONTACONTABIL and O.DATAFINAL = T.DATATRANSF) or (select count(*) from "
-     "PATBEMCONTACONTABIL N where N.CODIGOORIGEM = T.CODIGOBEMCONTACONTABIL and N.DATAINICIAL = T.DATATRANSF) <> 1",
+     "PATBEMCONTACONTABIL N where N.CODIGOORIGEM = T.CODIGOBEMCONTACONTABIL and N.DATAINICIAL = T.DATATRANSF) < 1",
+     0},
+    // What an allocation held goes on whole: its successors (moved pieces, the kept rest, a piece
+    // written off in part) start on its last day and share its value and units.
+    {"successors start when their origin ends and share its value and quantity",
+     "select count(*) from PATBEMCONTACONTABIL O where exists (select 1 from PATBEMCONTACONTABIL N where "
+     "N.CODIGOORIGEM = O.CODIGOBEMCONTACONTABIL) and (abs(O.VALOR - (select sum(N.VALOR) from PATBEMCONTACONTABIL "
+     "N where N.CODIGOORIGEM = O.CODIGOBEMCONTACONTABIL)) > 0.005 or O.QUANTIDADE <> (select sum(N.QUANTIDADE) from "
+     "PATBEMCONTACONTABIL N where N.CODIGOORIGEM = O.CODIGOBEMCONTACONTABIL) or exists (select 1 from "
+     "PATBEMCONTACONTABIL N where N.CODIGOORIGEM = O.CODIGOBEMCONTACONTABIL and (O.DATAFINAL is null or "
+     "N.DATAINICIAL <> O.DATAFINAL)) or exists (select 1 from PATBAIXABEMCONTACONTABIL B where "
+     "B.CODIGOBEMCONTACONTABIL = O.CODIGOBEMCONTACONTABIL))",
+     0},
+    {"an allocation ends only by a transfer, a write-off, an agglutination or a split into successors",
+     "select count(*) from PATBEMCONTACONTABIL D where D.DATAFINAL is not null and not exists (select 1 from "
+     "PATTRANSFBEMCONTACONTABIL T where T.CODIGOBEMCONTACONTABIL = D.CODIGOBEMCONTACONTABIL) and not exists "
+     "(select 1 from PATBAIXABEMCONTACONTABIL B where B.CODIGOBEMCONTACONTABIL = D.CODIGOBEMCONTACONTABIL) and not "
+     "exists (select 1 from PATBEMAGLUTINACAO A where A.CODIGOBEM = D.CODIGOBEM and A.DATAAGLUTINACAO = "
+     "D.DATAFINAL) and not exists (select 1 from PATBEMCONTACONTABIL N where N.CODIGOORIGEM = "
+     "D.CODIGOBEMCONTACONTABIL)",
      0},
     {"a written-off allocation ends on the write-off date with no charge after it",
      "select count(*) from PATBAIXABEMCONTACONTABIL B join PATBEMCONTACONTABIL D on D.CODIGOBEMCONTACONTABIL = "
      "B.CODIGOBEMCONTACONTABIL where D.DATAFINAL is null or D.DATAFINAL <> B.DATABAIXA or B.TIPOBAIXA not in (2, 3, "
-     "7) or exists (select 1 from PATENCCONTACONTABIL E where E.CODIGOBEM = D.CODIGOBEM and E.TIPOENCARGO = 1 and "
-     "E.DATAFINAL > B.DATABAIXA)",
+     "7) or exists (select 1 from PATENCCONTACONTABIL E join PATBEMCONTACONTABIL L on L.CODIGOBEMCONTACONTABIL = "
+     "E.CODIGOBEMCONTACONTABIL where E.CODIGOBEM = D.CODIGOBEM and E.TIPOENCARGO = 1 and E.DATAFINAL > B.DATABAIXA "
+     "and L.DATAFINAL <= B.DATABAIXA)",
      0},
     {"item charges are posted under the allocation in force",
      "select count(*) from PATENCCONTACONTABIL E join PATBEMCONTACONTABIL D on D.CODIGOBEMCONTACONTABIL = "
@@ -241,16 +272,18 @@ const Check kRules[] = {
      0},
     {"written-off and agglutinated items end with no charge balance",
      "select count(*) from (select E.CODIGOBEM, E.TIPODEPRECIACAO, E.TIPOCONFIGURACAO, sum(case when E.TIPOENCARGO "
-     "in (1, 5, 6) then E.VALOR else -E.VALOR end) S from PATENCCONTACONTABIL E where E.CODIGOBEM in (select "
+     "in (1, 5, 6) then E.VALOR else -E.VALOR end) S from PATENCCONTACONTABIL E where (E.CODIGOBEM in (select "
      "D.CODIGOBEM from PATBEMCONTACONTABIL D join PATBAIXABEMCONTACONTABIL B on B.CODIGOBEMCONTACONTABIL = "
-     "D.CODIGOBEMCONTACONTABIL) or E.CODIGOBEM in (select A.CODIGOBEM from PATBEMAGLUTINACAO A) group by "
+     "D.CODIGOBEMCONTACONTABIL) and not exists (select 1 from PATBEMCONTACONTABIL D where D.CODIGOBEM = "
+     "E.CODIGOBEM and D.DATAFINAL is null)) or E.CODIGOBEM in (select A.CODIGOBEM from PATBEMAGLUTINACAO A) group by "
      "E.CODIGOBEM, E.TIPODEPRECIACAO, E.TIPOCONFIGURACAO) X where abs(X.S) > 0.005",
      0},
-    {"open allocations carry the value of the live items",
+    // Items written off in part keep the rest open.
+    {"open allocations carry the value of the live items, less what was written off",
      "select abs((select coalesce(sum(D.VALOR), 0) from PATBEMCONTACONTABIL D where D.DATAFINAL is null) - (select "
-     "coalesce(sum(B.VALOR), 0) from PATBEM B where not exists (select 1 from PATBEMCONTACONTABIL D join "
-     "PATBAIXABEMCONTACONTABIL X on X.CODIGOBEMCONTACONTABIL = D.CODIGOBEMCONTACONTABIL where D.CODIGOBEM = "
-     "B.CODIGOBEM) and not exists (select 1 from PATBEMAGLUTINACAO A where A.CODIGOBEM = B.CODIGOBEM)))",
+     "coalesce(sum(B.VALOR), 0) from PATBEM B where not exists (select 1 from PATBEMAGLUTINACAO A where A.CODIGOBEM "
+     "= B.CODIGOBEM)) + (select coalesce(sum(D.VALOR), 0) from PATBEMCONTACONTABIL D join PATBAIXABEMCONTACONTABIL "
+     "X on X.CODIGOBEMCONTACONTABIL = D.CODIGOBEMCONTACONTABIL))",
      0},
     {"an agglutinated item's value is its components'",
      "select count(*) from PATBEM N where exists (select 1 from PATBEMAGLUTINACAO A where A.CODIGOBEMAGLUTINADO = "
@@ -261,13 +294,14 @@ const Check kRules[] = {
      "select count(*) from PATCFGDACON F where F.TIPODACONCREDITO in (2, 3, 4, 5, 8, 9) and F.DATAFINAL <= "
      "'2024-12-31' and not exists (select 1 from PATBEMCONTACONTABIL D join PATBAIXABEMCONTACONTABIL B on "
      "B.CODIGOBEMCONTACONTABIL = D.CODIGOBEMCONTACONTABIL where D.CODIGOBEM = F.CODIGOBEM) and (abs(F.BASECALCULO - "
-     "(select coalesce(sum(C.QUOTAMENSAL), 0) from PATCREDITODACON C where C.CODIGOBEM = F.CODIGOBEM)) > 0.005 or "
-     "(select max(C.PARCELA) from PATCREDITODACON C where C.CODIGOBEM = F.CODIGOBEM) <> F.PRAZOMESES)",
+     "(select coalesce(sum(C.QUOTAMENSAL), 0) from PATCREDITODACON C where C.CODIGOBEM = F.CODIGOBEM and C.PERIODO "
+     "between F.DATAINICIAL and F.DATAFINAL)) > 0.005 or (select max(C.PARCELA) from PATCREDITODACON C where "
+     "C.CODIGOBEM = F.CODIGOBEM and C.PERIODO between F.DATAINICIAL and F.DATAFINAL) <> F.PRAZOMESES)",
      0},
     {"monthly credits lie within their configuration's window",
-     "select count(*) from PATCREDITODACON C join PATCFGDACON F on F.CODIGOBEM = C.CODIGOBEM and "
-     "F.TIPODACONCREDITO <> 1 where C.PERIODO < F.DATAINICIAL or C.PERIODO > F.DATAFINAL or C.PARCELA > "
-     "F.PRAZOMESES",
+     "select count(*) from PATCREDITODACON C where not exists (select 1 from PATCFGDACON F where F.CODIGOBEM = "
+     "C.CODIGOBEM and F.TIPODACONCREDITO <> 1 and C.PERIODO between F.DATAINICIAL and F.DATAFINAL and C.PARCELA <= "
+     "F.PRAZOMESES)",
      0},
 };
 
