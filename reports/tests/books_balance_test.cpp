@@ -1,0 +1,847 @@
+// The books balance: the reports printed in-process on the demo company (db/, which holds every
+// kind of movement: transfers in full and in part, splits, write-offs in part and twice,
+// agglutinations, a changed credit rule) at every month end of 2023-2024, a mid-month day and the
+// day of a move, against a table of invariants. Each row names the quantity, the reports whose
+// printed figures must agree (read from their page logs) and the dates. A row may carry an
+// expected-to-fail mark naming the filed defect that breaks it: the row then passes while it still
+// fails, and fails as soon as it holds, so that the mark comes off with the fix.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dataaccess/connection.h"
+#include "dataaccess/sql.h"
+#include "demo.h"
+#include "runtime/convert.h"
+#include "testing/page_trace.h"
+#include "testing/report_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using vael::testing::LabelText;
+using vael::testing::Params;
+
+// ---------------------------------------------------------------- dates
+
+struct Day {
+    int y, m, d;
+    bool monthEnd;
+};
+
+int DaysIn(int y, int m) {
+    static const int n[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && y % 4 == 0 ? 29 : n[m - 1];
+}
+
+std::string Text(int y, int m, int d) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d/%02d/%04d", d, m, y);
+    return b;
+}
+std::string Text(const Day& x) { return Text(x.y, x.m, x.d); }
+std::string FirstOfMonth(const Day& x) { return Text(x.y, x.m, 1); }
+// The last day of the month before x's.
+Day PreviousMonthEnd(const Day& x) {
+    const int y = x.m == 1 ? x.y - 1 : x.y, m = x.m == 1 ? 12 : x.m - 1;
+    return {y, m, DaysIn(y, m), true};
+}
+
+// Every month end of 2023-2024, a mid-month day (20/03/2024: between the cabinet's loss and its
+// sale, the day the pick-up is sold) and the day of a move (15/07/2024: two chairs change cost
+// centre). Month ends include moves on a month's last day (31/05/2024, 31/07/2024, 31/10/2024,
+// 30/11/2024, 30/09/2023).
+std::vector<Day> AllDays() {
+    std::vector<Day> out;
+    for (int y = 2023; y <= 2024; ++y)
+        for (int m = 1; m <= 12; ++m) out.push_back({y, m, DaysIn(y, m), true});
+    out.push_back({2024, 3, 20, false});
+    out.push_back({2024, 7, 15, false});
+    return out;
+}
+
+// ---------------------------------------------------------------- reading printed figures
+
+// A printed amount in cents: "1.234,56", "-1.234,56", "(1.234,56)" or "1.234,56 D" (a decrease).
+std::int64_t Cents(const std::string& t) {
+    std::int64_t v = 0;
+    bool neg = false, any = false;
+    for (char c : t) {
+        if (c >= '0' && c <= '9') {
+            v = v * 10 + (c - '0');
+            any = true;
+        } else if (c == '-' || c == '(' || c == 'D') {
+            neg = true;
+        }
+    }
+    if (!any) return 0;
+    return neg ? -v : v;
+}
+
+std::string Money(std::int64_t c) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%s%lld,%02lld", c < 0 ? "-" : "", static_cast<long long>((c < 0 ? -c : c) / 100),
+                  static_cast<long long>((c < 0 ? -c : c) % 100));
+    return b;
+}
+
+// Named figures of one reading: "1201 valor" -> cents.
+using Figures = std::map<std::string, std::int64_t>;
+
+// The reports printed once per parameter set, in this process, through their plug-ins.
+class Books {
+public:
+    const korm::TPageLog& Print(const std::string& report, const Params& params) {
+        std::string key = report;
+        for (const auto& [k, v] : params) key += " " + k + "=" + v;
+        auto hit = printed_.find(key);
+        if (hit != printed_.end()) return hit->second->PageLog();
+        auto& plugin = plugins_[report];
+        if (!plugin) plugin = std::make_unique<vael::testing::Plugin>(report);
+        auto r = vael::testing::PrepareReport(report, params);
+        plugin->Imprimir(*r);
+        return (printed_[key] = std::move(r))->PageLog();
+    }
+
+private:
+    std::map<std::string, std::unique_ptr<vael::testing::Plugin>> plugins_;
+    std::map<std::string, std::unique_ptr<korm::TnrwReport>> printed_;
+};
+
+// The analytic account lines (section 9, no type mark) of the balance family: code -> the labels.
+Figures AccountLines(const korm::TPageLog& log, const std::vector<std::pair<std::string, std::string>>& labels) {
+    Figures out;
+    for (const auto& s : log.sections) {
+        if (s.section != 9 || !LabelText(s, "RTipo").empty()) continue;
+        for (const auto& [label, name] : labels) out[LabelText(s, "RCodigo") + " " + name] += Cents(LabelText(s, label));
+    }
+    return out;
+}
+
+// Closing balances of a ledger (items or records) per code: the value block and the charges block
+// ("Encargos" heading) of every code and branch end on their last balance; summed per code.
+// With `company`, summed over every code instead.
+Figures LedgerClosing(const korm::TPageLog& log, bool company) {
+    std::map<std::string, std::int64_t> last;  // code|block|branch -> last balance
+    std::string code, block;
+    for (const auto& s : log.sections) {
+        if (s.section == 9) {
+            const std::string d = LabelText(s, "RDescr");
+            code = d.substr(0, d.find(' '));
+            block = "valor";
+        } else if (s.section == 12) {
+            block = "encargos";
+        } else if (s.section == 10) {
+            last[code + "|" + block + "|" + LabelText(s, "RFilial")] = Cents(LabelText(s, "RSaldo"));
+        }
+    }
+    Figures out;
+    for (const auto& [k, v] : last) {
+        const std::string c = k.substr(0, k.find('|'));
+        const std::string b = k.substr(k.find('|') + 1, k.rfind('|') - k.find('|') - 1);
+        out[(company ? std::string("empresa") : c) + " " + b] += v;
+    }
+    return out;
+}
+
+// The item ledger's movements of the charges block per code, by history, in the period.
+Figures LedgerChargeMoves(const korm::TPageLog& log) {
+    Figures out;
+    std::string code, block;
+    for (const auto& s : log.sections) {
+        if (s.section == 9) {
+            const std::string d = LabelText(s, "RDescr");
+            code = d.substr(0, d.find(' '));
+            block = "valor";
+        } else if (s.section == 12) {
+            block = "encargos";
+        } else if (s.section == 10 && block == "encargos") {
+            const std::string h = LabelText(s, "RHistorico");
+            if (h != "Saldo Anterior" && h != "Saldo Atual") out[code + " " + h] += Cents(LabelText(s, "RValor"));
+        }
+    }
+    return out;
+}
+
+// Total lines whose text starts with `prefix` ("Total da conta 1201 (Filial 1)"): the code after
+// the prefix -> the labels, summed over branches; with `company` all summed into one.
+Figures TotalLines(const korm::TPageLog& log, int section, const std::string& textLabel, const std::string& prefix,
+                   const std::vector<std::pair<std::string, std::string>>& labels, bool company) {
+    Figures out;
+    for (const auto& s : log.sections) {
+        if (s.section != section) continue;
+        const std::string t = LabelText(s, textLabel);
+        if (t.rfind(prefix, 0) != 0) continue;
+        std::string code = t.substr(prefix.size());
+        code = code.substr(0, code.find(' '));
+        for (const auto& [label, name] : labels)
+            out[(company ? std::string("empresa") : code) + " " + name] += Cents(LabelText(s, label));
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- comparing
+
+// Mismatches between two readings of the same figures (a figure missing on one side is 0 there).
+void Compare(const std::string& at, const std::string& left, const Figures& a, const std::string& right,
+             const Figures& b, std::vector<std::string>& out) {
+    std::set<std::string> keys;
+    for (const auto& [k, v] : a) keys.insert(k);
+    for (const auto& [k, v] : b) keys.insert(k);
+    for (const std::string& k : keys) {
+        const auto x = a.find(k), y = b.find(k);
+        const std::int64_t va = x == a.end() ? 0 : x->second, vb = y == b.end() ? 0 : y->second;
+        if (va != vb)
+            out.push_back(at + " " + k + ": " + left + " " + Money(va) + ", " + right + " " + Money(vb) + " (diff " +
+                          Money(va - vb) + ")");
+    }
+}
+
+Figures Plus(Figures a, const Figures& b, int sign = 1) {
+    for (const auto& [k, v] : b) a[k] += sign * v;
+    return a;
+}
+
+// Only the named figures ("1201 valor" -> keep when its name is in `names`).
+Figures Only(const Figures& f, const std::set<std::string>& names) {
+    Figures out;
+    for (const auto& [k, v] : f)
+        if (names.count(k.substr(k.find(' ') + 1))) out[k] = v;
+    return out;
+}
+
+// ---------------------------------------------------------------- the readings
+
+const Params kEmpresa = {{"pCodigoEmpresa", "1"}};
+
+Params With(Params p, const Params& more) {
+    for (const auto& [k, v] : more) p[k] = v;
+    return p;
+}
+
+// VaelORSaldoCtb at a date: acquisition value and charge balance per account (its own SQL).
+Figures Saldo(Books& b, const Day& d) {
+    return AccountLines(b.Print("VaelORSaldoCtb", With(kEmpresa, {{"pDataFinal", Text(d)}})),
+                        {{"RValorAquisicao", "valor"}, {"RTotalPeriodo", "encargos"}});
+}
+
+// VaelORRazaoBem by account over the date's month.
+const korm::TPageLog& RazaoBem(Books& b, const Day& d);
+
+// What the company holds at the date per account (value and charge balance), as the item ledger
+// closes it: the one reading that takes a day inside a month as it is (VaelORSaldoCtb is a month
+// report and moves its date to the month's end); its agreement with VaelORSaldoCtb at month ends
+// is a row of its own.
+Figures Held(Books& b, const Day& d) { return LedgerClosing(RazaoBem(b, d), false); }
+
+// VaelORSaldoPlanoCtb over the date's month: the same two figures (the charge-balance module),
+// and the period's movement.
+Figures SaldoPlano(Books& b, const Day& d) {
+    return AccountLines(
+        b.Print("VaelORSaldoPlanoCtb", With(kEmpresa, {{"pDataInicial", FirstOfMonth(d)}, {"pDataFinal", Text(d)}})),
+        {{"RValorAquisicao", "valor"}, {"RValorEncargo", "encargos"}, {"RTotalPeriodo", "movimento"}});
+}
+
+// VaelORRazaoBem by account over the date's month.
+const korm::TPageLog& RazaoBem(Books& b, const Day& d) {
+    return b.Print("VaelORRazaoBem", With(kEmpresa, {{"pDataInicial", FirstOfMonth(d)}, {"pDataFinal", Text(d)}}));
+}
+
+// VaelOREncargosBem for the date's month: the month's charges and the balance per account.
+Figures EncargosBem(Books& b, const Day& d) {
+    return AccountLines(b.Print("VaelOREncargosBem", With(kEmpresa, {{"pDataInicial", Text(d)}})),
+                        {{"RTotalAnterior", "mes"}, {"RTotalPeriodo", "encargos"}});
+}
+
+// VaelOREncargosContaContabil over the date's month: previous balance and the period's movement.
+Figures EncargosConta(Books& b, const Day& d) {
+    return AccountLines(b.Print("VaelOREncargosContaContabil",
+                                With(kEmpresa, {{"pDataInicial", FirstOfMonth(d)}, {"pDataFinal", Text(d)}})),
+                        {{"RTotalAnterior", "anterior"}, {"RTotalPeriodo", "movimento"}});
+}
+
+// The register of items over the date's month, by one allocation kind.
+const korm::TPageLog& Registro(Books& b, const Day& d, const std::string& alocacao) {
+    Params p = With(kEmpresa, {{"pDataInicial", FirstOfMonth(d)}, {"pDataFinal", Text(d)}});
+    if (!alocacao.empty()) p["pAlocacao"] = alocacao;
+    return b.Print("VaelORRelacGeralBem", p);
+}
+const std::vector<std::pair<std::string, std::string>> kRegistroColunas = {
+    {"RValAquisicaoTotal", "valor"}, {"REncAcumuladoTotal", "encargos"}, {"RValResidualTotal", "residual"}};
+
+// Charges moved in the month per account by the item ledger, other than the month's own charges:
+// write-offs and transfers out (negative), transfers in and agglutination openings (positive).
+Figures OutrosMovimentos(Books& b, const Day& d) {
+    Figures out;
+    for (const auto& [k, v] : LedgerChargeMoves(RazaoBem(b, d))) {
+        const std::string code = k.substr(0, k.find(' ')), h = k.substr(k.find(' ') + 1);
+        if (h == "Encargos no Período") continue;
+        const bool sai = h == "Baixa de Encargos no Período" || h == "Encargos Transferidos";
+        out[code + " encargos"] += sai ? -std::llabs(v) : std::llabs(v);
+    }
+    return out;
+}
+Figures EncargosDoMes(Books& b, const Day& d) {
+    Figures out;
+    for (const auto& [k, v] : LedgerChargeMoves(RazaoBem(b, d)))
+        if (k.substr(k.find(' ') + 1) == "Encargos no Período") out[k.substr(0, k.find(' ')) + " mes"] += v;
+    return out;
+}
+
+// Renames every figure to `name`, keeping the code.
+Figures Rename(const Figures& f, const std::string& name) {
+    Figures out;
+    for (const auto& [k, v] : f) out[k.substr(0, k.find(' ')) + " " + name] += v;
+    return out;
+}
+
+
+// VaelORValorResidualBem at the date: its account totals (value, charges, residual), summed over
+// branches.
+Figures Residuais(Books& b, const Day& d) {
+    return TotalLines(b.Print("VaelORValorResidualBem", With(kEmpresa, {{"pDataPosicao", Text(d)}})), 10, "pTexto",
+                      "Total da conta ",
+                      {{"pValorBem", "valor"}, {"pEncargo", "encargos"}, {"pValorResidual", "residual"}}, false);
+}
+
+// The register's totals over the date's month: per account, or with `empresa` summed over the
+// groups of the allocation kind ("" accounts, "CentroCusto", "LocalFisico").
+Figures RegistroTotais(Books& b, const Day& d, const std::string& alocacao, bool empresa) {
+    const char* prefixo = alocacao.empty()              ? "Total da conta "
+                          : alocacao == "CentroCusto" ? "Total do centro de custo "
+                                                        : "Total do local físico ";
+    return TotalLines(Registro(b, d, alocacao), 11, "RDescricaoTotal", prefixo, kRegistroColunas, empresa);
+}
+
+// VaelORBemBaixado over the date's month: per account, the value written off and the charges
+// carried out.
+Figures Baixas(Books& b, const Day& d) {
+    return TotalLines(
+        b.Print("VaelORBemBaixado", With(kEmpresa, {{"pDataInicial", FirstOfMonth(d)}, {"pDataFinal", Text(d)}})), 12,
+        "pTexto", "Conta Contábil ", {{"pTotalBaixa", "valor"}, {"pTotalEncargo", "encargos"}}, false);
+}
+
+// VaelORRelacaoGeral over the date's month, one kind and model: the period's company total.
+Figures RelacaoGeralTotal(Books& b, const Day& d, const std::string& tipo, const std::string& modelo) {
+    const auto& log = b.Print("VaelORRelacaoGeral", With(kEmpresa, {{"pDataInicial", FirstOfMonth(d)},
+                                                                    {"pDataFinal", Text(d)},
+                                                                    {"pTipo", tipo},
+                                                                    {"pModelo", modelo}}));
+    Figures f;
+    for (int section : {11, 14})
+        f = Plus(f, TotalLines(log, section, "RTextoTotal", "*** Total Período",
+                               {{"RValorPatrimonioTotal", "valor"},
+                                {"RValorEncargoTotal", "encargos"},
+                                {"RValorResidualTotal", "residual"},
+                                {"RValorEncargoPeriodoTotal", "periodo"}},
+                               true));
+    return f;
+}
+
+// VaelORRazao over the date's month, one kind: the company's closing value and charges.
+Figures RazaoTotal(Books& b, const Day& d, const std::string& tipo) {
+    return LedgerClosing(
+        b.Print("VaelORRazao",
+                With(kEmpresa, {{"pDataInicial", FirstOfMonth(d)}, {"pDataFinal", Text(d)}, {"pTipo", tipo}})),
+        true);
+}
+
+// VaelORComparativoDepreciacoes in the fiscal form at the date: item lines summed per account.
+Figures Comparativo(Books& b, const Day& d) {
+    Figures f;
+    for (const auto& s : b.Print("VaelORComparativoDepreciacoes",
+                                 {{"pCOdigoEmpresa", "1"}, {"pPeriodo", Text(d)}, {"pFormaDepreciacao", "1"}})
+                             .sections) {
+        if (s.section != 11) continue;
+        f[LabelText(s, "pContaContabil") + " valor"] += Cents(LabelText(s, "pValorFiscal"));
+        f[LabelText(s, "pContaContabil") + " encargos"] += Cents(LabelText(s, "pDepreciacaoFiscal"));
+    }
+    return f;
+}
+
+// The item lines of VaelORCreditosDACON for the date's month.
+std::vector<const korm::TLoggedSection*> DaconLinhas(Books& b, const Day& d, std::string* estabs = nullptr) {
+    std::vector<const korm::TLoggedSection*> out;
+    for (const auto& s : b.Print("VaelORCreditosDACON", With(kEmpresa, {{"pPeriodo", Text(d)}})).sections)
+        if (s.section == 11 || (estabs && s.section == 12)) out.push_back(&s);
+    return out;
+}
+
+// Every record sheet of the company for the date's month: main item -> its DACON block lines
+// ("instalment quota PIS COFINS"). A sheet is one item number: "Dados do Bem" heads its main
+// item, whose code the next item line gives; its DACON block follows.
+std::map<std::string, std::multiset<std::string>> FichasDacon(Books& b, const Day& d) {
+    std::map<std::string, std::multiset<std::string>> ficha;
+    std::string bem, titulo;
+    for (const auto& s :
+         b.Print("VaelORAtivoImobilizadoPorBem", {{"pCodigoEmpresa", "1"}, {"pNumeroBem", ""}, {"pPeriodo", Text(d)}})
+             .sections) {
+        if (s.section == 9) titulo = LabelText(s, "pTituloItem");
+        if (s.section == 11 && titulo == "Dados do Bem") {
+            bem = LabelText(s, "pNumeroLcto");
+            ficha[bem];
+            titulo.clear();
+        }
+        if (s.section == 20)
+            ficha[bem].insert(LabelText(s, "pParcelaDACON") + " " + LabelText(s, "pQuotaDACON") + " " +
+                              LabelText(s, "pCreditoPIS") + " " + LabelText(s, "pCreditoCOFINS"));
+    }
+    return ficha;
+}
+
+// ---------------------------------------------------------------- the invariants
+
+using Check = std::function<void(Books&, const Day&, std::vector<std::string>&)>;
+
+// AllDays: every month end of 2023-2024 and the two days inside a month; MonthEnds: the month
+// ends; KeyDays: the reports that take a second or more per print (registers by allocation,
+// residual values, the asset-record relations, every record sheet), at the quarter ends, the month
+// ends of the showcase movements (31/05, 31/07, 31/10, 30/11/2024) and the two days inside a
+// month, so that each row stays well under a minute in the sanitizer build.
+enum class When { AllDays, MonthEnds, KeyDays };
+
+bool IsKeyDay(const Day& d) {
+    if (!d.monthEnd) return true;
+    if (d.m % 3 == 0) return true;
+    return d.y == 2024 && (d.m == 5 || d.m == 7 || d.m == 10 || d.m == 11);
+}
+
+struct Invariant {
+    const char* id;        // the test's name
+    const char* quantity;  // what must agree
+    const char* readings;  // the reports and readings that show it
+    When when;
+    Check check;
+    // Why two readings may rightly differ, where they may; the check allows for it.
+    const char* mayDiffer;
+    // "" or the filed defect that still breaks the row ("issue N item M: ..."). Flip it here.
+    const char* expectedToFail;
+};
+
+const std::vector<Invariant>& Invariants() {
+    static const std::vector<Invariant> rows = {
+        {"SaldoCtbEqualsSaldoPlanoCtb",
+         "acquisition value and charge balance per account",
+         "VaelORSaldoCtb (its own SQL) at a month's end = VaelORSaldoPlanoCtb (the charge-balance module) over that "
+         "month",
+         When::MonthEnds,
+         [](Books& b, const Day& d, std::vector<std::string>& out) {
+             Compare(Text(d), "SaldoCtb", Saldo(b, d), "SaldoPlanoCtb", Only(SaldoPlano(b, d), {"valor", "encargos"}),
+                     out);
+         },
+         "", "issue 23 item 2: VaelORSaldoCtb leaves out an acquisition that has no charge yet (at 31/03/2023 the 4.800,00 of chairs bought on 03/03/2023 in Filial Contagem, account 1202), which the charge-balance module counts"},
+        {"SaldoPlanoCtbEqualsItemLedger",
+         "acquisition value and charge balance per account",
+         "VaelORSaldoPlanoCtb over the month up to the date = the item ledger's (VaelORRazaoBem, by account) "
+         "closing balances summed over branches",
+         When::AllDays,
+         [](Books& b, const Day& d, std::vector<std::string>& out) {
+             Compare(Text(d), "SaldoPlanoCtb", Only(SaldoPlano(b, d), {"valor", "encargos"}), "RazaoBem", Held(b, d),
+                     out);
+         },
+         "", ""},
+        {"SaldoCtbEqualsItemLedger",
+         "acquisition value and charge balance per account",
+         "VaelORSaldoCtb = the item ledger's (VaelORRazaoBem, by account) closing balances summed over branches",
+         When::MonthEnds,
+         [](Books& b, const Day& d, std::vector<std::string>& out) {
+             Compare(Text(d), "SaldoCtb", Saldo(b, d), "RazaoBem", LedgerClosing(RazaoBem(b, d), false), out);
+         },
+         "", "issue 23 item 2 (and 22 item 4, one rule for both): VaelORSaldoCtb leaves out an acquisition that has no charge yet (at 31/03/2023 the 4.800,00 of chairs bought on 03/03/2023, account 1202), which the item ledger counts"},
+        {"ResidualValuesEqualHeld",
+         "value, accumulated charges and residual per account held at the date",
+         "VaelORValorResidualBem account totals (summed over branches) = held at the date (residual = value - "
+         "charges)",
+         When::KeyDays,
+         [](Books& b, const Day& d, std::vector<std::string>& out) {
+             Figures saldo = Held(b, d);
+             for (const auto& [k, v] : Figures(saldo))
+                 if (k.size() > 9 && k.substr(k.size() - 9) == " encargos")
+                     saldo[k.substr(0, k.size() - 9) + " residual"] = saldo[k.substr(0, k.size() - 9) + " valor"] - v;
+             Compare(Text(d), "held", saldo, "ValorResidualBem", Residuais(b, d), out);
+         },
+         "", "issue 21 items 10 and 11: the account totals keep every allocation ever written off (1205, Matriz: the building sold on 13/07/2022, 2.314.314,44) and, on a move's day, the item in both places"},
+        {"RegisterIsHeldPlusWriteOffs",
+         "register totals per account: held at the period's end plus the period's write-offs at their figures",
+         "VaelORRelacGeralBem by account over the month up to the date = held at the date + VaelORBemBaixado's "
+         "account totals over the same days (value written off, charges carried out)",
+         When::KeyDays,
+         [](Books& b, const Day& d, std::vector<std::string>& out) {
+             const Figures registro = RegistroTotais(b, d, "", false);
+             Compare(Text(d), "RelacGeralBem", Only(registro, {"valor", "encargos"}), "held+BemBaixado",
+                     Plus(Held(b, d), Baixas(b, d)), out);
+         },
+         "", "issue 21 items 1, 2 and 8: an allocation that ended in the period (write-off, transfer, agglutination, a part moved or sold) counts with its whole value or without its accumulated charges, a moved item counts in both places (item 2 on 01/04/2023, the compressor on 30/09/2023, item 24 on 28/07/2024), the cabinet's sale of 28/03/2024 is missing from VaelORBemBaixado after its loss of 11/03/2024"},
+        {"RegisterSameOverCentresAndLocations",
+         "register company totals whatever the allocation kind",
+         "VaelORRelacGeralBem over the month: summed over cost centres = summed over locations = summed over "
+         "accounts (value, accumulated charges, residual)",
+         When::KeyDays,
+         [](Books& b, const Day& d, std::vector<std::string>& out) {
+             const Figures conta = RegistroTotais(b, d, "", true);
+             Compare(Text(d), "by account", conta, "by cost centre", RegistroTotais(b, d, "CentroCusto", true), out);
+             Compare(Text(d), "by account", conta, "by location", RegistroTotais(b, d, "LocalFisico", true), out);
+         },
+         "", ""},
+        {"MonthFlowEncargosBem",
+         "month flow of the charge balance per account",
+         "VaelOREncargosBem: last month's closing + this month's \"Encargos do mês\" + the month's other charge "
+         "movements of the item ledger (write-offs and transfers out less transfers in and agglutination openings) = "
+         "this month's closing",
+         When::MonthEnds,
+         [](Books& b, const Day& d, std::vector<std::string>& out) {
+             const Figures antes = Only(EncargosBem(b, PreviousMonthEnd(d)), {"encargos"});
+             const Figures agora = EncargosBem(b, d);
+             const Figures mes = Rename(Only(agora, {"mes"}), "encargos");
+             Compare(Text(d), "previous+month+moves", Plus(Plus(antes, mes), OutrosMovimentos(b, d)), "closing",
+                     Only(agora, {"encargos"}), out);
+         },
+         "", "issue 23 item 1: \"Encargos do mês\" counts transfers in and agglutination openings as the month's charges (1211 in April 2023, 1201 in June 2023, 1202 on 31/05/2024, ...)"},
+        {"MonthFlowEncargosContaContabil",
+         "month flow of the charge balance per account",
+         "VaelOREncargosContaContabil: its previous balance = VaelORSaldoCtb at last month's end, and previous + the "
+         "period's movement = VaelORSaldoCtb at this month's end",
+         When::MonthEnds,
+         [](Books& b, const Day& d, std::vector<std::string>& out) {
+             const Figures conta = EncargosConta(b, d);
+             Compare(Text(d), "ContaContabil previous", Rename(Only(conta, {"anterior"}), "encargos"),
+                     "SaldoCtb last month", Only(Saldo(b, PreviousMonthEnd(d)), {"encargos"}), out);
+             Compare(Text(d), "ContaContabil previous+movement",
+                     Plus(Rename(Only(conta, {"anterior"}), "encargos"), Rename(Only(conta, {"movimento"}), "encargos")),
+                     "SaldoCtb", Only(Saldo(b, d), {"encargos"}), out);
+         },
+         "", ""},
+        {"MonthFlowBalanceReports",
+         "month flow of the charge balance per account",
+         "the balance reports: VaelORSaldoCtb at last month's end + the item ledger's month charges (\"Encargos no "
+         "Período\") and other charge movements = VaelORSaldoCtb at this month's end; VaelORSaldoPlanoCtb's "
+         "\"Movim. do período\" (the net movement of the charge balance) = the same charges and movements",
+         When::MonthEnds,
+         [](Books& b, const Day& d, std::vector<std::string>& out) {
+             const Figures mes = EncargosDoMes(b, d);
+             Compare(Text(d), "SaldoCtb last month+ledger",
+                     Plus(Plus(Only(Saldo(b, PreviousMonthEnd(d)), {"encargos"}), Rename(mes, "encargos")),
+                          OutrosMovimentos(b, d)),
+                     "SaldoCtb", Only(Saldo(b, d), {"encargos"}), out);
+             Compare(Text(d), "SaldoPlanoCtb movement", Rename(Only(SaldoPlano(b, d), {"movimento"}), "encargos"),
+                     "RazaoBem charges and movements", Plus(Rename(mes, "encargos"), OutrosMovimentos(b, d)), out);
+         },
+         "", ""},
+        {"RelacaoGeralSameInEveryGrouping",
+         "company value, charges and residual of the asset records",
+         "VaelORRelacaoGeral over the month, kinds 1 (account), 2 (cost centre) and 3 (location), synthetic and "
+         "analytic models: the period total (\"*** Total Período\")",
+         When::KeyDays,
+         [](Books& b, const Day& d, std::vector<std::string>& out) {
+             for (const char* modelo : {"0", "1"}) {
+                 const std::string m = std::string(" model ") + modelo;
+                 const Figures conta = RelacaoGeralTotal(b, d, "1", modelo);
+                 Compare(Text(d), "kind 1" + m, conta, "kind 2" + m, RelacaoGeralTotal(b, d, "2", modelo), out);
+                 Compare(Text(d), "kind 1" + m, conta, "kind 3" + m, RelacaoGeralTotal(b, d, "3", modelo), out);
+             }
+         },
+         "", "issue 22 item 1: kinds 2 and 3 count a moved record with its whole value in every allocation row (synthetic model) and leave out the charges booked to the old cost centre (analytic model)"},
+        {"RazaoSameInEveryGrouping",
+         "company value and charges of the asset records",
+         "VaelORRazao over the month, kinds 1, 2 and 3: closing balances of the value and charges blocks summed "
+         "over codes and branches",
+         When::KeyDays,
+         [](Books& b, const Day& d, std::vector<std::string>& out) {
+             const Figures conta = RazaoTotal(b, d, "1");
+             Compare(Text(d), "kind 1", conta, "kind 2", RazaoTotal(b, d, "2"), out);
+             Compare(Text(d), "kind 1", conta, "kind 3", RazaoTotal(b, d, "3"), out);
+         },
+         "", "issue 22 item 2: by cost centre and location a record's value sits nowhere before its move and its brought-in charges vanish after a full move"},
+        {"ComparativoFiscalEqualsHeld",
+         "fiscal value and depreciation per account",
+         "VaelORComparativoDepreciacoes (fiscal form) item lines summed per account = held at the date",
+         When::AllDays,
+         [](Books& b, const Day& d, std::vector<std::string>& out) {
+             Compare(Text(d), "Comparativo", Comparativo(b, d), "held", Held(b, d), out);
+         },
+         "", "issue 23 item 3: an item split over two allocations in one branch and account (the cabinet, centres 12 and 13, from 15/02/2023) shows its whole depreciation on each line"},
+        {"DaconLinesEqualRecordSheet",
+         "each item's credit of the month",
+         "every VaelORCreditosDACON line (instalment, quota, PIS, COFINS) of a main item = the DACON block of "
+         "its VaelORAtivoImobilizadoPorBem sheet for the month",
+         When::KeyDays,
+         [](Books& b, const Day& d, std::vector<std::string>& out) {
+             std::map<std::string, std::multiset<std::string>> dacon;
+             for (const korm::TLoggedSection* s : DaconLinhas(b, d))
+                 dacon[LabelText(*s, "pCODIGOBEM")].insert(
+                     LabelText(*s, "pNumeroMeses") + " " + LabelText(*s, "pQuotaMensal11") + " " +
+                     LabelText(*s, "pCreditoPIS11") + " " + LabelText(*s, "pCreditoCOFINS11"));
+             auto fichas = FichasDacon(b, d);
+             for (const auto& [item, linhas] : dacon) {
+                 const auto f = fichas.find(item);
+                 if (f == fichas.end()) continue;  // an addition: see why beside the row
+                 if (f->second == linhas) continue;
+                 std::string a, c;
+                 for (const auto& l : linhas) a += "[" + l + "]";
+                 for (const auto& l : f->second) c += "[" + l + "]";
+                 out.push_back(Text(d) + " item " + item + ": DACON " + a + ", record sheet " + c);
+             }
+         },
+         "An addition's credit prints in the statement on its own line, but the record sheet is one per item "
+         "number and its DACON block is the main item's: additions' lines are compared with the stored credits "
+         "in the next row instead.",
+         ""},
+        {"DaconCreditsEqualStored",
+         "the month's credits",
+         "VaelORCreditosDACON lines' quota, PIS and COFINS summed per item = the stored monthly credits "
+         "(PATCREDITODACON) of the month, for items with a credit rule",
+         When::MonthEnds,
+         [](Books& b, const Day& d, std::vector<std::string>& out) {
+             Figures impresso, guardado;
+             for (const korm::TLoggedSection* s : DaconLinhas(b, d)) {
+                 const std::string bem = LabelText(*s, "pCODIGOBEM");
+                 impresso[bem + " quota"] += Cents(LabelText(*s, "pQuotaMensal11"));
+                 impresso[bem + " pis"] += Cents(LabelText(*s, "pCreditoPIS11"));
+                 impresso[bem + " cofins"] += Cents(LabelText(*s, "pCreditoCOFINS11"));
+             }
+             korm::TnClientDataSet* ds = korm::ExecutarSQL(
+                 "select C.CODIGOBEM, C.QUOTAMENSAL, C.VALORPIS, C.VALORCOFINS from PATCREDITODACON C join PATBEM B on "
+                 "B.CODIGOBEM = C.CODIGOBEM where B.CODIGOEMPRESA = 1 and C.PERIODO = :p and exists (select 1 from "
+                 "PATCFGDACON F where F.CODIGOBEM = C.CODIGOBEM and F.TIPODACONCREDITO <> 1 and C.PERIODO between "
+                 "F.DATAINICIAL and F.DATAFINAL)",
+                 {rtl::StrToDate(FirstOfMonth(d))});
+             for (ds->First(); !ds->Eof(); ds->Next()) {
+                 const std::string bem = ds->Fields(0).AsString();
+                 guardado[bem + " quota"] += std::llround(ds->Fields(1).AsFloat() * 100);
+                 guardado[bem + " pis"] += std::llround(ds->Fields(2).AsFloat() * 100);
+                 guardado[bem + " cofins"] += std::llround(ds->Fields(3).AsFloat() * 100);
+             }
+             korm::DestruirSQL(ds);
+             Compare(Text(d), "DACON", impresso, "stored", guardado, out);
+         },
+         "", ""},
+        {"DaconAppropriatedEqualsStored",
+         "what each item has appropriated of its credit",
+         "every VaelORCreditosDACON line: \"Valor apropriado\" = the stored monthly quotas (PATCREDITODACON) up to the "
+         "month of the configuration whose credit it prints, and \"Saldo a apropriar\" = that configuration's base "
+         "less it",
+         When::MonthEnds,
+         [](Books& b, const Day& d, std::vector<std::string>& out) {
+             Figures impresso, guardado;
+             std::set<std::string> bens;
+             for (const korm::TLoggedSection* s : DaconLinhas(b, d)) {
+                 const std::string bem = LabelText(*s, "pCODIGOBEM");
+                 bens.insert(bem);
+                 impresso[bem + " apropriado"] += Cents(LabelText(*s, "pValorApropriado11"));
+                 impresso[bem + " saldo"] += Cents(LabelText(*s, "pSaldoAApropriar11"));
+             }
+             korm::TnClientDataSet* ds = korm::ExecutarSQL(
+                 "select F.CODIGOBEM, F.BASECALCULO, (select coalesce(sum(C.QUOTAMENSAL), 0) from PATCREDITODACON C "
+                 "where C.CODIGOBEM = F.CODIGOBEM and C.PERIODO between F.DATAINICIAL and :p) from PATCFGDACON F join "
+                 "PATBEM B on B.CODIGOBEM = F.CODIGOBEM where B.CODIGOEMPRESA = 1 and F.TIPODACONCREDITO <> 1 and :p "
+                 "between F.DATAINICIAL and F.DATAFINAL",
+                 {rtl::StrToDate(FirstOfMonth(d))});
+             for (ds->First(); !ds->Eof(); ds->Next()) {
+                 const std::string bem = ds->Fields(0).AsString();
+                 if (!bens.count(bem)) continue;  // no credit this month: the statement has no line
+                 const std::int64_t apropriado = std::llround(ds->Fields(2).AsFloat() * 100);
+                 guardado[bem + " apropriado"] += apropriado;
+                 guardado[bem + " saldo"] += std::llround(ds->Fields(1).AsFloat() * 100) - apropriado;
+             }
+             korm::DestruirSQL(ds);
+             Compare(Text(d), "DACON", impresso, "stored", guardado, out);
+         },
+         "", "issue 23 item 5: \"Valor apropriado\" adds the quotas of an earlier configuration (the printer whose rule changed in January 2024 counts rule 2's 1.200,00 of 2023 with rule 6's quotas)"},
+        {"DaconSharedByBranch",
+         "the month's credit of an item held in several branches at once",
+         "VaelORCreditosDACON: each branch's line carries the item's stored quota in proportion to the value of its "
+         "allocations in force at the month's end there (within a cent)",
+         When::MonthEnds,
+         [](Books& b, const Day& d, std::vector<std::string>& out) {
+             Figures impresso;  // "item|branch" -> quota
+             std::string estab;
+             for (const korm::TLoggedSection* s : DaconLinhas(b, d, &estab)) {
+                 if (s->section == 12) estab = LabelText(*s, "pCodigoEstabelecimento");
+                 if (s->section == 11)
+                     impresso[LabelText(*s, "pCODIGOBEM") + "|" + estab] += Cents(LabelText(*s, "pQuotaMensal11"));
+             }
+             std::map<std::string, Figures> alocado;  // item -> branch -> value held there
+             korm::TnClientDataSet* ds = korm::ExecutarSQL(
+                 "select A.CODIGOBEM, A.CODIGOESTAB, sum(A.VALOR) from PATBEMCONTACONTABIL A join PATBEM B on "
+                 "B.CODIGOBEM = A.CODIGOBEM where B.CODIGOEMPRESA = 1 and A.DATAINICIAL <= :f and (A.DATAFINAL is null "
+                 "or A.DATAFINAL > :f) group by A.CODIGOBEM, A.CODIGOESTAB",
+                 {rtl::StrToDate(Text(d)), rtl::StrToDate(Text(d))});
+             for (ds->First(); !ds->Eof(); ds->Next())
+                 alocado[ds->Fields(0).AsString()][ds->Fields(1).AsString()] +=
+                     std::llround(ds->Fields(2).AsFloat() * 100);
+             korm::DestruirSQL(ds);
+             ds = korm::ExecutarSQL("select C.CODIGOBEM, C.QUOTAMENSAL from PATCREDITODACON C where C.PERIODO = :p",
+                                    {rtl::StrToDate(FirstOfMonth(d))});
+             for (ds->First(); !ds->Eof(); ds->Next()) {
+                 const std::string bem = ds->Fields(0).AsString();
+                 const auto a = alocado.find(bem);
+                 if (a == alocado.end() || a->second.size() < 2) continue;
+                 bool listed = false;
+                 for (const auto& [k, v] : impresso) listed = listed || k.rfind(bem + "|", 0) == 0;
+                 if (!listed) continue;  // no credit rule printed this month
+                 std::int64_t total = 0;
+                 for (const auto& [e, v] : a->second) total += v;
+                 const std::int64_t quota = std::llround(ds->Fields(1).AsFloat() * 100);
+                 for (const auto& [e, v] : a->second) {
+                     const std::int64_t share = (quota * v * 2 + total) / (2 * total);
+                     const auto got = impresso.find(bem + "|" + e);
+                     const std::int64_t g = got == impresso.end() ? 0 : got->second;
+                     if (std::llabs(g - share) > 1)
+                         out.push_back(Text(d) + " item " + bem + " branch " + e + ": DACON " + Money(g) +
+                                       ", its share of the stored quota " + Money(share));
+                 }
+             }
+             korm::DestruirSQL(ds);
+         },
+         "", "issue 23 item 6: the pallet racks, held in three branches from 31/05/2024, are credited whole to one branch"},
+    };
+    return rows;
+}
+
+// ---------------------------------------------------------------- the verdict
+
+struct Verdict {
+    bool passes;
+    std::string message;  // what to print (an expected failure) or the failure's text
+};
+
+// A row without a mark passes when nothing mismatches; a marked row passes while it still
+// mismatches (printing its reason) and fails as soon as it holds, so the mark comes off with the fix.
+Verdict Judge(const std::vector<std::string>& mismatches, const std::string& expectedToFail, std::size_t shown) {
+    std::string listed;
+    for (std::size_t i = 0; i < mismatches.size() && i < shown; ++i) listed += "\n  " + mismatches[i];
+    const std::string count = std::to_string(mismatches.size()) + " mismatches";
+    if (expectedToFail.empty()) {
+        if (mismatches.empty()) return {true, ""};
+        return {false, count + listed};
+    }
+    if (mismatches.empty()) return {false, "the row now holds: remove the expected-to-fail mark (" + expectedToFail + ")"};
+    return {true, "expected to fail (" + expectedToFail + "): " + count + listed};
+}
+
+TEST(BooksBalanceVerdict, AMarkPassesWhileTheRowFailsAndFailsOnceItHolds) {
+    const std::vector<std::string> none, one = {"31/03/2023 1202 valor: a 1,00, b 2,00 (diff -1,00)"};
+    struct Case {
+        const std::vector<std::string>* mismatches;
+        const char* mark;
+        bool passes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {&none, "", true, ""},
+        {&one, "", false, "1 mismatches\n  31/03/2023 1202 valor"},
+        {&one, "issue 23 item 2: why", true, "expected to fail (issue 23 item 2: why): 1 mismatches"},
+        {&none, "issue 23 item 2: why", false, "remove the expected-to-fail mark (issue 23 item 2: why)"},
+    };
+    for (const Case& c : cases) {
+        const Verdict v = Judge(*c.mismatches, c.mark, 8);
+        EXPECT_EQ(v.passes, c.passes) << c.mark;
+        EXPECT_NE(v.message.find(c.says), std::string::npos) << v.message;
+    }
+    EXPECT_EQ(Judge(one, "", 0).message, "1 mismatches");  // the list is cut at `shown`
+}
+
+// ---------------------------------------------------------------- the test
+
+// The demo company once per test program, and the printed reports kept for every row.
+class DemoBooks : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = fs::temp_directory_path() / ("vael-books-balance-" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+        const std::string db = (dir_ / "demo.db").string();
+        demodb::CreateDemoDatabase(db, demodb::Options{}, false);
+        korm::SetDefaultConnection(korm::OpenConnection(db));
+        books_ = std::make_unique<Books>();
+    }
+    static void TearDownTestSuite() {
+        books_.reset();
+        korm::SetDefaultConnection(nullptr);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    static inline fs::path dir_;
+    static inline std::unique_ptr<Books> books_;
+};
+
+// Every reading finds its figures (a renamed label reads as nothing, which would make rows agree
+// on zeros), and one of them, worked by hand: the pick-up sold on 20/03/2024 (180.000,00 bought
+// 05/07/2021, 15.000,00 opening plus 26 charges of 3.000,00) leaves account 1203 in March 2024.
+TEST_F(DemoBooks, EveryReadingFindsItsFigures) {
+    Books& b = *books_;
+    const Day marco{2024, 3, 31, true};
+    auto nonzero = [](const Figures& f) {
+        for (const auto& [k, v] : f)
+            if (v != 0) return true;
+        return false;
+    };
+    const std::map<std::string, Figures> readings = {
+        {"SaldoCtb", Saldo(b, marco)},
+        {"SaldoPlanoCtb", SaldoPlano(b, marco)},
+        {"RazaoBem closing", Held(b, marco)},
+        {"RazaoBem month charges", EncargosDoMes(b, marco)},
+        {"RazaoBem other moves", OutrosMovimentos(b, marco)},
+        {"EncargosBem", EncargosBem(b, marco)},
+        {"EncargosContaContabil", EncargosConta(b, marco)},
+        {"ValorResidualBem", Residuais(b, marco)},
+        {"RelacGeralBem by account", RegistroTotais(b, marco, "", true)},
+        {"RelacGeralBem by cost centre", RegistroTotais(b, marco, "CentroCusto", true)},
+        {"RelacGeralBem by location", RegistroTotais(b, marco, "LocalFisico", true)},
+        {"BemBaixado", Baixas(b, marco)},
+        {"RelacaoGeral", RelacaoGeralTotal(b, marco, "1", "0")},
+        {"Razao", RazaoTotal(b, marco, "1")},
+        {"ComparativoDepreciacoes", Comparativo(b, marco)},
+    };
+    for (const auto& [name, f] : readings) EXPECT_TRUE(nonzero(f)) << name;
+    EXPECT_FALSE(DaconLinhas(b, marco).empty());
+    std::size_t blocos = 0;
+    for (const auto& [bem, linhas] : FichasDacon(b, marco)) blocos += linhas.size();
+    EXPECT_GT(blocos, 0u);
+    const Figures baixas = readings.at("BemBaixado");
+    EXPECT_EQ(baixas.at("1203 valor"), 18000000);
+    EXPECT_EQ(baixas.at("1203 encargos"), 9300000);
+}
+
+class BooksBalance : public DemoBooks, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(BooksBalance, Holds) {
+    const Invariant& row = Invariants()[GetParam()];
+    SCOPED_TRACE(std::string(row.quantity) + ": " + row.readings);
+    std::vector<std::string> mismatches;
+    for (const Day& d : AllDays()) {
+        if (row.when == When::MonthEnds && !d.monthEnd) continue;
+        if (row.when == When::KeyDays && !IsKeyDay(d)) continue;
+        try {
+            row.check(*books_, d, mismatches);
+        } catch (const std::exception& e) {
+            mismatches.push_back(Text(d) + ": " + e.what());
+        }
+    }
+    // VAEL_BOOKS_ALL=1 lists every mismatch, not the first eight.
+    const Verdict v = Judge(mismatches, row.expectedToFail, std::getenv("VAEL_BOOKS_ALL") ? mismatches.size() : 8);
+    if (v.passes) {
+        if (!v.message.empty()) std::printf("%s\n", v.message.c_str());
+    } else {
+        ADD_FAILURE() << v.message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Invariants, BooksBalance, ::testing::Range<std::size_t>(0, Invariants().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return std::string(Invariants()[info.param].id);
+                         });
+
+}  // namespace
