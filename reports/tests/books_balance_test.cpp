@@ -575,29 +575,62 @@ const std::vector<Invariant>& Invariants() {
          "", "issue 23 item 3: an item split over two allocations in one branch and account (the cabinet, centres 12 and 13, from 15/02/2023) shows its whole depreciation on each line"},
         {"DaconLinesEqualRecordSheet",
          "each item's credit of the month",
-         "every VaelORCreditosDACON line (instalment, quota, PIS, COFINS) of a main item = the DACON block of "
-         "its VaelORAtivoImobilizadoPorBem sheet for the month",
+         "the VaelORCreditosDACON lines of a main item (instalment, quota, PIS, COFINS) = the DACON block of its "
+         "VaelORAtivoImobilizadoPorBem sheet for the month",
          When::KeyDays,
          [](Books& b, const Day& d, std::vector<std::string>& out) {
-             std::map<std::string, std::multiset<std::string>> dacon;
-             for (const korm::TLoggedSection* s : DaconLinhas(b, d))
-                 dacon[LabelText(*s, "pCODIGOBEM")].insert(
-                     LabelText(*s, "pNumeroMeses") + " " + LabelText(*s, "pQuotaMensal11") + " " +
-                     LabelText(*s, "pCreditoPIS11") + " " + LabelText(*s, "pCreditoCOFINS11"));
-             auto fichas = FichasDacon(b, d);
-             for (const auto& [item, linhas] : dacon) {
-                 const auto f = fichas.find(item);
-                 if (f == fichas.end()) continue;  // an addition: see why beside the row
-                 if (f->second == linhas) continue;
-                 std::string a, c;
-                 for (const auto& l : linhas) a += "[" + l + "]";
-                 for (const auto& l : f->second) c += "[" + l + "]";
-                 out.push_back(Text(d) + " item " + item + ": DACON " + a + ", record sheet " + c);
+             // Per item: its instalments, and its quota, PIS and COFINS summed over its lines.
+             struct Credito {
+                 std::set<std::string> parcelas;
+                 std::int64_t quota = 0, pis = 0, cofins = 0;
+                 int linhas = 0;
+             };
+             std::map<std::string, Credito> dacon, ficha;
+             for (const korm::TLoggedSection* s : DaconLinhas(b, d)) {
+                 Credito& c = dacon[LabelText(*s, "pCODIGOBEM")];
+                 c.parcelas.insert(LabelText(*s, "pNumeroMeses"));
+                 c.quota += Cents(LabelText(*s, "pQuotaMensal11"));
+                 c.pis += Cents(LabelText(*s, "pCreditoPIS11"));
+                 c.cofins += Cents(LabelText(*s, "pCreditoCOFINS11"));
+                 ++c.linhas;
+             }
+             for (const auto& [bem, blocos] : FichasDacon(b, d)) {
+                 Credito& c = ficha[bem];
+                 for (const std::string& l : blocos) {
+                     std::vector<std::string> t;
+                     for (std::size_t p = 0, q; p <= l.size(); p = q + 1) {
+                         q = l.find(' ', p);
+                         if (q == std::string::npos) q = l.size();
+                         t.push_back(l.substr(p, q - p));
+                     }
+                     c.parcelas.insert(t[0]);
+                     c.quota += Cents(t[1]);
+                     c.pis += Cents(t[2]);
+                     c.cofins += Cents(t[3]);
+                     ++c.linhas;
+                 }
+             }
+             for (const auto& [item, c] : dacon) {
+                 const auto f = ficha.find(item);
+                 if (f == ficha.end()) continue;  // an addition: see why beside the row
+                 const Credito& k = f->second;
+                 // Shares of one quota rounded per branch may each lose a cent.
+                 const std::int64_t folga = c.linhas - 1;
+                 if (c.parcelas == k.parcelas && c.quota == k.quota && std::llabs(c.pis - k.pis) <= folga &&
+                     std::llabs(c.cofins - k.cofins) <= folga)
+                     continue;
+                 auto texto = [](const Credito& x) {
+                     std::string t;
+                     for (const auto& p : x.parcelas) t += p + " ";
+                     return t + Money(x.quota) + " " + Money(x.pis) + " " + Money(x.cofins);
+                 };
+                 out.push_back(Text(d) + " item " + item + ": DACON " + texto(c) + ", record sheet " + texto(k));
              }
          },
          "An addition's credit prints in the statement on its own line, but the record sheet is one per item "
          "number and its DACON block is the main item's: additions' lines are compared with the stored credits "
-         "in the next row instead.",
+         "in the next rows instead. An item held in several branches may print one line per branch in the "
+         "statement and one block on its sheet: the lines' sum is compared (PIS and COFINS within a cent a line).",
          ""},
         {"DaconCreditsEqualStored",
          "the month's credits",
