@@ -421,6 +421,54 @@ const Check kShowcase[] = {
      "select VALOR from PATENCCONTACONTABIL where CODIGOBEM = 4 and TIPOENCARGO = "
      "3 and TIPODEPRECIACAO = 1 and DATAFINAL = '2024-03-20'",
      93000.00},
+    // Company 1's items and assets that move in part (db/README.md, "Events for the books").
+    {"cabinet: the lost unit carries out twelve charges of 66,67",
+     "select sum(E.VALOR) from PATENCCONTACONTABIL E join PATBEM B on B.CODIGOBEM = E.CODIGOBEM where B.DESCRISAO "
+     "like '%(um por centro de custo, perdido e vendido)' and E.TIPOENCARGO = 2 and E.TIPODEPRECIACAO = 1",
+     800.04},
+    {"cabinet: the sold unit carries out twelve charges of 66,66",
+     "select sum(E.VALOR) from PATENCCONTACONTABIL E join PATBEM B on B.CODIGOBEM = E.CODIGOBEM where B.DESCRISAO "
+     "like '%(um por centro de custo, perdido e vendido)' and E.TIPOENCARGO = 3 and E.TIPODEPRECIACAO = 1",
+     799.92},
+    {"pallet racks: two thirds of 1.875,00 carried out of Matriz",
+     "select sum(E.VALOR) from PATENCCONTACONTABIL E join PATBEM B on B.CODIGOBEM = E.CODIGOBEM where B.DESCRISAO "
+     "like 'Estante porta-paletes (repartida%' and E.TIPOENCARGO = 4 and E.TIPODEPRECIACAO = 1 and E.CODIGOESTAB = 1",
+     1250.00},
+    {"pallet racks: 625,00 carried into each of Contagem and Betim",
+     "select count(*) from PATENCCONTACONTABIL E join PATBEM B on B.CODIGOBEM = E.CODIGOBEM where B.DESCRISAO "
+     "like 'Estante porta-paletes (repartida%' and E.TIPOENCARGO = 5 and E.TIPODEPRECIACAO = 1 and E.CODIGOESTAB in "
+     "(2, 3) and E.VALOR = 625",
+     2},
+    {"pallet racks: three pieces of 5.000,00 from 31/05/2024",
+     "select sum(D.VALOR) from PATBEMCONTACONTABIL D join PATBEM B on B.CODIGOBEM = D.CODIGOBEM where B.DESCRISAO "
+     "like 'Estante porta-paletes (repartida%' and D.DATAINICIAL = '2024-05-31' and D.QUANTIDADE = 1 and D.VALOR = "
+     "5000",
+     15000.00},
+    {"printer: twelve quotas of 100,00 under the first rule",
+     "select sum(C.QUOTAMENSAL) from PATCREDITODACON C join PATBEM B on B.CODIGOBEM = C.CODIGOBEM where B.DESCRISAO "
+     "like '%(regra de cr%dito alterada)' and C.PERIODO < '2024-01-01'",
+     1200.00},
+    {"printer: 50,00 a month in 2024 under the depreciation rule",
+     "select sum(C.QUOTAMENSAL) from PATCREDITODACON C join PATBEM B on B.CODIGOBEM = C.CODIGOBEM where B.DESCRISAO "
+     "like '%(regra de cr%dito alterada)' and C.PERIODO >= '2024-01-01'",
+     600.00},
+    {"milling machine: the fiscal basis only, 15 charges of 600,00",
+     "select sum(E.VALOR) + 1000 * (select count(*) from PATCFGBEM F join PATBEM B on B.CODIGOBEM = F.CODIGOBEM "
+     "where B.DESCRISAO like 'Fresadora ferramenteira (s%') from PATENCCONTACONTABIL E join PATBEM B on "
+     "B.CODIGOBEM = E.CODIGOBEM where B.DESCRISAO like 'Fresadora ferramenteira (s%'",
+     10000.00},
+    {"welders: the unit sold in part leaves 15.000,00 less half of 22 charges of 250,00",
+     "select B.VALORRESIDUAL from PATRIMONIOOBJBAIXA B join PATRIMONIOOBJCTB C on C.CODIGOEMPRESA = B.CODIGOEMPRESA "
+     "and C.CODIGOPATRIMONIOOBJCTB = B.CODIGOPATRIMONIOOBJCTB join PATRIMONIOOBJ O on O.CODIGOEMPRESA = "
+     "C.CODIGOEMPRESA and O.CODIGOPATRIMONIOOBJ = C.CODIGOPATRIMONIOOBJ where O.DESCRPATRIMONIO like 'M%quinas de "
+     "solda MIG (venda parcial%'",
+     12250.00},
+    {"notebooks: from August 2024 each of three centres is charged 100,00 a month",
+     "select sum(X.VALORENCARGO) from PATRIMONIOENCCCUSTO X join PATRIMONIOOBJCTB C on C.CODIGOEMPRESA = "
+     "X.CODIGOEMPRESA and C.CODIGOPATRIMONIOOBJCTB = X.CODIGOPATRIMONIOOBJCTB join PATRIMONIOOBJ O on "
+     "O.CODIGOEMPRESA = C.CODIGOEMPRESA and O.CODIGOPATRIMONIOOBJ = C.CODIGOPATRIMONIOOBJ where O.DESCRPATRIMONIO "
+     "like 'Notebooks da engenharia%' and X.DATAINICIAL = '2024-12-01' and X.VALORENCARGO = 100",
+     300.00},
 };
 
 double Scalar(korm::TConnection& conn, const std::string& sql) {
