@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 #include "dataaccess/connection.h"
@@ -62,10 +63,28 @@ TEST(AcordoBens, RegisterModuleAgreesWithTheItemSqlOnTheDemoCompany) {
             " else -E.VALOR end), 0) from PATENCCONTACONTABIL E where E.CODIGOBEM = B.CODIGOBEM and"
             " E.TIPODEPRECIACAO = 1 and E.DATAFINAL <= :f) as ACUMULADO from PATBEM B where B.CODIGOEMPRESA = :e",
             {rtl::EncodeDate(2024, 9, 30), empresa});
+        // The module's rows carry no allocation code, so the rows of an item split into several
+        // allocations in one establishment and account at once (two of them start there on the
+        // same day: the demo's pieces of an item moved, sold or lost in part) cannot be told from
+        // the repeats of one allocation's documents. Those items are issue 21's (the register under
+        // splits), proved on the demo by the books balance (reports/tests/books_balance_test.cpp,
+        // row RegisterIsHeldPlusWriteOffs); this test leaves them out.
+        std::set<int> partidos;
+        korm::TnClientDataSet* p = korm::ExecutarSQL(
+            "select distinct X.CODIGOBEM from PATBEMCONTACONTABIL X join PATBEMCONTACONTABIL Y on Y.CODIGOBEM = "
+            "X.CODIGOBEM and X.CODIGOBEMCONTACONTABIL < Y.CODIGOBEMCONTACONTABIL and X.CODIGOESTAB = Y.CODIGOESTAB "
+            "and X.CONTACTB = Y.CONTACTB and X.DATAINICIAL = Y.DATAINICIAL",
+            {});
+        for (p->First(); !p->Eof(); p->Next()) partidos.insert(p->Fields(0).AsInteger());
+        korm::DestruirSQL(p);
         int comparados = 0;
         for (q->First(); !q->Eof(); q->Next()) {
             const int bem = q->FieldByName("CODIGOBEM").AsInteger();
             if (!acumulado.count(bem)) continue;
+            if (partidos.count(bem)) {
+                acumulado.erase(bem);
+                continue;
+            }
             ++comparados;
             EXPECT_NEAR(acumulado[bem], q->FieldByName("ACUMULADO").AsFloat(), 0.005) << "item " << bem;
             if (linhas[bem] == 1) {

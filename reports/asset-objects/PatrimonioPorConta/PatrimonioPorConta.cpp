@@ -69,6 +69,8 @@ void TPatrimonioPorConta::ImprimirInterno() {
             // Judged in cents, so that a sum which cancels out to zero counts as zero.
             if (rtl::MoneySign(FTotalEmpresa) > 0) ImprimirTotal("*** Total:", FTotalEmpresa);
             FTotalEmpresa = 0;
+            // The next company starts a page of its own: its header names it and counts from 1.
+            if (!Query->Eof() && !Report->CSLIsPageEnd()) Report->SetCSLIsPageEnd(true);
         }
         Report->CSLShowProgress(linha, total);
     }

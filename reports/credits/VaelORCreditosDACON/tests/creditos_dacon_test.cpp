@@ -275,7 +275,7 @@ const char* const kBlocoDACON =
     "F.BASECALCULO, max(C.PARCELA) PARCELA, sum(C.QUOTAMENSAL) QUOTAMENSAL, sum(C.VALORPIS) VALORPIS, "
     "sum(C.VALORCOFINS) VALORCOFINS from patcfgdacon F join patcreditodacon C on C.CODIGOBEM = F.CODIGOBEM where "
     "F.CODIGOBEM = :pCODIGOBEM and C.PERIODO between :pDataInicial and :pDataFinal and F.TIPODACONCREDITO <> 1 group "
-    "by F.TIPODACONCREDITO, F.BASECALCULO";
+    "by F.TIPODACONCREDITO, F.BASECALCULO order by F.TIPODACONCREDITO, F.BASECALCULO";
 
 TEST(CreditosDACONDemo, EachCreditIsTheOneTheRecordSheetShows) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vael-creditos-dacon-demo";
@@ -309,7 +309,9 @@ TEST(CreditosDACONDemo, EachCreditIsTheOneTheRecordSheetShows) {
         for (std::size_t i = 0; i < bens.size(); ++i) {
             SCOPED_TRACE(std::to_string(mes) + "/2024, bem " + bens[i]);
             korm::TnClientDataSet* bloco = korm::ExecutarSQL(kBlocoDACON, {std::stoi(bens[i]), inicio, fim});
-            ASSERT_EQ(bloco->RecordCount(), 1);
+            // The sheet prints the block's first row (by rule, then base); an item whose credit rule
+            // changed has a row per configuration, each summing the month's one credit.
+            ASSERT_GE(bloco->RecordCount(), 1);
             EXPECT_EQ(bloco->FieldByName("PARCELA").AsString(), parcelas[i]);
             // The sheet formats "#,##0.00", the statement "###,###,##0.00": the same text.
             auto dinheiro = [&](const char* campo) {
