@@ -402,6 +402,23 @@ std::map<std::string, std::multiset<std::string>> FichasDacon(Books& b, const Da
     return ficha;
 }
 
+// The base of the credit each main item's sheet shows for the date's month (its DACON block).
+Figures FichasBase(Books& b, const Day& d) {
+    Figures out;
+    std::string bem, titulo;
+    for (const auto& s :
+         b.Print("VaelORAtivoImobilizadoPorBem", {{"pCodigoEmpresa", "1"}, {"pNumeroBem", ""}, {"pPeriodo", Text(d)}})
+             .sections) {
+        if (s.section == 9) titulo = LabelText(s, "pTituloItem");
+        if (s.section == 11 && titulo == "Dados do Bem") {
+            bem = LabelText(s, "pNumeroLcto");
+            titulo.clear();
+        }
+        if (s.section == 20) out[bem + " base"] += Cents(LabelText(s, "pValorDACON"));
+    }
+    return out;
+}
+
 // ---------------------------------------------------------------- the invariants
 
 using Check = std::function<void(Books&, const Day&, std::vector<std::string>&)>;
@@ -565,6 +582,22 @@ const std::vector<Invariant>& Invariants() {
              Compare(Text(d), "kind 1", conta, "kind 3", RazaoTotal(b, d, "3"), out);
          },
          "", "issue 22 item 2: by cost centre and location a record's value sits nowhere before its move and its brought-in charges vanish after a full move"},
+        {"RelacaoGeralEqualsRazao",
+         "company value and charges of the asset records",
+         "VaelORRelacaoGeral by account (synthetic) over the month: the period total = VaelORRazao by account: "
+         "the closing balances summed over codes and branches; month ends",
+         When::KeyDays,
+         [](Books& b, const Day& d, std::vector<std::string>& out) {
+             if (!d.monthEnd) return;  // see why beside the row
+             Compare(Text(d), "RelacaoGeral", Only(RelacaoGeralTotal(b, d, "1", "0"), {"valor", "encargos"}), "Razao",
+                     RazaoTotal(b, d, "1"), out);
+         },
+         "Inside a month the relation counts the month's charge (dated over the whole month) while the ledger "
+         "counts a charge at its end: they agree at month ends only.",
+         "new defect (none of issues 21-23): the relation leaves out a record that still holds units after a "
+         "partial sale (any write-off dated by the period's end drops it): its remaining value and all its "
+         "charges are missing (30/09/2024: 26.438,32 of value, the welders sold in part on 30/04/2024 and the "
+         "random units sold in part on 15/09 and 21/09/2024)"},
         {"ComparativoFiscalEqualsHeld",
          "fiscal value and depreciation per account",
          "VaelORComparativoDepreciacoes (fiscal form) item lines summed per account = held at the date",
@@ -632,6 +665,30 @@ const std::vector<Invariant>& Invariants() {
          "in the next rows instead. An item held in several branches may print one line per branch in the "
          "statement and one block on its sheet: the lines' sum is compared (PIS and COFINS within a cent a line).",
          ""},
+        {"DaconBaseEqualsRecordSheet",
+         "the base of each item's credit of the month",
+         "VaelORCreditosDACON's \"Base de cálculo\" of a main item = the base of the DACON block of its "
+         "VaelORAtivoImobilizadoPorBem sheet (the configuration whose credit the month holds)",
+         When::KeyDays,
+         [](Books& b, const Day& d, std::vector<std::string>& out) {
+             Figures dacon;
+             for (const korm::TLoggedSection* s : DaconLinhas(b, d))
+                 dacon[LabelText(*s, "pCODIGOBEM") + " base"] = Cents(LabelText(*s, "pBaseCalculo11"));
+             const Figures ficha = FichasBase(b, d);
+             Figures deles;
+             for (const auto& [k, v] : dacon)
+                 if (ficha.count(k)) deles[k] = v;  // additions have no block (see the row above)
+             Figures blocos;
+             for (const auto& [k, v] : ficha)
+                 if (dacon.count(k)) blocos[k] = v;
+             Compare(Text(d), "DACON", deles, "record sheet", blocos, out);
+         },
+         "An item held in several branches may print a line per branch with the item's whole base each: the "
+         "base is compared once per item.",
+         "new defect (none of issues 21-23): the record sheet's DACON block joins every credit configuration of "
+         "the item with the month's credit and prints the first by rule, so after a change of rule it shows the "
+         "earlier rule and base (the printer whose rule changed in January 2024 shows \"12 Meses\" on 1.200,00 "
+         "in 2024, where the month's credit is rule 6's on 2.400,00)"},
         {"DaconCreditsEqualStored",
          "the month's credits",
          "VaelORCreditosDACON lines' quota, PIS and COFINS summed per item = the stored monthly credits "
