@@ -1747,8 +1747,8 @@ private:
         r.pct4 = AccountRate4(r.conta);
         r.cc = cc;
         r.lf = lf;
-        W(tObj_, {company_->code, r.obj, descr, "PAT-" + Pad(900100 + r.obj, 6), Val::Date(date), Val::Money(value), qty,
-                  Val::Money(0), 1});
+        W(tObj_, {company_->code, r.obj, descr, "PAT-" + Pad(900100 + r.obj, 6), Val::Date(date), Val::Money(value),
+                  qty, Val::Money(0), 1});
         WriteRec(r);
         return r;
     }

@@ -126,7 +126,8 @@ Figures AccountLines(const korm::TPageLog& log, const std::vector<std::pair<std:
     Figures out;
     for (const auto& s : log.sections) {
         if (s.section != 9 || !LabelText(s, "RTipo").empty()) continue;
-        for (const auto& [label, name] : labels) out[LabelText(s, "RCodigo") + " " + name] += Cents(LabelText(s, label));
+        for (const auto& [label, name] : labels)
+            out[LabelText(s, "RCodigo") + " " + name] += Cents(LabelText(s, label));
     }
     return out;
 }
@@ -308,7 +309,6 @@ Figures Rename(const Figures& f, const std::string& name) {
     return out;
 }
 
-
 // VaelORValorResidualBem at the date: its account totals (value, charges, residual), summed over
 // branches.
 Figures Residuais(Books& b, const Day& d) {
@@ -320,9 +320,9 @@ Figures Residuais(Books& b, const Day& d) {
 // The register's totals over the date's month: per account, or with `empresa` summed over the
 // groups of the allocation kind ("" accounts, "CentroCusto", "LocalFisico").
 Figures RegistroTotais(Books& b, const Day& d, const std::string& alocacao, bool empresa) {
-    const char* prefixo = alocacao.empty()              ? "Total da conta "
+    const char* prefixo = alocacao.empty()            ? "Total da conta "
                           : alocacao == "CentroCusto" ? "Total do centro de custo "
-                                                        : "Total do local físico ";
+                                                      : "Total do local físico ";
     return TotalLines(Registro(b, d, alocacao), 11, "RDescricaoTotal", prefixo, kRegistroColunas, empresa);
 }
 
@@ -336,10 +336,10 @@ Figures Baixas(Books& b, const Day& d) {
 
 // VaelORRelacaoGeral over the date's month, one kind and model: the period's company total.
 Figures RelacaoGeralTotal(Books& b, const Day& d, const std::string& tipo, const std::string& modelo) {
-    const auto& log = b.Print("VaelORRelacaoGeral", With(kEmpresa, {{"pDataInicial", FirstOfMonth(d)},
-                                                                    {"pDataFinal", Text(d)},
-                                                                    {"pTipo", tipo},
-                                                                    {"pModelo", modelo}}));
+    const auto& log = b.Print(
+        "VaelORRelacaoGeral",
+        With(kEmpresa,
+             {{"pDataInicial", FirstOfMonth(d)}, {"pDataFinal", Text(d)}, {"pTipo", tipo}, {"pModelo", modelo}}));
     Figures f;
     for (int section : {11, 14})
         f = Plus(f, TotalLines(log, section, "RTextoTotal", "*** Total Período",
@@ -450,8 +450,7 @@ struct Invariant {
 
 const std::vector<Invariant>& Invariants() {
     static const std::vector<Invariant> rows = {
-        {"SaldoCtbEqualsSaldoPlanoCtb",
-         "acquisition value and charge balance per account",
+        {"SaldoCtbEqualsSaldoPlanoCtb", "acquisition value and charge balance per account",
          "VaelORSaldoCtb (its own SQL) at a month's end = VaelORSaldoPlanoCtb (the charge-balance module) over that "
          "month",
          When::MonthEnds,
@@ -459,9 +458,10 @@ const std::vector<Invariant>& Invariants() {
              Compare(Text(d), "SaldoCtb", Saldo(b, d), "SaldoPlanoCtb", Only(SaldoPlano(b, d), {"valor", "encargos"}),
                      out);
          },
-         "", "issue 23 item 2: VaelORSaldoCtb leaves out an acquisition that has no charge yet (at 31/03/2023 the 4.800,00 of chairs bought on 03/03/2023 in Filial Contagem, account 1202), which the charge-balance module counts"},
-        {"SaldoPlanoCtbEqualsItemLedger",
-         "acquisition value and charge balance per account",
+         "",
+         "issue 23 item 2: VaelORSaldoCtb leaves out an acquisition that has no charge yet (at 31/03/2023 the 4.800,00 "
+         "of chairs bought on 03/03/2023 in Filial Contagem, account 1202), which the charge-balance module counts"},
+        {"SaldoPlanoCtbEqualsItemLedger", "acquisition value and charge balance per account",
          "VaelORSaldoPlanoCtb over the month up to the date = the item ledger's (VaelORRazaoBem, by account) "
          "closing balances summed over branches",
          When::AllDays,
@@ -470,16 +470,17 @@ const std::vector<Invariant>& Invariants() {
                      out);
          },
          "", ""},
-        {"SaldoCtbEqualsItemLedger",
-         "acquisition value and charge balance per account",
+        {"SaldoCtbEqualsItemLedger", "acquisition value and charge balance per account",
          "VaelORSaldoCtb = the item ledger's (VaelORRazaoBem, by account) closing balances summed over branches",
          When::MonthEnds,
          [](Books& b, const Day& d, std::vector<std::string>& out) {
              Compare(Text(d), "SaldoCtb", Saldo(b, d), "RazaoBem", LedgerClosing(RazaoBem(b, d), false), out);
          },
-         "", "issue 23 item 2 (and 22 item 4, one rule for both): VaelORSaldoCtb leaves out an acquisition that has no charge yet (at 31/03/2023 the 4.800,00 of chairs bought on 03/03/2023, account 1202), which the item ledger counts"},
-        {"ResidualValuesEqualHeld",
-         "value, accumulated charges and residual per account held at the date",
+         "",
+         "issue 23 item 2 (and 22 item 4, one rule for both): VaelORSaldoCtb leaves out an acquisition that has no "
+         "charge yet (at 31/03/2023 the 4.800,00 of chairs bought on 03/03/2023, account 1202), which the item ledger "
+         "counts"},
+        {"ResidualValuesEqualHeld", "value, accumulated charges and residual per account held at the date",
          "VaelORValorResidualBem account totals (summed over branches) = held at the date (residual = value - "
          "charges)",
          When::KeyDays,
@@ -490,7 +491,9 @@ const std::vector<Invariant>& Invariants() {
                      saldo[k.substr(0, k.size() - 9) + " residual"] = saldo[k.substr(0, k.size() - 9) + " valor"] - v;
              Compare(Text(d), "held", saldo, "ValorResidualBem", Residuais(b, d), out);
          },
-         "", "issue 21 items 10 and 11: the account totals keep every allocation ever written off (1205, Matriz: the building sold on 13/07/2022, 2.314.314,44) and, on a move's day, the item in both places"},
+         "",
+         "issue 21 items 10 and 11: the account totals keep every allocation ever written off (1205, Matriz: the "
+         "building sold on 13/07/2022, 2.314.314,44) and, on a move's day, the item in both places"},
         {"RegisterIsHeldPlusWriteOffs",
          "register totals per account: held at the period's end plus the period's write-offs at their figures",
          "VaelORRelacGeralBem by account over the month up to the date = held at the date + VaelORBemBaixado's "
@@ -501,9 +504,12 @@ const std::vector<Invariant>& Invariants() {
              Compare(Text(d), "RelacGeralBem", Only(registro, {"valor", "encargos"}), "held+BemBaixado",
                      Plus(Held(b, d), Baixas(b, d)), out);
          },
-         "", "issue 21 items 1, 2 and 8: an allocation that ended in the period (write-off, transfer, agglutination, a part moved or sold) counts with its whole value or without its accumulated charges, a moved item counts in both places (item 2 on 01/04/2023, the compressor on 30/09/2023, item 24 on 28/07/2024), the cabinet's sale of 28/03/2024 is missing from VaelORBemBaixado after its loss of 11/03/2024"},
-        {"RegisterSameOverCentresAndLocations",
-         "register company totals whatever the allocation kind",
+         "",
+         "issue 21 items 1, 2 and 8: an allocation that ended in the period (write-off, transfer, agglutination, a "
+         "part moved or sold) counts with its whole value or without its accumulated charges, a moved item counts in "
+         "both places (item 2 on 01/04/2023, the compressor on 30/09/2023, item 24 on 28/07/2024), the cabinet's sale "
+         "of 28/03/2024 is missing from VaelORBemBaixado after its loss of 11/03/2024"},
+        {"RegisterSameOverCentresAndLocations", "register company totals whatever the allocation kind",
          "VaelORRelacGeralBem over the month: summed over cost centres = summed over locations = summed over "
          "accounts (value, accumulated charges, residual)",
          When::KeyDays,
@@ -513,8 +519,7 @@ const std::vector<Invariant>& Invariants() {
              Compare(Text(d), "by account", conta, "by location", RegistroTotais(b, d, "LocalFisico", true), out);
          },
          "", ""},
-        {"MonthFlowEncargosBem",
-         "month flow of the charge balance per account",
+        {"MonthFlowEncargosBem", "month flow of the charge balance per account",
          "VaelOREncargosBem: last month's closing + this month's \"Encargos do mês\" + the month's other charge "
          "movements of the item ledger (write-offs and transfers out less transfers in and agglutination openings) = "
          "this month's closing",
@@ -526,9 +531,10 @@ const std::vector<Invariant>& Invariants() {
              Compare(Text(d), "previous+month+moves", Plus(Plus(antes, mes), OutrosMovimentos(b, d)), "closing",
                      Only(agora, {"encargos"}), out);
          },
-         "", "issue 23 item 1: \"Encargos do mês\" counts transfers in and agglutination openings as the month's charges (1211 in April 2023, 1201 in June 2023, 1202 on 31/05/2024, ...)"},
-        {"MonthFlowEncargosContaContabil",
-         "month flow of the charge balance per account",
+         "",
+         "issue 23 item 1: \"Encargos do mês\" counts transfers in and agglutination openings as the month's charges "
+         "(1211 in April 2023, 1201 in June 2023, 1202 on 31/05/2024, ...)"},
+        {"MonthFlowEncargosContaContabil", "month flow of the charge balance per account",
          "VaelOREncargosContaContabil: its previous balance = VaelORSaldoCtb at last month's end, and previous + the "
          "period's movement = VaelORSaldoCtb at this month's end",
          When::MonthEnds,
@@ -536,13 +542,13 @@ const std::vector<Invariant>& Invariants() {
              const Figures conta = EncargosConta(b, d);
              Compare(Text(d), "ContaContabil previous", Rename(Only(conta, {"anterior"}), "encargos"),
                      "SaldoCtb last month", Only(Saldo(b, PreviousMonthEnd(d)), {"encargos"}), out);
-             Compare(Text(d), "ContaContabil previous+movement",
-                     Plus(Rename(Only(conta, {"anterior"}), "encargos"), Rename(Only(conta, {"movimento"}), "encargos")),
-                     "SaldoCtb", Only(Saldo(b, d), {"encargos"}), out);
+             Compare(
+                 Text(d), "ContaContabil previous+movement",
+                 Plus(Rename(Only(conta, {"anterior"}), "encargos"), Rename(Only(conta, {"movimento"}), "encargos")),
+                 "SaldoCtb", Only(Saldo(b, d), {"encargos"}), out);
          },
          "", ""},
-        {"MonthFlowBalanceReports",
-         "month flow of the charge balance per account",
+        {"MonthFlowBalanceReports", "month flow of the charge balance per account",
          "the balance reports: VaelORSaldoCtb at last month's end + the item ledger's month charges (\"Encargos no "
          "Período\") and other charge movements = VaelORSaldoCtb at this month's end; VaelORSaldoPlanoCtb's "
          "\"Movim. do período\" (the net movement of the charge balance) = the same charges and movements",
@@ -557,8 +563,7 @@ const std::vector<Invariant>& Invariants() {
                      "RazaoBem charges and movements", Plus(Rename(mes, "encargos"), OutrosMovimentos(b, d)), out);
          },
          "", ""},
-        {"RelacaoGeralSameInEveryGrouping",
-         "company value, charges and residual of the asset records",
+        {"RelacaoGeralSameInEveryGrouping", "company value, charges and residual of the asset records",
          "VaelORRelacaoGeral over the month, kinds 1 (account), 2 (cost centre) and 3 (location), synthetic and "
          "analytic models: the period total (\"*** Total Período\")",
          When::KeyDays,
@@ -570,9 +575,10 @@ const std::vector<Invariant>& Invariants() {
                  Compare(Text(d), "kind 1" + m, conta, "kind 3" + m, RelacaoGeralTotal(b, d, "3", modelo), out);
              }
          },
-         "", "issue 22 item 1: kinds 2 and 3 count a moved record with its whole value in every allocation row (synthetic model) and leave out the charges booked to the old cost centre (analytic model)"},
-        {"RazaoSameInEveryGrouping",
-         "company value and charges of the asset records",
+         "",
+         "issue 22 item 1: kinds 2 and 3 count a moved record with its whole value in every allocation row (synthetic "
+         "model) and leave out the charges booked to the old cost centre (analytic model)"},
+        {"RazaoSameInEveryGrouping", "company value and charges of the asset records",
          "VaelORRazao over the month, kinds 1, 2 and 3: closing balances of the value and charges blocks summed "
          "over codes and branches",
          When::KeyDays,
@@ -581,9 +587,10 @@ const std::vector<Invariant>& Invariants() {
              Compare(Text(d), "kind 1", conta, "kind 2", RazaoTotal(b, d, "2"), out);
              Compare(Text(d), "kind 1", conta, "kind 3", RazaoTotal(b, d, "3"), out);
          },
-         "", "issue 22 item 2: by cost centre and location a record's value sits nowhere before its move and its brought-in charges vanish after a full move"},
-        {"RelacaoGeralEqualsRazao",
-         "company value and charges of the asset records",
+         "",
+         "issue 22 item 2: by cost centre and location a record's value sits nowhere before its move and its "
+         "brought-in charges vanish after a full move"},
+        {"RelacaoGeralEqualsRazao", "company value and charges of the asset records",
          "VaelORRelacaoGeral by account (synthetic) over the month: the period total = VaelORRazao by account: "
          "the closing balances summed over codes and branches; month ends",
          When::KeyDays,
@@ -598,16 +605,15 @@ const std::vector<Invariant>& Invariants() {
          "partial sale (any write-off dated by the period's end drops it): its remaining value and all its "
          "charges are missing (30/09/2024: 26.438,32 of value, the welders sold in part on 30/04/2024 and the "
          "random units sold in part on 15/09 and 21/09/2024)"},
-        {"ComparativoFiscalEqualsHeld",
-         "fiscal value and depreciation per account",
-         "VaelORComparativoDepreciacoes (fiscal form) item lines summed per account = held at the date",
-         When::AllDays,
+        {"ComparativoFiscalEqualsHeld", "fiscal value and depreciation per account",
+         "VaelORComparativoDepreciacoes (fiscal form) item lines summed per account = held at the date", When::AllDays,
          [](Books& b, const Day& d, std::vector<std::string>& out) {
              Compare(Text(d), "Comparativo", Comparativo(b, d), "held", Held(b, d), out);
          },
-         "", "issue 23 item 3: an item split over two allocations in one branch and account (the cabinet, centres 12 and 13, from 15/02/2023) shows its whole depreciation on each line"},
-        {"DaconLinesEqualRecordSheet",
-         "each item's credit of the month",
+         "",
+         "issue 23 item 3: an item split over two allocations in one branch and account (the cabinet, centres 12 and "
+         "13, from 15/02/2023) shows its whole depreciation on each line"},
+        {"DaconLinesEqualRecordSheet", "each item's credit of the month",
          "the VaelORCreditosDACON lines of a main item (instalment, quota, PIS, COFINS) = the DACON block of its "
          "VaelORAtivoImobilizadoPorBem sheet for the month",
          When::KeyDays,
@@ -665,8 +671,7 @@ const std::vector<Invariant>& Invariants() {
          "in the next rows instead. An item held in several branches may print one line per branch in the "
          "statement and one block on its sheet: the lines' sum is compared (PIS and COFINS within a cent a line).",
          ""},
-        {"DaconBaseEqualsRecordSheet",
-         "the base of each item's credit of the month",
+        {"DaconBaseEqualsRecordSheet", "the base of each item's credit of the month",
          "VaelORCreditosDACON's \"Base de cálculo\" of a main item = the base of the DACON block of its "
          "VaelORAtivoImobilizadoPorBem sheet (the configuration whose credit the month holds)",
          When::KeyDays,
@@ -689,8 +694,7 @@ const std::vector<Invariant>& Invariants() {
          "the item with the month's credit and prints the first by rule, so after a change of rule it shows the "
          "earlier rule and base (the printer whose rule changed in January 2024 shows \"12 Meses\" on 1.200,00 "
          "in 2024, where the month's credit is rule 6's on 2.400,00)"},
-        {"DaconCreditsEqualStored",
-         "the month's credits",
+        {"DaconCreditsEqualStored", "the month's credits",
          "VaelORCreditosDACON lines' quota, PIS and COFINS summed per item = the stored monthly credits "
          "(PATCREDITODACON) of the month, for items with a credit rule",
          When::MonthEnds,
@@ -718,8 +722,7 @@ const std::vector<Invariant>& Invariants() {
              Compare(Text(d), "DACON", impresso, "stored", guardado, out);
          },
          "", ""},
-        {"DaconAppropriatedEqualsStored",
-         "what each item has appropriated of its credit",
+        {"DaconAppropriatedEqualsStored", "what each item has appropriated of its credit",
          "every VaelORCreditosDACON line: \"Valor apropriado\" = the stored monthly quotas (PATCREDITODACON) up to the "
          "month of the configuration whose credit it prints, and \"Saldo a apropriar\" = that configuration's base "
          "less it",
@@ -749,9 +752,10 @@ const std::vector<Invariant>& Invariants() {
              korm::DestruirSQL(ds);
              Compare(Text(d), "DACON", impresso, "stored", guardado, out);
          },
-         "", "issue 23 item 5: \"Valor apropriado\" adds the quotas of an earlier configuration (the printer whose rule changed in January 2024 counts rule 2's 1.200,00 of 2023 with rule 6's quotas)"},
-        {"DaconSharedByBranch",
-         "the month's credit of an item held in several branches at once",
+         "",
+         "issue 23 item 5: \"Valor apropriado\" adds the quotas of an earlier configuration (the printer whose rule "
+         "changed in January 2024 counts rule 2's 1.200,00 of 2023 with rule 6's quotas)"},
+        {"DaconSharedByBranch", "the month's credit of an item held in several branches at once",
          "VaelORCreditosDACON: each branch's line carries the item's stored quota in proportion to the value of its "
          "allocations in force at the month's end there (within a cent)",
          When::MonthEnds,
@@ -796,7 +800,8 @@ const std::vector<Invariant>& Invariants() {
              }
              korm::DestruirSQL(ds);
          },
-         "", "issue 23 item 6: the pallet racks, held in three branches from 31/05/2024, are credited whole to one branch"},
+         "",
+         "issue 23 item 6: the pallet racks, held in three branches from 31/05/2024, are credited whole to one branch"},
     };
     return rows;
 }
@@ -818,7 +823,8 @@ Verdict Judge(const std::vector<std::string>& mismatches, const std::string& exp
         if (mismatches.empty()) return {true, ""};
         return {false, count + listed};
     }
-    if (mismatches.empty()) return {false, "the row now holds: remove the expected-to-fail mark (" + expectedToFail + ")"};
+    if (mismatches.empty())
+        return {false, "the row now holds: remove the expected-to-fail mark (" + expectedToFail + ")"};
     return {true, "expected to fail (" + expectedToFail + "): " + count + listed};
 }
 
