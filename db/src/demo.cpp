@@ -2085,6 +2085,22 @@ private:
                                 50, 50, Val::Rate(16500), Val::Rate(76000)});
             }
         }
+        // J: a network switch of 6.000,00 bought 18/01/2023 in Matriz, location 13, moved whole to
+        // location 11 on 31/08/2024.
+        {
+            ItemSpec s;
+            s.estab = matriz;
+            s.tmpl = &T[19];
+            s.descr = "Switch gerenciável 48 portas (mudado de local)";
+            s.date = DaysFromCivil(2023, 1, 18);
+            s.value = 600000;
+            s.cc = 12;
+            s.lf = 13;
+            s.event = ItemEvent::Transfer;
+            s.eventDate = DaysFromCivil(2024, 8, 31);
+            s.destLf = 11;
+            ItemUnit(s);
+        }
         rng_ = drawsBefore;
     }
 };
