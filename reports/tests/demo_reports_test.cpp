@@ -365,6 +365,7 @@ TEST_F(DemoReports, EachPageHoldsOneCompanyUnderItsOwnHeader) {
 
 // The general relation as a book: within each company's book the folios rise by one from the
 // first folio asked for, and every page says book 2; over two companies each starts its book anew.
+// Each establishment, where the relation sets the first folio again, begins a page of its own.
 TEST_F(DemoReports, BookFoliosNeverRepeatWithinABook) {
     const std::map<int, std::string> names = CompanyNames(demo_->Sqlite());
     for (const std::string companies : {"1", "1-2"}) {
@@ -375,13 +376,24 @@ TEST_F(DemoReports, BookFoliosNeverRepeatWithinABook) {
             demo_->Dir());
         ASSERT_EQ(r.status, 0) << r.err;
         std::map<int, std::vector<int>> folios;  // per company, in print order
+        int establishments = 0;
         for (const Page& page : Pages(r.out)) {
             const int company = PageCompany(page, names);
             ASSERT_GT(company, 0);
+            bool closed = false;  // an establishment's total printed on this page
+            for (const std::string& line : page) {
+                const std::string t = rtl::Trim(line);
+                if (t.rfind("*** Total Filial", 0) == 0) closed = true;
+                if (t.rfind("Filial ", 0) == 0) {
+                    ++establishments;
+                    EXPECT_FALSE(closed) << "an establishment begins below another's total:\n" << t;
+                }
+            }
             EXPECT_EQ(NumberAfter(page, "Livro"), 2);
             folios[company].push_back(NumberAfter(page, "Folha"));
         }
         ASSERT_GE(folios[1].size(), 3u) << "the demo's first company fills several folios";
+        EXPECT_GE(establishments, 3) << "the demo's first company has several establishments";
         if (companies == "1-2") {
             ASSERT_FALSE(folios[2].empty());
         }

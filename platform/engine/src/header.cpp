@@ -46,9 +46,11 @@ void TnCabecalhoRelatorio::EncerrarPaginaComLinhas() {
 }
 
 void TnCabecalhoRelatorio::Renumerar(int livroAntes, int folhaAntes) {
+    // Numbers set apart from the ones the next page would have are a restart: it begins on a
+    // page of its own, even where the folio goes on after the book's last one.
+    if (NumLivro.valor_ != livroAntes || NumFolha.valor_ != folhaAntes) EncerrarPaginaComLinhas();
     auto it = ultimaFolha_.find({companyCode_, NumLivro.valor_});
     if (it != ultimaFolha_.end() && NumFolha.valor_ <= it->second) NumFolha.valor_ = it->second + 1;
-    if (NumLivro.valor_ != livroAntes || NumFolha.valor_ != folhaAntes) EncerrarPaginaComLinhas();
 }
 
 TnCabecalhoRelatorio::TnCabecalhoRelatorio(TnrwReport* report, bool f1, bool f2, bool f3, bool f4, bool f5,

@@ -75,9 +75,9 @@ public:
 
 private:
     friend class TNumeroCabecalho;
-    // After the next page's numbers changed: within one company and book the folios never
-    // repeat nor go down (a lower number continues after the book's last folio), and numbers
-    // that really changed begin on a new page.
+    // After the next page's numbers were set: numbers apart from the ones the next page would
+    // have begin on a new page, and within one company and book the folios never repeat nor go
+    // down (a lower number continues after the book's last folio).
     void Renumerar(int livroAntes, int folhaAntes);
     void EncerrarPaginaComLinhas();
     std::string TextoData() const;
