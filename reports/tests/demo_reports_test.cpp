@@ -282,10 +282,17 @@ int PageCompany(const Page& page, const std::map<int, std::string>& names) {
 // of company 1 does not is company 2's); each company's pages carry lines of its own, and its page
 // numbers rise by one from page to page; a report with a date parameter prints its date on every
 // page. The text is the same on SQLite and PostgreSQL.
+// Parameters beside the company interval where the layout's defaults find nothing of the demo's
+// second company.
+const std::map<std::string, vael::testing::Params> kBothCompanies = {
+    {"VaelORPatrimonioTransferido", {{"pDataInicial", "01/01/2022"}}},
+    {"VaelORPatrimonioTransferidoCusto", {{"pDataInicial", "01/01/2022"}}},
+};
+
 TEST_F(DemoReports, EachPageHoldsOneCompanyUnderItsOwnHeader) {
     const std::map<int, std::string> names = CompanyNames(demo_->Sqlite());
     ASSERT_EQ(names.size(), 2u);
-    int runsWithBoth = 0, deliverables = 0;
+    int deliverables = 0;
     for (const vael::TDeliverable& d : vael::kDeliverables) {
         const auto def = vael::testing::Layout(d.name);
         if (std::none_of(def->intervals.begin(), def->intervals.end(),
@@ -296,8 +303,10 @@ TEST_F(DemoReports, EachPageHoldsOneCompanyUnderItsOwnHeader) {
         ++deliverables;
         SCOPED_TRACE(d.name);
         auto run = [&](const std::string& db, const std::string& companies) {
-            const vael::testing::RunResult r =
-                vael::testing::RunHost(d.name, db, {{"pCodigoEmpresa", companies}}, demo_->Dir());
+            vael::testing::Params params{{"pCodigoEmpresa", companies}};
+            if (auto more = kBothCompanies.find(d.name); more != kBothCompanies.end())
+                params.insert(more->second.begin(), more->second.end());
+            const vael::testing::RunResult r = vael::testing::RunHost(d.name, db, params, demo_->Dir());
             EXPECT_EQ(r.status, 0) << r.err;
             return r.out;
         };
@@ -350,16 +359,12 @@ TEST_F(DemoReports, EachPageHoldsOneCompanyUnderItsOwnHeader) {
                 lastPage[company] = number;
             }
         }
-        // Not vacuous: each company that prints lines of its own alone prints them in this run too.
-        for (const auto& [code, lines] : own) {
-            if (!lines.empty()) {
-                EXPECT_GT(ownLinesPrinted[code], 0) << names.at(code) << " prints none of its lines";
-            }
+        // Not vacuous: both companies print lines of their own, here as alone.
+        for (int code : {1, 2}) {
+            EXPECT_GT(ownLinesPrinted[code], 0) << names.at(code) << " prints none of its own lines";
         }
-        if (ownLinesPrinted[1] > 0 && ownLinesPrinted[2] > 0) ++runsWithBoth;
     }
-    EXPECT_GE(deliverables, 20);
-    EXPECT_GE(runsWithBoth, 15) << "too few runs print both companies to tell anything";
+    EXPECT_GE(deliverables, 25);
     if (demo_->Postgres().empty()) GTEST_SKIP() << "VAEL_TEST_PG not set: SQLite only";
 }
 
