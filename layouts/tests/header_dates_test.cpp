@@ -62,7 +62,8 @@ TEST(HeaderDates, EachReportSaysTheDateItStandsAt) {
         {"VaelORCreditosDACONCST", {{"pPeriodo", "01/05/2024"}}, "Mês: 05/2024"},
         {"VaelORRelacaoCredPISCOFINS", {{"pCompetBase", "30/11/2023"}}, "Mês: 11/2023"},
         // A period report keeps its period.
-        {"VaelORRelacaoGeral", {{"pDataInicial", "01/01/2024"}, {"pDataFinal", "31/12/2024"}},
+        {"VaelORRelacaoGeral",
+         {{"pDataInicial", "01/01/2024"}, {"pDataFinal", "31/12/2024"}},
          "Período: 01/01/2024 a 31/12/2024"},
     };
     for (const Case& c : cases) {

@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/strings.h"
 #include "testing/demo_company.h"
 #include "testing/files.h"
-#include "runtime/strings.h"
 #include "testing/report_run.h"
 #include "vael/deliverables.h"
 
@@ -332,15 +332,14 @@ TEST_F(DemoReports, EachPageHoldsOneCompanyUnderItsOwnHeader) {
             const int company = PageCompany(page, names);
             if (company <= 0) {
                 ADD_FAILURE() << "page " << p + 1 << " names " << (company < 0 ? "both companies" : "no company")
-                                  << ":\n"
+                              << ":\n"
                               << (page.empty() ? "" : page[0]);
                 continue;
             }
             for (const std::string& line : page) {
-                EXPECT_EQ(own[3 - company].count(line), 0u)
-                    << "page " << p + 1 << " is headed by " << names.at(company) << " but holds a line of "
-                    << names.at(3 - company) << ":\n"
-                    << line;
+                EXPECT_EQ(own[3 - company].count(line), 0u) << "page " << p + 1 << " is headed by " << names.at(company)
+                                                            << " but holds a line of " << names.at(3 - company) << ":\n"
+                                                            << line;
                 ownLinesPrinted[company] += static_cast<int>(own[company].count(line));
             }
             if (dated) {

@@ -119,7 +119,8 @@ std::string TnCabecalhoRelatorio::TextoData() const {
     }
     const TnpqParamItem* di = p.Find("pDataInicial");
     const TnpqParamItem* df = p.Find("pDataFinal");
-    if (di && df && !di->IsEmpty() && !df->IsEmpty()) return "Período: " + di->GetAsString() + " a " + df->GetAsString();
+    if (di && df && !di->IsEmpty() && !df->IsEmpty())
+        return "Período: " + di->GetAsString() + " a " + df->GetAsString();
     return std::string();
 }
 

@@ -1117,7 +1117,9 @@ TEST_F(EngineDb, OneCompanyPerPageAndFoliosThatNeverRepeat) {
         std::vector<std::string> pages;
     };
     const Case cases[] = {
-        {"the next company starts a page", {"E1", "P", "P", "E2", "P"}, {"Alfa Ltda|0005|0003|2", "Beta S.A.|0005|0003|1"}},
+        {"the next company starts a page",
+         {"E1", "P", "P", "E2", "P"},
+         {"Alfa Ltda|0005|0003|2", "Beta S.A.|0005|0003|1"}},
         {"a page the report ended is not ended again",
          {"E1", "P", "F", "E2", "P"},
          {"Alfa Ltda|0005|0003|1", "Beta S.A.|0005|0003|1"}},
@@ -1170,9 +1172,12 @@ TEST_F(EngineDb, OneCompanyPerPageAndFoliosThatNeverRepeat) {
 
 // "Estabelecimento" names the filter, and nothing when it means every establishment.
 TEST_F(EngineDb, EstablishmentFilterForEveryEstablishmentIsNotShown) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"", "<none>"}, {"0", "<none>"}, {" 00 ", "<none>"}, {"2", "Estabelecimento: 2"}, {"0,3", "Estabelecimento: 0,3"},
-        {"1-3", "Estabelecimento: 1-3"}};
+    const std::pair<const char*, const char*> cases[] = {{"", "<none>"},
+                                                         {"0", "<none>"},
+                                                         {" 00 ", "<none>"},
+                                                         {"2", "Estabelecimento: 2"},
+                                                         {"0,3", "Estabelecimento: 0,3"},
+                                                         {"1-3", "Estabelecimento: 1-3"}};
     for (const auto& [texto, esperado] : cases) {
         SCOPED_TRACE(texto);
         auto r = MakeReport(50);

@@ -87,7 +87,7 @@ struct TReportDefinition {
     // period of pDataInicial/pDataFinal), and how the header shows it.
     std::string headerDate;
     THeaderDate headerDateShows = THeaderDate::Date;
-    std::string sql;        // main query with :name placeholders
+    std::string sql;  // main query with :name placeholders
     std::vector<TIntervalDef> intervals;
     std::vector<TParamDef> params;
     std::vector<std::string> variables;
