@@ -298,6 +298,36 @@ TEST(PageModel, GuardsRaiseInsteadOfLooping) {
     }
 }
 
+// A page header that shows the main query's company (`company_field`) holds one company a page:
+// the page ends when the query stands on another company's row, and the fit test and the page
+// start already answer for the new page; rows of one company share their page.
+TEST(PageModel, CompanyFieldEndsThePageAtAnotherCompany) {
+    std::string layout = LayoutWithHeader(20);
+    layout.replace(layout.find("height = 200"), 0, "company_field = \"CODIGO\"\n");
+    auto r = std::unique_ptr<TnrwReport>(new TnrwReport(ParseReportDefinition(layout, "t.toml")));
+    TnClientDataSet q;
+    q.LoadBegin({{"CODIGO", TFieldType::ftInteger, 0}});
+    for (int code : {1, 1, 2, 3}) {
+        rtl::Variant v(code);
+        q.LoadRow(&v);
+    }
+    q.LoadEnd();
+    r->SetQuery(&q);
+    std::vector<std::string> startAtRow;  // CSLIsPageStart asked before each row's line
+    for (q.First(); !q.Eof(); q.Next()) {
+        startAtRow.push_back(r->CSLIsPageStart() ? "start" : "on");
+        r->RepPrintSection(4);
+    }
+    EXPECT_EQ(startAtRow, (std::vector<std::string>{"start", "on", "start", "start"}));
+    EXPECT_EQ(r->GetPageNo(), 3);
+    EXPECT_EQ(SectionsOnPage(*r, 1), (std::vector<int>{1, 4, 4}));
+    EXPECT_EQ(SectionsOnPage(*r, 2), (std::vector<int>{1, 4}));
+    EXPECT_EQ(SectionsOnPage(*r, 3), (std::vector<int>{1, 4}));
+    // After the last row the query stays on it: a closing line keeps to the last company's page.
+    r->RepPrintSection(4);
+    EXPECT_EQ(r->GetPageNo(), 3);
+}
+
 TEST(PageModel, ProgressCallback) {
     auto r = MakeReport();
     EXPECT_FALSE(r->CSLShowProgress(1, 10));
