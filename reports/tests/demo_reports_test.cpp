@@ -2,16 +2,22 @@
 // text listing on SQLite, the very same text on PostgreSQL, and a PDF on both. Every deliverable of
 // the build runs at least with its layout's defaults.
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "runtime/strings.h"
 #include "testing/demo_company.h"
 #include "testing/files.h"
 #include "testing/report_run.h"
@@ -198,6 +204,209 @@ TEST_F(DemoReports, SameTextOnBothBackendsAndAPdf) {
         }
     }
     if (demo_->Postgres().empty()) GTEST_SKIP() << "VAEL_TEST_PG not set: SQLite only";
+}
+
+// ---- one company per page ------------------------------------------------------------------
+
+// A text listing cut into pages (form feeds), each page into its lines without trailing blanks.
+using Page = std::vector<std::string>;
+
+std::vector<Page> Pages(const std::string& text) {
+    std::vector<Page> pages;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\f', start);
+        if (end == std::string::npos) end = text.size();
+        Page page;
+        std::istringstream in(text.substr(start, end - start));
+        for (std::string line; std::getline(in, line);) {
+            line.erase(line.find_last_not_of(" \r") + 1);
+            page.push_back(line);
+        }
+        if (end < text.size() || !page.empty()) pages.push_back(std::move(page));
+        start = end + 1;
+    }
+    return pages;
+}
+
+// The lines that tell which company printed them: every non-blank line but the emission date
+// (its time may turn between two runs).
+std::set<std::string> SignificantLines(const std::string& text) {
+    std::set<std::string> lines;
+    for (const Page& page : Pages(text))
+        for (const std::string& line : page)
+            if (!rtl::Trim(line).empty() && line.find("Emissão:") == std::string::npos) lines.insert(line);
+    return lines;
+}
+
+// The number after caption ("Página: 12" -> 12) in the first lines of a page, -1 without one.
+int NumberAfter(const Page& page, const std::string& caption, std::size_t lines = 3) {
+    const std::regex re(caption + ": *([0-9]+)");
+    std::smatch m;
+    for (std::size_t i = 0; i < std::min(lines, page.size()); ++i)
+        if (std::regex_search(page[i], m, re)) return std::stoi(m[1].str());
+    return -1;
+}
+
+// The demo companies 1 and 2 by code, with their names as the headers print them.
+std::map<int, std::string> CompanyNames(const std::string& sqlitePath) {
+    std::map<int, std::string> names;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(sqlitePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "select CODIGOEMPRESA, NOMEEMPRESA from EMPRESA where CODIGOEMPRESA in (1, 2)", -1,
+                                 &st, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        names[sqlite3_column_int(st, 0)] = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return names;
+}
+
+// The company a page's header names (its first four lines name exactly one), 0 when none does.
+int PageCompany(const Page& page, const std::map<int, std::string>& names) {
+    int found = 0;
+    for (const auto& [code, name] : names)
+        for (std::size_t i = 0; i < std::min<std::size_t>(4, page.size()); ++i)
+            if (page[i].find(name) != std::string::npos) {
+                if (found != 0 && found != code) return -1;
+                found = code;
+            }
+    return found;
+}
+
+// Every deliverable whose main query takes a company interval, run over companies 1-2: each page
+// is headed by one company and holds no line that only the other company prints (a line's company
+// is known from the runs of each company alone: a line that the run of company 2 prints and the run
+// of company 1 does not is company 2's); each company's pages carry lines of its own, and its page
+// numbers rise by one from page to page; a report with a date parameter prints its date on every
+// page. The text is the same on SQLite and PostgreSQL.
+// Parameters beside the company interval where the layout's defaults find nothing of the demo's
+// second company.
+const std::map<std::string, vael::testing::Params> kBothCompanies = {
+    {"VaelORPatrimonioTransferido", {{"pDataInicial", "01/01/2022"}}},
+    {"VaelORPatrimonioTransferidoCusto", {{"pDataInicial", "01/01/2022"}}},
+};
+
+TEST_F(DemoReports, EachPageHoldsOneCompanyUnderItsOwnHeader) {
+    const std::map<int, std::string> names = CompanyNames(demo_->Sqlite());
+    ASSERT_EQ(names.size(), 2u);
+    int deliverables = 0;
+    for (const vael::TDeliverable& d : vael::kDeliverables) {
+        const auto def = vael::testing::Layout(d.name);
+        if (std::none_of(def->intervals.begin(), def->intervals.end(),
+                         [](const korm::TIntervalDef& iv) { return rtl::SameText(iv.param, "pCodigoEmpresa"); }))
+            continue;
+        // The record sheet names its one company in the same parameter and reads it as one code.
+        if (std::string(d.name) == "VaelORAtivoImobilizadoPorBem") continue;
+        ++deliverables;
+        SCOPED_TRACE(d.name);
+        auto run = [&](const std::string& db, const std::string& companies) {
+            vael::testing::Params params{{"pCodigoEmpresa", companies}};
+            if (auto more = kBothCompanies.find(d.name); more != kBothCompanies.end())
+                params.insert(more->second.begin(), more->second.end());
+            const vael::testing::RunResult r = vael::testing::RunHost(d.name, db, params, demo_->Dir());
+            EXPECT_EQ(r.status, 0) << r.err;
+            return r.out;
+        };
+        const std::string both = run(demo_->Sqlite(), "1-2");
+        if (!demo_->Postgres().empty()) {
+            EXPECT_EQ(run(demo_->Postgres(), "1-2"), both);
+        }
+        const std::map<int, std::set<std::string>> alone{{1, SignificantLines(run(demo_->Sqlite(), "1"))},
+                                                         {2, SignificantLines(run(demo_->Sqlite(), "2"))}};
+        // Lines of one company only.
+        std::map<int, std::set<std::string>> own;
+        for (const auto& [code, lines] : alone)
+            for (const std::string& line : lines)
+                if (!alone.at(3 - code).count(line)) own[code].insert(line);
+
+        // A report with a date parameter says on every page the date it stands at.
+        const bool dated = std::any_of(def->params.begin(), def->params.end(),
+                                       [](const korm::TParamDef& p) { return p.type == korm::TParamType::ptDate; });
+        std::map<int, int> ownLinesPrinted, lastPage;
+        const std::vector<Page> pages = Pages(both);
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            const Page& page = pages[p];
+            const int company = PageCompany(page, names);
+            if (company <= 0) {
+                ADD_FAILURE() << "page " << p + 1 << " names " << (company < 0 ? "both companies" : "no company")
+                              << ":\n"
+                              << (page.empty() ? "" : page[0]);
+                continue;
+            }
+            for (const std::string& line : page) {
+                EXPECT_EQ(own[3 - company].count(line), 0u) << "page " << p + 1 << " is headed by " << names.at(company)
+                                                            << " but holds a line of " << names.at(3 - company) << ":\n"
+                                                            << line;
+                ownLinesPrinted[company] += static_cast<int>(own[company].count(line));
+            }
+            if (dated) {
+                const std::string header = page.size() > 3 ? page[3] : "";
+                EXPECT_TRUE(header.find("Período: ") != std::string::npos ||
+                            header.find("Posição: ") != std::string::npos || header.find("Mês: ") != std::string::npos)
+                    << "page " << p + 1 << " says no date:\n"
+                    << header;
+            }
+            int number = NumberAfter(page, "Página");
+            if (number < 0) number = NumberAfter(page, "Folha");
+            if (number >= 0) {
+                if (lastPage.count(company)) {
+                    EXPECT_EQ(number, lastPage[company] + 1) << "page " << p + 1 << " of " << names.at(company);
+                }
+                lastPage[company] = number;
+            }
+        }
+        // Not vacuous: both companies print lines of their own, here as alone.
+        for (int code : {1, 2}) {
+            EXPECT_GT(ownLinesPrinted[code], 0) << names.at(code) << " prints none of its own lines";
+        }
+    }
+    EXPECT_GE(deliverables, 25);
+    if (demo_->Postgres().empty()) GTEST_SKIP() << "VAEL_TEST_PG not set: SQLite only";
+}
+
+// The general relation as a book: within each company's book the folios rise by one from the
+// first folio asked for, and every page says book 2; over two companies each starts its book anew.
+// Each establishment, where the relation sets the first folio again, begins a page of its own.
+TEST_F(DemoReports, BookFoliosNeverRepeatWithinABook) {
+    const std::map<int, std::string> names = CompanyNames(demo_->Sqlite());
+    for (const std::string companies : {"1", "1-2"}) {
+        SCOPED_TRACE(companies);
+        const vael::testing::RunResult r = vael::testing::RunHost(
+            "VaelORRelacaoGeral", demo_->Sqlite(),
+            {{"pCodigoEmpresa", companies}, {"pExibirLivro", "1"}, {"pNumFolha", "5"}, {"pNumLivro", "2"}},
+            demo_->Dir());
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::map<int, std::vector<int>> folios;  // per company, in print order
+        int establishments = 0;
+        for (const Page& page : Pages(r.out)) {
+            const int company = PageCompany(page, names);
+            ASSERT_GT(company, 0);
+            bool closed = false;  // an establishment's total printed on this page
+            for (const std::string& line : page) {
+                const std::string t = rtl::Trim(line);
+                if (t.rfind("*** Total Filial", 0) == 0) closed = true;
+                if (t.rfind("Filial ", 0) == 0) {
+                    ++establishments;
+                    EXPECT_FALSE(closed) << "an establishment begins below another's total:\n" << t;
+                }
+            }
+            EXPECT_EQ(NumberAfter(page, "Livro"), 2);
+            folios[company].push_back(NumberAfter(page, "Folha"));
+        }
+        ASSERT_GE(folios[1].size(), 3u) << "the demo's first company fills several folios";
+        EXPECT_GE(establishments, 3) << "the demo's first company has several establishments";
+        if (companies == "1-2") {
+            ASSERT_FALSE(folios[2].empty());
+        }
+        for (const auto& [company, list] : folios) {
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                EXPECT_EQ(list[i], 5 + static_cast<int>(i)) << names.at(company) << ", folio " << i + 1;
+            }
+        }
+    }
 }
 
 }  // namespace

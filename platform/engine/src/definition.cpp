@@ -243,10 +243,26 @@ std::shared_ptr<const TReportDefinition> ParseReportDefinition(std::string_view 
 
     // [report]
     std::vector<std::pair<std::string, const toml::node*>> variableNodes;
+    const toml::node* headerDateNode = nullptr;
     if (const toml::table* rep = r.Table(root, "report", "a definição")) {
-        r.OnlyKeys(*rep, {"name", "title", "variables"}, "[report]");
+        r.OnlyKeys(*rep, {"name", "title", "variables", "header_date", "header_date_shows"}, "[report]");
         def->name = r.Text(*rep, "name", "");
         def->title = r.Text(*rep, "title", "");
+        def->headerDate = r.Text(*rep, "header_date", "");
+        if ((headerDateNode = rep->get("header_date")) && def->headerDate.empty())
+            r.Fail(*headerDateNode, "'header_date' deve nomear um parâmetro de data");
+        const std::string shows = r.Text(*rep, "header_date_shows", "date");
+        if (shows == "date") {
+            def->headerDateShows = THeaderDate::Date;
+        } else if (shows == "month_end") {
+            def->headerDateShows = THeaderDate::MonthEnd;
+        } else if (shows == "month") {
+            def->headerDateShows = THeaderDate::Month;
+        } else {
+            r.Fail(*rep->get("header_date_shows"), "'header_date_shows' deve ser \"date\", \"month_end\" ou \"month\"");
+        }
+        if (rep->get("header_date_shows") && !headerDateNode)
+            r.Fail(*rep->get("header_date_shows"), "'header_date_shows' sem 'header_date'");
         if (const toml::node* vars = rep->get("variables")) {
             const toml::array* arr = vars->as_array();
             if (!arr) r.Fail(*vars, "'variables' deve ser uma lista de nomes");
@@ -263,8 +279,9 @@ std::shared_ptr<const TReportDefinition> ParseReportDefinition(std::string_view 
     if (const toml::table* page = r.Table(root, "page", "a definição")) {
         r.OnlyKeys(*page,
                    {"size", "width", "height", "orientation", "margin_top", "margin_bottom", "margin_left",
-                    "margin_right", "header_section"},
+                    "margin_right", "header_section", "company_field"},
                    "[page]");
+        def->companyField = r.Text(*page, "company_field", "");
         std::string size = r.Text(*page, "size", "A4");
         double w = 595, h = 842;
         if (size == "A4") {
@@ -332,6 +349,8 @@ std::shared_ptr<const TReportDefinition> ParseReportDefinition(std::string_view 
         def->variables.push_back(name);
     }
     auto known = [&](const std::string& n) { return names.count(rtl::AnsiUpperCase(n)) != 0; };
+    if (headerDateNode && !known(def->headerDate))
+        r.Fail(*headerDateNode, "parâmetro desconhecido '" + def->headerDate + "' em 'header_date'");
 
     // [query]
     if (const toml::table* q = r.Table(root, "query", "a definição")) {

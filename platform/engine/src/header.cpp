@@ -21,7 +21,37 @@ constexpr double kFontSize = 8.0;
 constexpr double kTitleSize = 10.0;
 constexpr double kLine = 10.0;  // points per header row
 
+// The establishment filter that selects every establishment: empty, or the single code 0 (the
+// same reading the main query gives it), which the header does not show as "Estabelecimento: 0".
+bool TodosOsEstabelecimentos(const std::string& texto) {
+    const std::string t = rtl::Trim(texto);
+    if (t.empty()) return true;
+    return std::all_of(t.begin(), t.end(), [](char c) { return c == '0'; });
+}
+
 }  // namespace
+
+TNumeroCabecalho& TNumeroCabecalho::operator=(int v) {
+    const int livro = owner_->NumLivro.valor_;
+    const int folha = owner_->NumFolha.valor_;
+    valor_ = v;
+    owner_->Renumerar(livro, folha);
+    return *this;
+}
+
+void TnCabecalhoRelatorio::EncerrarPaginaComLinhas() {
+    // A page already ended, or one that holds nothing but its header, is left as it is: no
+    // blank pages.
+    if (!report_->CSLIsPageStart()) report_->SetCSLIsPageEnd(true);
+}
+
+void TnCabecalhoRelatorio::Renumerar(int livroAntes, int folhaAntes) {
+    // Numbers set apart from the ones the next page would have are a restart: it begins on a
+    // page of its own, even where the folio goes on after the book's last one.
+    if (NumLivro.valor_ != livroAntes || NumFolha.valor_ != folhaAntes) EncerrarPaginaComLinhas();
+    auto it = ultimaFolha_.find({companyCode_, NumLivro.valor_});
+    if (it != ultimaFolha_.end() && NumFolha.valor_ <= it->second) NumFolha.valor_ = it->second + 1;
+}
 
 TnCabecalhoRelatorio::TnCabecalhoRelatorio(TnrwReport* report, bool f1, bool f2, bool f3, bool f4, bool f5,
                                            const rtl::VariantArray& ints, int titleSection, int firstPage, int book,
@@ -36,8 +66,9 @@ TnCabecalhoRelatorio::TnCabecalhoRelatorio(TnrwReport* report, bool f1, bool f2,
       text_(std::move(text)),
       flag_(flag) {
     if (!report_) throw rtl::Exception("Cabeçalho sem relatório.");
-    NumFolha = firstPage_ > 0 ? firstPage_ : 1;
-    NumLivro = book_ > 0 ? book_ : 1;
+    if (TodosOsEstabelecimentos(estabText_)) estabText_.clear();
+    NumFolha.valor_ = firstPage_ > 0 ? firstPage_ : 1;
+    NumLivro.valor_ = book_ > 0 ? book_ : 1;
 }
 
 TnCabecalhoRelatorio::TnCabecalhoRelatorio(TnrwReport* report, const TArgsCabecalho& a)
@@ -57,13 +88,40 @@ void TnCabecalhoRelatorio::Executar(int companyCode) {
                          {rtl::Variant(companyCode)});
     auto ds = conn->Query(q.sql, q.values);
     if (ds->IsEmpty()) throw rtl::Exception("Empresa " + rtl::IntToStr(companyCode) + " não encontrada.");
+    // The lines already on the page belong to the company before: the new one starts a page.
+    if (hasCompany_) EncerrarPaginaComLinhas();
     companyName_ = ds->Fields(0).AsString();
     companyReg_ = ds->Fields(1).AsString();
     companyCode_ = companyCode;
     hasCompany_ = true;
-    // Every company starts again at the first page and book number.
-    NumFolha = firstPage_ > 0 ? firstPage_ : 1;
-    NumLivro = book_ > 0 ? book_ : 1;
+    // Every company starts again at the first page and book number (a company met again goes on
+    // after the folios its book already holds).
+    NumLivro.valor_ = book_ > 0 ? book_ : 1;
+    NumFolha.valor_ = firstPage_ > 0 ? firstPage_ : 1;
+    auto it = ultimaFolha_.find({companyCode_, NumLivro.valor_});
+    if (it != ultimaFolha_.end() && NumFolha.valor_ <= it->second) NumFolha.valor_ = it->second + 1;
+}
+
+std::string TnCabecalhoRelatorio::TextoData() const {
+    TnpqPowerParam& p = report_->GetParams();
+    const TReportDefinition& def = report_->Definition();
+    if (!def.headerDate.empty()) {
+        const TnpqParamItem* d = p.Find(def.headerDate);
+        if (!d || d->IsEmpty()) return std::string();
+        const rtl::TDateTime data = rtl::StrToDateDef(d->GetAsString(), rtl::TDateTime(0));
+        if (data.serial == 0) return std::string();
+        switch (def.headerDateShows) {
+        case THeaderDate::Month: return "Mês: " + rtl::FormatDateTime("mm/yyyy", data);
+        case THeaderDate::MonthEnd: return "Posição: " + rtl::FormatDateTime("dd/mm/yyyy", rtl::EndOfTheMonth(data));
+        case THeaderDate::Date: return "Posição: " + rtl::FormatDateTime("dd/mm/yyyy", data);
+        }
+        return std::string();
+    }
+    const TnpqParamItem* di = p.Find("pDataInicial");
+    const TnpqParamItem* df = p.Find("pDataFinal");
+    if (di && df && !di->IsEmpty() && !df->IsEmpty())
+        return "Período: " + di->GetAsString() + " a " + df->GetAsString();
+    return std::string();
 }
 
 void TnCabecalhoRelatorio::ImpressaoCabecalho() {
@@ -123,17 +181,11 @@ void TnCabecalhoRelatorio::ImpressaoCabecalho() {
         put(2, "cabTitulo", def.title, 2, true, kTitleSize, left, width);
         if (!estabText_.empty())
             put(3, "cabEstab", "Estabelecimento: " + estabText_, 0, false, kFontSize, left, width / 3);
-        if (!flags_[2]) {
-            TnpqPowerParam& p = report_->GetParams();
-            const TnpqParamItem* di = p.Find("pDataInicial");
-            const TnpqParamItem* df = p.Find("pDataFinal");
-            if (di && df && !di->IsEmpty() && !df->IsEmpty())
-                put(3, "cabPeriodo", "Período: " + di->GetAsString() + " a " + df->GetAsString(), 2, false, kFontSize,
-                    left + width / 3, width / 3);
-        }
+        if (!flags_[2]) put(3, "cabPeriodo", TextoData(), 2, false, kFontSize, left + width / 3, width / 3);
         putRight(3, "cabEmissao", emissao);
         put(4, "cabTexto", text_, 2, false, kFontSize, left, width);
-        ++NumFolha;
+        ultimaFolha_[{companyCode_, NumLivro.valor_}] = NumFolha.valor_;
+        ++NumFolha.valor_;
     }
     if (titleSection_ > 0) report_->RepPrintSection(titleSection_);
 }

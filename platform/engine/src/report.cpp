@@ -179,6 +179,30 @@ struct TnrwReport::Impl {
         return space;
     }
     double available() { return (pageOpen && !pageEnd) ? bottom - cursor : freshSpace(); }
+
+    // A page holds the rows of one company: with a company field declared, the page ends as soon
+    // as the main query stands on a row of another company than the page was opened for (its
+    // header shows the field of the row current when it opened).
+    std::string pageCompany;
+    int companyIndex = -1;
+    const void* companyOwner = nullptr;
+    std::string CurrentCompany() {
+        if (def->companyField.empty() || !query) return std::string();
+        if (companyOwner != query || companyIndex < 0 || companyIndex >= query->FieldCount() ||
+            !rtl::SameText(query->Fields(companyIndex).FieldName(), def->companyField)) {
+            companyIndex = query->FieldIndex(def->companyField);
+            companyOwner = query;
+            if (companyIndex < 0)
+                throw rtl::EDatabaseError("Campo da empresa '" + def->companyField +
+                                          "' não encontrado na consulta principal.");
+        }
+        if (query->IsEmpty() || query->Eof()) return pageCompany;
+        return query->Fields(companyIndex).AsString();
+    }
+    void NoteCompanyChange() {
+        if (def->companyField.empty() || !pageOpen || pageEnd || inHeader > 0) return;
+        if (CurrentCompany() != pageCompany) pageEnd = true;
+    }
 };
 
 TnrwReport::TnrwReport(std::shared_ptr<const TReportDefinition> definition) : d_(std::make_unique<Impl>()) {
@@ -296,6 +320,7 @@ void TnrwReport::RepPrintSection(int n) {
     } guard{d.depth};
 
     if (OnBeforeSection) OnBeforeSection(this, n);
+    d.NoteCompanyChange();
 
     // The section goes on the current page unless the page is ended, none is open, or it does
     // not fit; then it opens the next page, without a second before-event.
@@ -321,6 +346,7 @@ void TnrwReport::RepPrintSection(int n) {
         d.pageEnd = false;
         d.pageStart = true;
         d.cursor = d.top;
+        if (!d.def->companyField.empty()) d.pageCompany = d.CurrentCompany();
         if (SectionRt* h = d.find(d.headerSection)) {
             if (h->height > d.bottom - d.top + kEps)
                 throw rtl::Exception("A seção " + rtl::IntToStr(h->number) + " (altura " + FmtPt(h->height) +
@@ -347,21 +373,29 @@ void TnrwReport::RepPrintSection(int n) {
 }
 
 bool TnrwReport::CanPrintSection(int n) {
+    d_->NoteCompanyChange();
     SectionRt& s = d_->need(n);
     return s.height <= d_->available() + kEps;
 }
 
 bool TnrwReport::CanPrintSection(const std::vector<std::pair<int, int>>& sectionTimes) {
+    d_->NoteCompanyChange();
     double need = 0;
     for (const auto& [n, times] : sectionTimes) need += d_->need(n).height * std::max(times, 0);
     return need <= d_->available() + kEps;
 }
 
 void TnrwReport::SetCSLIsPageEnd(bool v) { d_->pageEnd = v; }
-bool TnrwReport::CSLIsPageEnd() const { return d_->pageEnd; }
+bool TnrwReport::CSLIsPageEnd() const {
+    d_->NoteCompanyChange();
+    return d_->pageEnd;
+}
 // True when the next body section is the first of its page: before anything printed, while
 // only the page-header chain has printed, and once the page has been marked as ended.
-bool TnrwReport::CSLIsPageStart() const { return !d_->pageOpen || d_->pageStart || d_->pageEnd; }
+bool TnrwReport::CSLIsPageStart() const {
+    d_->NoteCompanyChange();
+    return !d_->pageOpen || d_->pageStart || d_->pageEnd;
+}
 int TnrwReport::GetPageNo() const { return d_->pageNo; }
 
 void TnrwReport::SetProgressCallback(TProgressCallback cb) { d_->progress = std::move(cb); }

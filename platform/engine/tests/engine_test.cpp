@@ -298,6 +298,36 @@ TEST(PageModel, GuardsRaiseInsteadOfLooping) {
     }
 }
 
+// A page header that shows the main query's company (`company_field`) holds one company a page:
+// the page ends when the query stands on another company's row, and the fit test and the page
+// start already answer for the new page; rows of one company share their page.
+TEST(PageModel, CompanyFieldEndsThePageAtAnotherCompany) {
+    std::string layout = LayoutWithHeader(20);
+    layout.replace(layout.find("height = 200"), 0, "company_field = \"CODIGO\"\n");
+    auto r = std::unique_ptr<TnrwReport>(new TnrwReport(ParseReportDefinition(layout, "t.toml")));
+    TnClientDataSet q;
+    q.LoadBegin({{"CODIGO", TFieldType::ftInteger, 0}});
+    for (int code : {1, 1, 2, 3}) {
+        rtl::Variant v(code);
+        q.LoadRow(&v);
+    }
+    q.LoadEnd();
+    r->SetQuery(&q);
+    std::vector<std::string> startAtRow;  // CSLIsPageStart asked before each row's line
+    for (q.First(); !q.Eof(); q.Next()) {
+        startAtRow.push_back(r->CSLIsPageStart() ? "start" : "on");
+        r->RepPrintSection(4);
+    }
+    EXPECT_EQ(startAtRow, (std::vector<std::string>{"start", "on", "start", "start"}));
+    EXPECT_EQ(r->GetPageNo(), 3);
+    EXPECT_EQ(SectionsOnPage(*r, 1), (std::vector<int>{1, 4, 4}));
+    EXPECT_EQ(SectionsOnPage(*r, 2), (std::vector<int>{1, 4}));
+    EXPECT_EQ(SectionsOnPage(*r, 3), (std::vector<int>{1, 4}));
+    // After the last row the query stays on it: a closing line keeps to the last company's page.
+    r->RepPrintSection(4);
+    EXPECT_EQ(r->GetPageNo(), 3);
+}
+
 TEST(PageModel, ProgressCallback) {
     auto r = MakeReport();
     EXPECT_FALSE(r->CSLShowProgress(1, 10));
@@ -1104,6 +1134,126 @@ TEST_F(EngineDb, HeaderNumbersRestartPerCompany) {
     EXPECT_EQ(HeaderText(*r, 1, "cabPeriodo"), "Período: 01/01/2024 a 31/01/2024");
     EXPECT_EQ(HeaderText(*r, 1, "cabEmissao"), "Emissão: 01/01/2024");
     EXPECT_THROW(header.Executar(99), rtl::Exception);
+}
+
+// A page holds one company under its name, and within a company's book the folios never repeat
+// nor go down. Steps: "E<n>" Executar(n), "P" a body line, "F" the page ended by the report,
+// "L<n>"/"N<n>" NumLivro/NumFolha := n. Each page as company|folio|book|lines. The header starts
+// at folio 5 of book 3.
+TEST_F(EngineDb, OneCompanyPerPageAndFoliosThatNeverRepeat) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> steps;
+        std::vector<std::string> pages;
+    };
+    const Case cases[] = {
+        {"the next company starts a page",
+         {"E1", "P", "P", "E2", "P"},
+         {"Alfa Ltda|0005|0003|2", "Beta S.A.|0005|0003|1"}},
+        {"a page the report ended is not ended again",
+         {"E1", "P", "F", "E2", "P"},
+         {"Alfa Ltda|0005|0003|1", "Beta S.A.|0005|0003|1"}},
+        {"a company with nothing to print leaves no page", {"E1", "E2", "P"}, {"Beta S.A.|0005|0003|1"}},
+        {"the same company again goes on on its page", {"E1", "P", "E1", "P"}, {"Alfa Ltda|0005|0003|2"}},
+        {"a restart of the same book begins a page and goes on after the book's last folio",
+         {"E1", "P", "F", "P", "L3", "N5", "P", "P"},
+         {"Alfa Ltda|0005|0003|1", "Alfa Ltda|0006|0003|1", "Alfa Ltda|0007|0003|2"}},
+        {"numbers set to the ones the next page has change nothing",
+         {"E1", "P", "L3", "N6", "P"},
+         {"Alfa Ltda|0005|0003|2"}},
+        {"a higher folio starts a page", {"E1", "P", "N9", "P"}, {"Alfa Ltda|0005|0003|1", "Alfa Ltda|0009|0003|1"}},
+        {"another book starts a page at its own folio",
+         {"E1", "P", "L4", "N5", "P"},
+         {"Alfa Ltda|0005|0003|1", "Alfa Ltda|0005|0004|1"}},
+        {"a company met again goes on after its folios",
+         {"E1", "P", "E2", "P", "E1", "P"},
+         {"Alfa Ltda|0005|0003|1", "Beta S.A.|0005|0003|1", "Alfa Ltda|0006|0003|1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = MakeReport(50);
+        TBookReport dll(r.get());
+        TRunScope execucao(dll);
+        TnCabecalhoRelatorio& header = execucao.CriarCabecalho(
+            {.ModoLivro = true, .QuatroDigitos = true, .LegendaFolha = true, .PrimeiraFolha = 5, .NumeroLivro = 3});
+        for (const std::string& step : c.steps) {
+            const int n = step.size() > 1 ? std::stoi(step.substr(1)) : 0;
+            switch (step[0]) {
+            case 'E': header.Executar(n); break;
+            case 'P': r->RepPrintSection(4); break;
+            case 'F': r->SetCSLIsPageEnd(true); break;
+            case 'L': header.NumLivro = n; break;
+            case 'N': header.NumFolha = n; break;
+            }
+        }
+        std::vector<std::string> pages;
+        for (int page = 1; page <= r->GetPageNo(); ++page) {
+            const std::vector<int> sections = SectionsOnPage(*r, page);
+            auto number = [&](const char* label) {  // "Folha: 0005" -> "0005"
+                const std::string t = HeaderText(*r, page, label);
+                return t.substr(t.find(' ') + 1);
+            };
+            pages.push_back(HeaderText(*r, page, "cabEmpresa") + "|" + number("cabFolha") + "|" + number("cabLivro") +
+                            "|" + std::to_string(std::count(sections.begin(), sections.end(), 4)));
+        }
+        EXPECT_EQ(pages, c.pages);
+    }
+}
+
+// "Estabelecimento" names the filter, and nothing when it means every establishment.
+TEST_F(EngineDb, EstablishmentFilterForEveryEstablishmentIsNotShown) {
+    const std::pair<const char*, const char*> cases[] = {{"", "<none>"},
+                                                         {"0", "<none>"},
+                                                         {" 00 ", "<none>"},
+                                                         {"2", "Estabelecimento: 2"},
+                                                         {"0,3", "Estabelecimento: 0,3"},
+                                                         {"1-3", "Estabelecimento: 1-3"}};
+    for (const auto& [texto, esperado] : cases) {
+        SCOPED_TRACE(texto);
+        auto r = MakeReport(50);
+        TBookReport dll(r.get());
+        TRunScope execucao(dll);
+        execucao.CriarCabecalho({.TextoEstab = texto}).Executar(1);
+        r->RepPrintSection(4);
+        EXPECT_EQ(HeaderText(*r, 1, "cabEstab"), esperado);
+    }
+}
+
+// The date a report stands at, as its layout asks: a position date, the month's last day, the
+// month, or the period of pDataInicial/pDataFinal when the layout names no date.
+TEST_F(EngineDb, HeaderShowsTheDateTheLayoutNames) {
+    struct Case {
+        const char* report;  // lines added to [report]
+        const char* value;   // pPosicao
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", "10/02/2024", "Período: 01/01/2024 a 31/01/2024"},
+        {"header_date = \"pPosicao\"\n", "10/02/2024", "Posição: 10/02/2024"},
+        {"header_date = \"pPosicao\"\nheader_date_shows = \"month_end\"\n", "10/02/2024", "Posição: 29/02/2024"},
+        {"header_date = \"pPosicao\"\nheader_date_shows = \"month\"\n", "10/02/2024", "Mês: 02/2024"},
+        {"header_date = \"pPosicao\"\n", "", "<none>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        std::string layout = LayoutWithHeader(50);
+        layout.replace(layout.find("variables ="), 0, c.report);
+        layout += "\n[[params]]\nname = \"pPosicao\"\ntype = \"date\"\ndefault = \"\"\n";
+        auto r = std::unique_ptr<TnrwReport>(new TnrwReport(ParseReportDefinition(layout, "t.toml")));
+        r->GetParams().SetValues("pPosicao", c.value);
+        TBookReport dll(r.get());
+        TRunScope execucao(dll);
+        execucao.CriarCabecalho({}).Executar(1);
+        r->RepPrintSection(4);
+        EXPECT_EQ(HeaderText(*r, 1, "cabPeriodo"), c.expected);
+    }
+    // A date no parameter declares, or a way of showing it the header does not know, is refused.
+    std::string unknown = LayoutWithHeader(50);
+    unknown.replace(unknown.find("variables ="), 0, "header_date = \"pNada\"\n");
+    EXPECT_THROW(ParseReportDefinition(unknown, "t.toml"), rtl::Exception);
+    std::string badShows = LayoutWithHeader(50);
+    badShows.replace(badShows.find("variables ="), 0, "header_date = \"pDataFinal\"\nheader_date_shows = \"ano\"\n");
+    EXPECT_THROW(ParseReportDefinition(badShows, "t.toml"), rtl::Exception);
 }
 
 // A company name of the schema's 60 characters fits a portrait page: 539 pt hold 112 characters,

@@ -66,6 +66,13 @@ struct TIntervalDef {
     bool zeroIsAll = false;  // the text "0" (the single code 0) selects every row, as the empty text does
 };
 
+// What the standard header shows of the date parameter a layout names in `header_date`.
+enum class THeaderDate {
+    Date,      // "Posição: dd/mm/yyyy", the date as given
+    MonthEnd,  // "Posição: dd/mm/yyyy", the last day of the date's month
+    Month,     // "Mês: mm/yyyy"
+};
+
 struct TReportDefinition {
     std::string path;  // file the definition came from
     std::string name, title;
@@ -73,7 +80,14 @@ struct TReportDefinition {
     bool landscape = false;
     double marginTop = 28.0, marginBottom = 28.0, marginLeft = 28.0, marginRight = 28.0;
     int headerSection = 0;  // section printed at every page start (0: none)
-    std::string sql;        // main query with :name placeholders
+    // The main-query field whose value the page header shows as the page's company (empty: none);
+    // a page holds the rows of one value only.
+    std::string companyField;
+    // The date parameter a report without a period stands at (empty: the header shows the
+    // period of pDataInicial/pDataFinal), and how the header shows it.
+    std::string headerDate;
+    THeaderDate headerDateShows = THeaderDate::Date;
+    std::string sql;  // main query with :name placeholders
     std::vector<TIntervalDef> intervals;
     std::vector<TParamDef> params;
     std::vector<std::string> variables;

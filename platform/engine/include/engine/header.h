@@ -1,7 +1,9 @@
 // The standard page header printed into section 1 of every page.
 #pragma once
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "engine/nrwreport.h"
 #include "runtime/core.h"
@@ -22,9 +24,27 @@ struct TArgsCabecalho {
     int SecaoTitulos = 0;        // section printed under the header on every page (<= 0: none)
     int PrimeiraFolha = 1;       // number of each company's first page
     int NumeroLivro = 1;         // book number
-    std::string TextoEstab;      // establishment filter, displayed only
+    std::string TextoEstab;      // establishment filter, displayed only ("", "0": every one, not shown)
     std::string Texto;           // subtitle line
     bool Flag = false;           // accepted and unused
+};
+
+class TnCabecalhoRelatorio;
+
+// A page or book number of the header. It reads as an int; assigning it restarts the numbering,
+// which the header checks against the folios the company's book already holds (see Renumerar).
+class TNumeroCabecalho {
+public:
+    explicit TNumeroCabecalho(TnCabecalhoRelatorio& owner) : owner_(&owner) {}
+    TNumeroCabecalho(const TNumeroCabecalho&) = delete;
+    TNumeroCabecalho& operator=(const TNumeroCabecalho& other) { return *this = other.valor_; }
+    TNumeroCabecalho& operator=(int v);
+    operator int() const { return valor_; }
+
+private:
+    friend class TnCabecalhoRelatorio;
+    TnCabecalhoRelatorio* owner_;
+    int valor_ = 0;
 };
 
 // Arguments, in order: the report object; five flags; an array of small integers; the title
@@ -40,18 +60,28 @@ public:
 
     // Prepares the header for a company's pages: reads its name and registration number and
     // restarts page and book numbering. Called again with the same company it changes nothing,
-    // so numbering runs on across that company's establishments and rows.
+    // so numbering runs on across that company's establishments and rows. Prepared for another
+    // company while the current page holds printed lines, it ends that page first: a page holds
+    // the lines of one company, under that company's name.
     void Executar(int companyCode);
     // Prints the header into the current section 1, then the title section.
     void ImpressaoCabecalho();
 
-    int NumLivro = 0;  // book number printed in book mode
-    int NumFolha = 0;  // number of the next page the header prints
+    TNumeroCabecalho NumLivro{*this};  // book number printed in book mode
+    TNumeroCabecalho NumFolha{*this};  // number of the next page the header prints
 
     const std::string& CompanyName() const { return companyName_; }
     const std::string& CompanyRegistration() const { return companyReg_; }
 
 private:
+    friend class TNumeroCabecalho;
+    // After the next page's numbers were set: numbers apart from the ones the next page would
+    // have begin on a new page, and within one company and book the folios never repeat nor go
+    // down (a lower number continues after the book's last folio).
+    void Renumerar(int livroAntes, int folhaAntes);
+    void EncerrarPaginaComLinhas();
+    std::string TextoData() const;
+
     TnrwReport* report_;
     bool flags_[5];
     rtl::VariantArray ints_;
@@ -61,6 +91,7 @@ private:
     std::string companyName_, companyReg_;
     int companyCode_ = 0;
     bool hasCompany_ = false;
+    std::map<std::pair<int, int>, int> ultimaFolha_;  // (company, book) -> last folio printed
 };
 
 }  // namespace korm

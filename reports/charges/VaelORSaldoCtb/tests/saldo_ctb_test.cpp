@@ -25,6 +25,7 @@ struct Caso {
     const char* nome;
     vael::testing::Params params;
     Linhas linhas;
+    Linhas paginas;  // per page: the company its header names | the lines below the header
 };
 
 class SaldoCtb : public ::testing::TestWithParam<Caso> {};
@@ -41,6 +42,20 @@ TEST_P(SaldoCtb, LinesAtTheEndOfFebruary) {
         Imprimir<TVaelORSaldoCtb>(*report);
     }
     EXPECT_EQ(Lines(report->PageLog(), {1, 8}), GetParam().linhas);
+    // Each company's lines on pages of its own, under its own name.
+    Linhas paginas;
+    const korm::TPageLog& log = report->PageLog();
+    for (int p = 1; p <= log.pageCount; ++p) {
+        std::string empresa;
+        int linhas = 0;
+        for (const auto& s : log.sections) {
+            if (s.page != p) continue;
+            if (s.section == 1) empresa = vael::testing::LabelText(s, "cabEmpresa");
+            if (s.section != 1 && s.section != 8) ++linhas;
+        }
+        paginas.push_back(empresa + "|" + std::to_string(linhas));
+    }
+    EXPECT_EQ(paginas, GetParam().paginas);
     EXPECT_EQ(report->GetParams().GetValues("pDataFinal"), "29/02/2024");
     EXPECT_EQ(report->GetParams().GetValues("pPeriodo"), "02/2024");
     EXPECT_EQ(report->OnAfterSection, nullptr);
@@ -56,31 +71,37 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"Fiscal",
              {{"pCodigoEmpresa", "1"}},
              {"10|", "9|S|10|1 - ATIVO|2.100,00||106,00|", "10|", "9|S|12|1.2 - IMOBILIZADO|2.100,00||106,00|",
-              "9||1201|1.2.01 - Máquinas|1.200,00||20,00|", "9||1202|1.2.02 - Veículos|900,00||86,00|"}},
+              "9||1201|1.2.01 - Máquinas|1.200,00||20,00|", "9||1202|1.2.02 - Veículos|900,00||86,00|"},
+             {"Empresa Um|6"}},
         Caso{"PorEstabelecimento",
              {{"pCodigoEmpresa", "1"}, {"pRelacionarEstab", "1"}},
              {"10|", "9|S|10|1 - ATIVO|2.100,00||106,00|", "10|", "9|S|12|1.2 - IMOBILIZADO|2.100,00||106,00|",
               "9||1201|1.2.01 - Máquinas Matriz|1.200,00||20,00|", "9||1202|1.2.02 - Veículos Matriz|300,00||(-4,00|)",
-              "9||1202|1.2.02 - Veículos Filial|600,00||90,00|"}},
+              "9||1202|1.2.02 - Veículos Filial|600,00||90,00|"},
+             {"Empresa Um|7"}},
         // Corporate: VALORSOCIETARIO of the lowest configuration code (2: 1.000,00, not 7:
         // 999,00); only item 1 has corporate charges.
         Caso{"Societaria",
              {{"pCodigoEmpresa", "1"}, {"pTipoDepreciacao", "1"}},
              {"10|", "9|S|10|1 - ATIVO|1.000,00||8,00|", "10|", "9|S|12|1.2 - IMOBILIZADO|1.000,00||8,00|",
-              "9||1201|1.2.01 - Máquinas|1.000,00||8,00|"}},
+              "9||1201|1.2.01 - Máquinas|1.000,00||8,00|"},
+             {"Empresa Um|5"}},
         Caso{"ValorJusto",
              {{"pCodigoEmpresa", "1"}, {"pTipoDepreciacao", "2"}, {"pContaCtb", "1201"}},
              {"10|", "9|S|10|1 - ATIVO|1.500,00||12,00|", "10|", "9|S|12|1.2 - IMOBILIZADO|1.500,00||12,00|",
-              "9||1201|1.2.01 - Máquinas|1.500,00||12,00|"}},
+              "9||1201|1.2.01 - Máquinas|1.500,00||12,00|"},
+             {"Empresa Um|5"}},
         // Without movement: the company's own analytic asset accounts (1203), never company 2's
-        // 1209 nor the expense account 3101; company 2 lists its own 1209.
+        // 1209 nor the expense account 3101; company 2 lists its own 1209, on a page of its own
+        // (its lines once ran on below company 1's, under company 1's name).
         Caso{"SemMovimentoDuasEmpresas",
              {{"pCodigoEmpresa", "1-2"}, {"pListarMovimentoZero", "1"}, {"pCodigoEstab", "1"}},
              {"10|", "9|S|10|1 - ATIVO|1.500,00||16,00|", "10|", "9|S|12|1.2 - IMOBILIZADO|1.500,00||16,00|",
               "9||1201|1.2.01 - Máquinas|1.200,00||20,00|", "9||1202|1.2.02 - Veículos|300,00||(-4,00|)",
               "9||1203|1.2.03 - Móveis|0,00||0,00|", "10|", "9|S|12|1.2 - IMOBILIZADO|100,00||7,00|",
               "9||1201|1.2.01 - Máquinas da empresa 2|100,00||7,00|",
-              "9||1209|1.2.09 - Conta só da empresa 2|0,00||0,00|"}}),
+              "9||1209|1.2.09 - Conta só da empresa 2|0,00||0,00|"},
+             {"Empresa Um|7", "Empresa Dois|4"}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(SaldoCtbRun, FailuresBeforeAndAfterTheHeader) {

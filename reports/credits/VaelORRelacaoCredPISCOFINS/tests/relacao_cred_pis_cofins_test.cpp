@@ -215,17 +215,23 @@ TEST_F(RelacaoCredPISCOFINS, DetailAndSummaryOnItsOwnPage) {
                                     kSede,
                                     {"15", kTotal2, kResumo2, "15", kTotal2}});
     EXPECT_EQ(Corpo(*report), esperado);
-    // The captions of the page the summary starts say "Descrisão" and "Conta"; the run ends
-    // with no hook left.
+    // Each company's detail and summary on pages of their own: the summary's page captions say
+    // "Descrisão" and "Conta", and the next company starts a page under its own name with the
+    // detail captions again (its lines once ran on below the summary, under its captions). The
+    // run ends with no hook left.
     const auto& log = report->PageLog();
-    Linhas etiquetas;
+    Linhas paginas;
     for (const auto& s : log.sections)
-        if (s.section == 8)
-            etiquetas.push_back(vael::testing::LabelText(s, "EtiquetaDescrisao") + "/" +
-                                vael::testing::LabelText(s, "EtiquetaDescrisao2"));
-    ASSERT_GE(etiquetas.size(), 3u);
-    EXPECT_EQ(etiquetas[0], "Data/Aquisição");
-    EXPECT_EQ(etiquetas[1], "Descrisão/Conta");
+        if (s.section == 8) {
+            std::string empresa;
+            for (const auto& h : log.sections)
+                if (h.page == s.page && h.section == 1) empresa = vael::testing::LabelText(h, "cabEmpresa");
+            paginas.push_back(std::to_string(s.page) + " " + empresa + ": " +
+                              vael::testing::LabelText(s, "EtiquetaDescrisao") + "/" +
+                              vael::testing::LabelText(s, "EtiquetaDescrisao2"));
+        }
+    EXPECT_EQ(paginas, (Linhas{"1 Empresa Um: Data/Aquisição", "2 Empresa Um: Descrisão/Conta",
+                               "3 Empresa Dois: Data/Aquisição", "4 Empresa Dois: Descrisão/Conta"}));
     EXPECT_EQ(report->OnAfterSection, nullptr);
     EXPECT_EQ(report->OnBeforeSection, nullptr);
 }
