@@ -1,8 +1,9 @@
 // The general register's module against the quantities the SQL of the item reports reads, on the
 // demo company: an item's acquisition value (PATBEM.VALOR) and its accumulated fiscal charge at a
 // date (the signed sum of its charges up to that date: types 1, 5 and 6 add, the others carry the
-// balance out). The module splits an item over its allocations; summed per item it must give the
-// same figure.
+// balance out; an item that left by a write-off or an agglutination shows its figures at the
+// leaving, so that carry-out is not summed). The module splits an item over its allocations;
+// summed per item it must give the same figures, the value counted once.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -53,14 +54,16 @@ TEST(AcordoBens, RegisterModuleAgreesWithTheItemSqlOnTheDemoCompany) {
             if (visto[chave]) continue;
             visto[chave] = true;
             acumulado[bem] += ds.FieldByName("ENCACUMULADO").AsFloat();
-            valor[bem] = ds.FieldByName("VALAQUISICAO").AsFloat();
+            valor[bem] += ds.FieldByName("VALAQUISICAO").AsFloat();
             ++linhas[bem];
         }
         ASSERT_FALSE(acumulado.empty());
         korm::TnClientDataSet* q = korm::ExecutarSQL(
             "select B.CODIGOBEM, B.VALOR, (select coalesce(sum(case when E.TIPOENCARGO in (1, 5, 6) then E.VALOR"
             " else -E.VALOR end), 0) from PATENCCONTACONTABIL E where E.CODIGOBEM = B.CODIGOBEM and"
-            " E.TIPODEPRECIACAO = 1 and E.DATAFINAL <= :f) as ACUMULADO from PATBEM B where B.CODIGOEMPRESA = :e",
+            " E.TIPODEPRECIACAO = 1 and E.DATAFINAL <= :f and E.TIPOENCARGO not in (2, 3, 7) and not"
+            " (E.TIPOENCARGO = 4 and not exists (select 1 from PATBEMCONTACONTABIL N where"
+            " N.CODIGOORIGEM = E.CODIGOBEMCONTACONTABIL))) as ACUMULADO from PATBEM B where B.CODIGOEMPRESA = :e",
             {rtl::EncodeDate(2024, 9, 30), empresa});
         int comparados = 0;
         for (q->First(); !q->Eof(); q->Next()) {
@@ -68,9 +71,8 @@ TEST(AcordoBens, RegisterModuleAgreesWithTheItemSqlOnTheDemoCompany) {
             if (!acumulado.count(bem)) continue;
             ++comparados;
             EXPECT_NEAR(acumulado[bem], q->FieldByName("ACUMULADO").AsFloat(), 0.005) << "item " << bem;
-            if (linhas[bem] == 1) {
-                EXPECT_NEAR(valor[bem], q->FieldByName("VALOR").AsFloat(), 0.005) << "item " << bem;
-            }
+            // The value counts once, however many branches or accounts the item went through.
+            EXPECT_NEAR(valor[bem], q->FieldByName("VALOR").AsFloat(), 0.005) << "item " << bem;
         }
         korm::DestruirSQL(q);
         EXPECT_EQ(comparados, static_cast<int>(acumulado.size()));

@@ -313,9 +313,17 @@ bool TVaelORRelacGeralBem::BemPossuiAdicao() {
     return false;
 }
 
+// The same item may close one group and open the next (a unit in each branch): its line is
+// printed again in each group, so the last line printed is keyed by the group too.
+TVaelORRelacGeralBem::TChaveBem TVaelORRelacGeralBem::ChaveDoBem() {
+    return {C("CODIGOESTAB").AsInteger(), C("CONTACTBREL").AsInteger(), C("CODIGOCONTA").AsInteger(),
+            C("CODIGOBEM").AsInteger()};
+}
+
 void TVaelORRelacGeralBem::ImprimirRegAnalitico() {
     const int codigo = C("CODIGOBEM").AsInteger();
-    if (codigo != FUltimoCodigoBem) {
+    const TChaveBem chave = ChaveDoBem();
+    if (codigo != FUltimoCodigoBem || chave != FUltimoBem) {
         RepParam("RCodigoBem", codigo);
         RepParam("RNroBem", rtl::FormatFloat("0000000000", C("NUMEROBEM").AsFloat()));
         RepParam("RAdicao", C("ADICAO").AsInteger());
@@ -336,6 +344,7 @@ void TVaelORRelacGeralBem::ImprimirRegAnalitico() {
         RepPrintSection(FBandaDados);
         if (FListarDadosAdicionais) ImprimirDocumento();
         FUltimoCodigoBem = codigo;
+        FUltimoBem = chave;
     } else if (FListarDadosAdicionais) {
         ImprimirDocumento();
     }
@@ -352,7 +361,10 @@ void TVaelORRelacGeralBem::ImprimirDocumento() {
 }
 
 void TVaelORRelacGeralBem::ListarMesAMes() {
-    int ultimo = 0;
+    // L of the walk: the item and its group, so that a unit of the same item in the next group
+    // starts its own months instead of continuing the previous group's.
+    TChaveBem ultimo{};
+    bool temUltimo = false;
     rtl::TDateTime mes{};
     curDados->First();
     curDadosClone = korm::CloneCDS(curDados, false);
@@ -360,14 +372,23 @@ void TVaelORRelacGeralBem::ListarMesAMes() {
         korm::TnClientDataSet*& clone;
         ~TLiberarClone() { korm::DestruirSQL(clone); }
     } liberar{curDadosClone};
+    LerTitulosDasContas();
+    // Each month row reads its additions through a range of this index (a binary search), not a
+    // filter over every row: a long period stays linear in its months.
+    curDadosClone->SetIndexFieldNames("CODIGOESTAB;NUMEROBEM;PERIODO");
+    ixCloneAdicao = curDadosClone->FieldByName("ADICAO").Index();
+    ixCloneValor = curDadosClone->FieldByName("VALAQUISICAO").Index();
+    ixClonePeriodo = curDadosClone->FieldByName("ENCPERIODO").Index();
+    ixCloneAcumulado = curDadosClone->FieldByName("ENCACUMULADO").Index();
     while (!curDados->Eof()) {
         const bool ehBem = C("TIPOREGISTRO").AsInteger() == 3 && C("ADICAO").AsInteger() == 0;
         if (ehBem) {
-            if (ultimo == 0 || C("CODIGOBEM").AsInteger() != ultimo) {
-                if (ultimo != 0) RepPrintSection(kSecaoSeparador);
+            if (!temUltimo || ChaveDoBem() != ultimo) {
+                if (temUltimo) RepPrintSection(kSecaoSeparador);
                 mes = ADataInicial;
                 ImprimirCabAnaliticoMesAMes();
-                ultimo = C("CODIGOBEM").AsInteger();
+                ultimo = ChaveDoBem();
+                temUltimo = true;
             }
             const rtl::TDateTime periodo = C("PERIODO").AsDateTime();
             while (mes <= ADataFinal) {
@@ -379,7 +400,18 @@ void TVaelORRelacGeralBem::ListarMesAMes() {
             }
         }
         curDados->Next();
-        if (ehBem && (curDados->Eof() || C("CODIGOBEM").AsInteger() != ultimo)) ImprimirRodAnaliticoMesAMes();
+        if (ehBem && (curDados->Eof() || ChaveDoBem() != ultimo)) ImprimirRodAnaliticoMesAMes();
+    }
+}
+
+void TVaelORRelacGeralBem::LerTitulosDasContas() {
+    FTitulosDasContas.clear();
+    for (curDadosClone->First(); !curDadosClone->Eof(); curDadosClone->Next()) {
+        if (curDadosClone->FieldByName("TIPOREGISTRO").AsInteger() != 2) continue;
+        const std::pair<int, int> chave{curDadosClone->FieldByName("CODIGOESTAB").AsInteger(),
+                                        curDadosClone->FieldByName("CODIGOCONTA").AsInteger()};
+        // The first title of the code, as the filter's first row was.
+        FTitulosDasContas.emplace(chave, curDadosClone->FieldByName("DESCRICAO").AsString());
     }
 }
 
@@ -388,34 +420,33 @@ void TVaelORRelacGeralBem::ImprimirCabAnaliticoMesAMes() {
                                   "   " + C("DESCRICAO").AsString());
     RepParam("RDataAquisicao", asset_items::TextoData(C("DATAAQUISICAO")));
     RepParam("RValAquisicao", Moeda(C("VALAQUISICAO").AsFloat()));
-    RepParam("RSaldoAnterior", Moeda(C("VALRESIDUAL").AsFloat() + C("ENCPERIODO").AsFloat()));
+    // The balance before the period: the first month's residual before that month's charge, for
+    // an item held at the period's start; an item that came later (bought, or moved in, after
+    // the start) had none.
+    const bool presenteNoInicio = C("PERIODO").AsDateTime() == rtl::EndOfTheMonth(ADataInicial) &&
+                                  C("DATAAQUISICAO").AsDateTime() < ADataInicial;
+    RepParam("RSaldoAnterior",
+             Moeda(presenteNoInicio ? C("VALRESIDUAL").AsFloat() + C("ENCPERIODO").AsFloat() : 0.0));
     const int situacao = C("SITUACAO").AsInteger();
     const bool baixado = situacao == 1 || situacao == 2 || situacao == 3 || situacao == 7;
     RepParam("RDataBaixa", baixado ? asset_items::TextoData(C("DATASITUACAO")) : std::string());
-    curDadosClone->SetFilter("CODIGOESTAB = " + korm::ValorParaFiltro(C("CODIGOESTAB").AsInteger()) +
-                             " AND CODIGOCONTA = " + korm::ValorParaFiltro(C("CODIGOCONTA").AsInteger()) +
-                             " AND TIPOREGISTRO = " + korm::ValorParaFiltro(2));
-    curDadosClone->SetFiltered(true);
-    curDadosClone->First();
-    RepParam("RDescricaoConta",
-             !curDadosClone->Eof() ? curDadosClone->FieldByName("DESCRICAO").AsString() : C("CODIGOCONTA").AsString());
-    curDadosClone->SetFiltered(false);
+    auto titulo = FTitulosDasContas.find({C("CODIGOESTAB").AsInteger(), C("CODIGOCONTA").AsInteger()});
+    RepParam("RDescricaoConta", titulo != FTitulosDasContas.end() ? titulo->second : C("CODIGOCONTA").AsString());
     RepPrintSection(kSecaoCabMes);
 }
 
 void TVaelORRelacGeralBem::ImprimirRegAnaliticoMesAMes(rtl::TDateTime _APeriodo) {
     RepParam("RPer", rtl::FormatDateTime("mm/yyyy", _APeriodo));
-    curDadosClone->SetFilter("CODIGOESTAB = " + korm::ValorParaFiltro(C("CODIGOESTAB").AsInteger()) +
-                             " AND NUMEROBEM = " + korm::ValorParaFiltro(C("NUMEROBEM").AsInteger()) +
-                             " AND ADICAO <> 0 " + " AND PERIODO = " + korm::ValorParaFiltro(_APeriodo));
-    curDadosClone->SetFiltered(true);
+    const rtl::VariantArray chave{C("CODIGOESTAB").AsInteger(), C("NUMEROBEM").AsInteger(), _APeriodo};
+    curDadosClone->SetRange(chave, chave);
     double va = 0, ep = 0, ea = 0;
     for (curDadosClone->First(); !curDadosClone->Eof(); curDadosClone->Next()) {
-        va += curDadosClone->FieldByName("VALAQUISICAO").AsFloat();
-        ep += curDadosClone->FieldByName("ENCPERIODO").AsFloat();
-        ea += curDadosClone->FieldByName("ENCACUMULADO").AsFloat();
+        if (curDadosClone->Fields(ixCloneAdicao).AsInteger() == 0) continue;
+        va += curDadosClone->Fields(ixCloneValor).AsFloat();
+        ep += curDadosClone->Fields(ixClonePeriodo).AsFloat();
+        ea += curDadosClone->Fields(ixCloneAcumulado).AsFloat();
     }
-    curDadosClone->SetFiltered(false);
+    curDadosClone->CancelRange();
     const double ra = va > 0 ? ep / va * 100 : 0;
     RepParam("RPercDeprecAdicPer", rtl::FormatFloat(kPercentual, ra));
     RepParam("RDeprecAdicPer", Moeda(ep));
