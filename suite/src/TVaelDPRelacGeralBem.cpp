@@ -26,8 +26,8 @@ namespace vael::suite {
 
 namespace {
 
-using rtl::TDateTime;
 using detail::TConsulta;
+using rtl::TDateTime;
 
 // Group codes of the rows that close a level; sorted after every real code.
 constexpr int kDepoisDeTodos = 999999999;
@@ -92,12 +92,12 @@ using TAlocacoes = std::unordered_map<int, TAlocacao>;
 // is one binary search (month mode asks for hundreds of dates).
 struct TEncargos {
     std::vector<TDateTime> datas;
-    std::vector<double> saldo;    // signed: 1, 5, 6 add; 2, 3, 4, 7 carry the balance out
-    std::vector<double> mensal;   // monthly charges (1)
-    std::vector<double> baixas;   // carry-outs of a write-off (2, 3, 7)
-    std::vector<double> saidas;   // carry-outs of a move or an agglutination (4)
+    std::vector<double> saldo;                         // signed: 1, 5, 6 add; 2, 3, 4, 7 carry the balance out
+    std::vector<double> mensal;                        // monthly charges (1)
+    std::vector<double> baixas;                        // carry-outs of a write-off (2, 3, 7)
+    std::vector<double> saidas;                        // carry-outs of a move or an agglutination (4)
     std::vector<std::pair<TDateTime, double>> quotas;  // each monthly charge
-    bool recebeuSaldo = false;    // a carry-in (5): a move brought its accumulated charges in
+    bool recebeuSaldo = false;                         // a carry-in (5): a move brought its accumulated charges in
 
     void Somar(int tipo, TDateTime data, double valor) {
         const bool soma = tipo == 1 || tipo == 5 || tipo == 6;
@@ -298,9 +298,9 @@ std::vector<std::pair<int, TGrupo>> AlocacoesListadas(const TParametros& p, cons
     korm::TnClientDataSet& d = *q.ds;
     for (d.First(); !d.Eof(); d.Next()) {
         const int bem = d.Fields(4).AsInteger();
-        listadas.push_back({d.Fields(0).AsInteger(),
-                            TGrupo{d.Fields(1).AsInteger(), p.relacionar ? d.Fields(2).AsInteger() : 0,
-                                   d.Fields(3).AsInteger()}});
+        listadas.push_back(
+            {d.Fields(0).AsInteger(),
+             TGrupo{d.Fields(1).AsInteger(), p.relacionar ? d.Fields(2).AsInteger() : 0, d.Fields(3).AsInteger()}});
         TBem& b = cad.bens[bem];
         b.numero = d.Fields(5).AsInteger();
         b.adicao = d.Fields(6).AsInteger();
@@ -467,8 +467,8 @@ TFiguras Contribuicao(const TCadastro& cad, int id, TDateTime desde, TDateTime a
     f.presente = true;
     f.periodo = EncargosDe(cad, id).MensalEntre(desde, ate);
     const bool emVigor = !a.encerrada || a.fim > ate;
-    const bool movida = std::any_of(a.destinos.begin(), a.destinos.end(),
-                                    [&](int d) { return cad.alocacoes.at(d).inicio <= ate; });
+    const bool movida =
+        std::any_of(a.destinos.begin(), a.destinos.end(), [&](int d) { return cad.alocacoes.at(d).inicio <= ate; });
     if (!emVigor && movida) return f;
     f.conta = true;
     f.valor = a.valor;
@@ -548,31 +548,82 @@ TColunas CriarResultado(korm::TnClientDataSet& dados) {
     auto& defs = dados.FieldDefs();
     defs.Clear();
     const std::pair<const char*, FT> colunas[] = {
-        {"CODIGOBEM", FT::ftInteger},        {"NUMEROBEM", FT::ftInteger},      {"ADICAO", FT::ftInteger},
-        {"DESCRICAO", FT::ftString},         {"CHAPEIRA", FT::ftString},        {"NUMEROCHAPEIRA", FT::ftString},
-        {"DATAAQUISICAO", FT::ftDate},       {"QUANTIDADE", FT::ftInteger},     {"VALAQUISICAO", FT::ftFloat},
-        {"ENCACUMULADO", FT::ftFloat},       {"ENCPERIODO", FT::ftFloat},       {"VALRESIDUAL", FT::ftFloat},
-        {"QUOTAMENSAL", FT::ftFloat},        {"PERCDEPRECIADO", FT::ftFloat},   {"DESCTIPODEPRECIACAO", FT::ftString},
-        {"VALTIPODEPRECIACAO", FT::ftFloat}, {"TIPOREGISTRO", FT::ftInteger},   {"DATAGARANTIA", FT::ftDate},
-        {"NUMERONF", FT::ftInteger},         {"ESPECIENF", FT::ftString},       {"SERIENF", FT::ftString},
-        {"DATALCTO", FT::ftDate},            {"CODIGOPESSOA", FT::ftInteger},   {"NOMEPESSOA", FT::ftString},
-        {"INSCRFEDERAL", FT::ftString},      {"CODIGOFAMILIA", FT::ftInteger},  {"DESCRICAOFAMILIA", FT::ftString},
-        {"PERIODO", FT::ftDate},             {"CODIGOCONTA", FT::ftInteger},    {"PERCENTUALENC", FT::ftFloat},
-        {"CODIGOESTAB", FT::ftInteger},      {"SITUACAO", FT::ftInteger},       {"DATASITUACAO", FT::ftDate},
-        {"CONTACTBREL", FT::ftInteger},      {"EHTOTALBEM", FT::ftBoolean},     {"VALORCONTABIL", FT::ftFloat},
+        {"CODIGOBEM", FT::ftInteger},
+        {"NUMEROBEM", FT::ftInteger},
+        {"ADICAO", FT::ftInteger},
+        {"DESCRICAO", FT::ftString},
+        {"CHAPEIRA", FT::ftString},
+        {"NUMEROCHAPEIRA", FT::ftString},
+        {"DATAAQUISICAO", FT::ftDate},
+        {"QUANTIDADE", FT::ftInteger},
+        {"VALAQUISICAO", FT::ftFloat},
+        {"ENCACUMULADO", FT::ftFloat},
+        {"ENCPERIODO", FT::ftFloat},
+        {"VALRESIDUAL", FT::ftFloat},
+        {"QUOTAMENSAL", FT::ftFloat},
+        {"PERCDEPRECIADO", FT::ftFloat},
+        {"DESCTIPODEPRECIACAO", FT::ftString},
+        {"VALTIPODEPRECIACAO", FT::ftFloat},
+        {"TIPOREGISTRO", FT::ftInteger},
+        {"DATAGARANTIA", FT::ftDate},
+        {"NUMERONF", FT::ftInteger},
+        {"ESPECIENF", FT::ftString},
+        {"SERIENF", FT::ftString},
+        {"DATALCTO", FT::ftDate},
+        {"CODIGOPESSOA", FT::ftInteger},
+        {"NOMEPESSOA", FT::ftString},
+        {"INSCRFEDERAL", FT::ftString},
+        {"CODIGOFAMILIA", FT::ftInteger},
+        {"DESCRICAOFAMILIA", FT::ftString},
+        {"PERIODO", FT::ftDate},
+        {"CODIGOCONTA", FT::ftInteger},
+        {"PERCENTUALENC", FT::ftFloat},
+        {"CODIGOESTAB", FT::ftInteger},
+        {"SITUACAO", FT::ftInteger},
+        {"DATASITUACAO", FT::ftDate},
+        {"CONTACTBREL", FT::ftInteger},
+        {"EHTOTALBEM", FT::ftBoolean},
+        {"VALORCONTABIL", FT::ftFloat},
     };
     for (const auto& [nome, t] : colunas) defs.Add(nome, t);
     dados.CreateDataSet();
     auto F = [&](const char* n) { return &dados.FieldByName(n); };
-    return {F("CODIGOBEM"),      F("NUMEROBEM"),      F("ADICAO"),        F("DESCRICAO"),
-            F("CHAPEIRA"),       F("NUMEROCHAPEIRA"), F("DATAAQUISICAO"), F("QUANTIDADE"),
-            F("VALAQUISICAO"),   F("ENCACUMULADO"),   F("ENCPERIODO"),    F("VALRESIDUAL"),
-            F("QUOTAMENSAL"),    F("PERCDEPRECIADO"), F("DESCTIPODEPRECIACAO"), F("VALTIPODEPRECIACAO"),
-            F("TIPOREGISTRO"),   F("DATAGARANTIA"),   F("NUMERONF"),      F("ESPECIENF"),
-            F("SERIENF"),        F("DATALCTO"),       F("CODIGOPESSOA"),  F("NOMEPESSOA"),
-            F("INSCRFEDERAL"),   F("CODIGOFAMILIA"),  F("DESCRICAOFAMILIA"), F("PERIODO"),
-            F("CODIGOCONTA"),    F("PERCENTUALENC"),  F("CODIGOESTAB"),   F("SITUACAO"),
-            F("DATASITUACAO"),   F("CONTACTBREL"),    F("EHTOTALBEM"),    F("VALORCONTABIL")};
+    return {F("CODIGOBEM"),
+            F("NUMEROBEM"),
+            F("ADICAO"),
+            F("DESCRICAO"),
+            F("CHAPEIRA"),
+            F("NUMEROCHAPEIRA"),
+            F("DATAAQUISICAO"),
+            F("QUANTIDADE"),
+            F("VALAQUISICAO"),
+            F("ENCACUMULADO"),
+            F("ENCPERIODO"),
+            F("VALRESIDUAL"),
+            F("QUOTAMENSAL"),
+            F("PERCDEPRECIADO"),
+            F("DESCTIPODEPRECIACAO"),
+            F("VALTIPODEPRECIACAO"),
+            F("TIPOREGISTRO"),
+            F("DATAGARANTIA"),
+            F("NUMERONF"),
+            F("ESPECIENF"),
+            F("SERIENF"),
+            F("DATALCTO"),
+            F("CODIGOPESSOA"),
+            F("NOMEPESSOA"),
+            F("INSCRFEDERAL"),
+            F("CODIGOFAMILIA"),
+            F("DESCRICAOFAMILIA"),
+            F("PERIODO"),
+            F("CODIGOCONTA"),
+            F("PERCENTUALENC"),
+            F("CODIGOESTAB"),
+            F("SITUACAO"),
+            F("DATASITUACAO"),
+            F("CONTACTBREL"),
+            F("EHTOTALBEM"),
+            F("VALORCONTABIL")};
 }
 
 // Writes the rows of the result: per group its title, its lines (month rows in month mode) with
@@ -580,9 +631,13 @@ TColunas CriarResultado(korm::TnClientDataSet& dados) {
 // account; a total per establishment and one for the company.
 class TEscrita {
 public:
-    TEscrita(const TParametros& p, const TTipo& tipo, bool porConta, const TCadastro& cad,
-             korm::TnClientDataSet& dados)
-        : p_(p), tipo_(tipo), porConta_(porConta), cad_(cad), dados_(dados), c_(CriarResultado(dados)),
+    TEscrita(const TParametros& p, const TTipo& tipo, bool porConta, const TCadastro& cad, korm::TnClientDataSet& dados)
+        : p_(p),
+          tipo_(tipo),
+          porConta_(porConta),
+          cad_(cad),
+          dados_(dados),
+          c_(CriarResultado(dados)),
           fimDoMes_(rtl::EndOfTheMonth(p.fim)) {}
 
     void Escrever(const std::vector<TLinha>& linhas) {
@@ -593,7 +648,7 @@ public:
             std::size_t j = i;
             while (j < linhas.size() && linhas[j].grupo == g) ++j;
             const bool novaRel = i == 0 || linhas[i - 1].grupo.estab != g.estab || linhas[i - 1].grupo.rel != g.rel;
-            if (novaRel && RelacionadaComTitulo() && p_.modelo != 2) TituloRelacionada(g);
+            if (novaRel && RelacionadaComTitulo()) TituloRelacionada(g);
             const TFiguras grupo = EscreverGrupo(linhas, i, j);
             rel.Somar(grupo);
             estab.Somar(grupo);
@@ -634,8 +689,8 @@ private:
         c_.residual->SetAsFloat(Arred(s.valor - s.acumulado));
         c_.mes->SetAsDateTime(periodo);
         c_.totalBem->SetAsBoolean(false);
-        for (korm::TField* f : {c_.codigoBem, c_.numeroBem, c_.adicao, c_.quantidade, c_.numeroNf, c_.pessoa,
-                                c_.familia, c_.situacao})
+        for (korm::TField* f :
+             {c_.codigoBem, c_.numeroBem, c_.adicao, c_.quantidade, c_.numeroNf, c_.pessoa, c_.familia, c_.situacao})
             f->SetAsInteger(0);
         for (korm::TField* f : {c_.quota, c_.percDepreciado, c_.valTipo, c_.percentualEnc, c_.valorContabil})
             f->SetAsFloat(0);
@@ -661,10 +716,10 @@ private:
         auto d = cad_.descricoes.find(g.codigo);
         const std::string filial = Filial(g.estab);
         if (p_.modelo != 2)
-            Total(2, g.estab, g.rel, g.codigo,
-                  tipo_.titulo + rtl::IntToStr(g.codigo) + (d == cad_.descricoes.end() ? "" : " - " + d->second) +
-                      filial,
-                  {});
+            Total(
+                2, g.estab, g.rel, g.codigo,
+                tipo_.titulo + rtl::IntToStr(g.codigo) + (d == cad_.descricoes.end() ? "" : " - " + d->second) + filial,
+                {});
         TFiguras soma;
         std::size_t k = i;
         while (k < j) {
@@ -720,7 +775,8 @@ private:
         TSituacao sit;
         if (auto b = cad_.baixaDaAlocacao.find(f.saiu); f.saiu && b != cad_.baixaDaAlocacao.end()) sit = b->second;
         if (auto a = cad_.aglutinacao.find(l.bem); a != cad_.aglutinacao.end()) sit = a->second;
-        if (sit.codigo == 0 && f.valor > 0 && f.valor - f.acumulado <= 0.005) sit.codigo = 4 + std::clamp(p_.forma, 0, 2);
+        if (sit.codigo == 0 && f.valor > 0 && f.valor - f.acumulado <= 0.005)
+            sit.codigo = 4 + std::clamp(p_.forma, 0, 2);
         return sit;
     }
 

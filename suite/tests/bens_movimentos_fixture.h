@@ -37,8 +37,8 @@ inline void Inserir(vael::testing::FixtureDb& db) {
     db.Insert("ESTAB", {{{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"APELIDOESTAB", "Matriz"}},
                         {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 2}, {"APELIDOESTAB", "Filial"}}});
     auto conta = [](int codigo, const char* classif, const char* descr) {
-        return Row{{"CODIGOEMPRESA", 1}, {"CONTACTB", codigo}, {"CLASSIFCONTA", classif},
-                   {"DESCRCONTA", descr}, {"TIPOCONTA", 2},    {"CONTAIMOB", 1}};
+        return Row{{"CODIGOEMPRESA", 1},  {"CONTACTB", codigo}, {"CLASSIFCONTA", classif},
+                   {"DESCRCONTA", descr}, {"TIPOCONTA", 2},     {"CONTAIMOB", 1}};
     };
     db.Insert("PLANOESPEC", {conta(1201, "1.2.01", "Veículos"), conta(1202, "1.2.02", "Informática")});
     db.Insert("CENTROCUSTO", {{{"CODIGOEMPRESA", 1},
@@ -62,9 +62,9 @@ inline void Inserir(vael::testing::FixtureDb& db) {
                                {"DESCRLOCALFISICO", "Sala"},
                                {"TIPOLOCALFISICO", 2}}});
     auto bem = [](int codigo, const char* descr, const char* data, int quantidade, double valor) {
-        return Row{{"CODIGOBEM", codigo},       {"CODIGOEMPRESA", 1}, {"NUMEROBEM", codigo},
-                   {"ADICAO", 0},               {"DESCRISAO", descr}, {"DATAAQUISICAO", data},
-                   {"QUANTIDADE", quantidade}, {"VALOR", valor},     {"NUMEROCHAPEIRA", "CH"}};
+        return Row{{"CODIGOBEM", codigo},   {"CODIGOEMPRESA", 1},    {"NUMEROBEM", codigo},      {"ADICAO", 0},
+                   {"DESCRISAO", descr},    {"DATAAQUISICAO", data}, {"QUANTIDADE", quantidade}, {"VALOR", valor},
+                   {"NUMEROCHAPEIRA", "CH"}};
     };
     db.Insert("PATBEM", {bem(1, "Caminhonete", "2023-01-01", 1, 1200.0), bem(2, "Computador", "2023-06-01", 1, 600.0),
                          bem(3, "Prensa", "2024-01-10", 2, 800.0), bem(4, "Mesa", "2023-12-01", 1, 300.0),

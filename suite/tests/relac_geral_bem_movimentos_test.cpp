@@ -107,7 +107,9 @@ TEST_P(RelacGeralBemMovimentos, EachItemOnceWhereItIsAtTheEndOrWhereItLeft) {
          {{"pCodigoBem", "4"}},
          {"1|11|4|0,00|0,00|9,00|0,00", "1|12|4|300,00|18,00|9,00|282,00"}},
         // In the ledger-account register both allocations are one line of account 1202.
-        {"the same move seen by account", "ContaContabil", {{"pCodigoBem", "4"}},
+        {"the same move seen by account",
+         "ContaContabil",
+         {{"pCodigoBem", "4"}},
          {"1|1202|4|300,00|18,00|18,00|282,00"}},
         // Two units, one per branch: each its own half.
         {"split over two branches",

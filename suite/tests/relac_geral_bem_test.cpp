@@ -200,10 +200,9 @@ TEST_P(RelacGeralBem, MonthModeGivesTheMonthsChargeAndTheRunningTotal) {
         Executar("TVaelDPRelacGeralBemContaContabil", {{"pListarMesAMes", "1"}, {"pCodigoBem", "10"}}, "mes");
     // Title, April to June of item 10 (Feb and Mar made 20,00), account, branch and company
     // totals; no item-total row.
-    const std::vector<std::string> esperado = {"30/06/2024|0,00|0,00",  "30/04/2024|10,00|30,00",
-                                               "31/05/2024|10,00|40,00", "30/06/2024|10,00|50,00",
-                                               "30/06/2024|30,00|50,00", "30/06/2024|30,00|50,00",
-                                               "30/06/2024|30,00|50,00"};
+    const std::vector<std::string> esperado = {
+        "30/06/2024|0,00|0,00",   "30/04/2024|10,00|30,00", "31/05/2024|10,00|40,00", "30/06/2024|10,00|50,00",
+        "30/06/2024|30,00|50,00", "30/06/2024|30,00|50,00", "30/06/2024|30,00|50,00"};
     EXPECT_EQ(linhas, esperado);
 }
 

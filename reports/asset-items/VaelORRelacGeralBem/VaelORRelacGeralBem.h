@@ -63,7 +63,8 @@ private:
     // The row of `chave` in curDados gets the origin row's four amounts added; without one, the
     // origin row is copied.
     void SomarOuCopiar(korm::TnClientDataSet& origem, const rtl::VariantArray& chave);
-    korm::TField& C(const char* nome) { return curDados->FieldByName(nome); }
+    // Binds the field references below to the current company's curDados, once per company.
+    void AssociarCamposDados();
 
     int FNumFolha = 1, FNumLivro = 1;
     int ARelacionarContaCtb = 0, AModelo = 0;
@@ -72,6 +73,15 @@ private:
     korm::TnDMPowerParam* FDM = nullptr;
     korm::TnClientDataSet* curDados = nullptr;
     korm::TnClientDataSet* curDadosClone = nullptr;
+    // Cached field references of curDados (curDados + column), read in the row loops.
+    korm::TField *curDadosADICAO = nullptr, *curDadosChapeira = nullptr, *curDadosCODIGOBEM = nullptr,
+                 *curDadosCODIGOCONTA = nullptr, *curDadosCODIGOESTAB = nullptr, *curDadosCONTACTBREL = nullptr,
+                 *curDadosDATAAQUISICAO = nullptr, *curDadosDATASITUACAO = nullptr, *curDadosDESCRICAO = nullptr,
+                 *curDadosDESCTIPODEPREC = nullptr, *curDadosEHTOTALBEM = nullptr, *curDadosENCACUMULADO = nullptr,
+                 *curDadosENCPERIODO = nullptr, *curDadosNUMEROBEM = nullptr, *curDadosPERCDEPRECIADO = nullptr,
+                 *curDadosPERIODO = nullptr, *curDadosQUANTIDADE = nullptr, *curDadosQUOTAMENSAL = nullptr,
+                 *curDadosSITUACAO = nullptr, *curDadosTIPOREGISTRO = nullptr, *curDadosVALAQUISICAO = nullptr,
+                 *curDadosVALRESIDUAL = nullptr, *curDadosVALTIPODEPREC = nullptr;
     double FTotalTaxaDeprec = 0, FTotalTaxaDeprecAdic = 0, FTotalDeprec = 0;
     int FBandaDados = 10;
     int FUltimoCodigoBem = -1;

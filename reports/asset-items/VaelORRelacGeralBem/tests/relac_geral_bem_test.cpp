@@ -299,9 +299,8 @@ TEST_F(RelacGeralBemMovimentos, TheSameItemEndingOneGroupAndStartingTheNextPrint
 }
 
 TEST_F(RelacGeralBemMovimentos, MonthsOnlyWhileTheItemIsThere) {
-    auto r = PrepareReport("VaelORRelacGeralBem", Semestre({{"pListarMesAMes", "1"},
-                                                            {"pCodigoEstab", "1"},
-                                                            {"pContaContabil", "1201"}}));
+    auto r = PrepareReport("VaelORRelacGeralBem",
+                           Semestre({{"pListarMesAMes", "1"}, {"pCodigoEstab", "1"}, {"pContaContabil", "1201"}}));
     Imprimir<TVaelORRelacGeralBem>(*r);
     const auto& log = r->PageLog();
     // Item 1, held since 2023: before the period 1.200,00 - 120,00; sold 20/03, its months stop
@@ -310,35 +309,56 @@ TEST_F(RelacGeralBemMovimentos, MonthsOnlyWhileTheItemIsThere) {
     EXPECT_EQ(vael::testing::Column(log, 19, "RSaldoAnterior"), (Lines{"1.080,00", "0,00", "0,00"}));
     EXPECT_EQ(vael::testing::Column(log, 19, "RDataBaixa"), (Lines{"20/03/2024", "", ""}));
     EXPECT_EQ(vael::testing::Column(log, 20, "RValorBemPer"),
-              (Lines{"1.070,00", "1.060,00", "1.060,00",                            // item 1
-                     "400,00", "396,00", "392,00", "388,00", "384,00", "380,00",    // item 3
-                     "0,00", "100,00", "99,00", "98,00", "97,00", "96,00"}));       // item 5
+              (Lines{"1.070,00", "1.060,00", "1.060,00",                          // item 1
+                     "400,00", "396,00", "392,00", "388,00", "384,00", "380,00",  // item 3
+                     "0,00", "100,00", "99,00", "98,00", "97,00", "96,00"}));     // item 5
 }
 
 TEST_F(RelacGeralBemMovimentos, RelatedAccountsGetTitleAndTotalAndTheRegisterBranchAndCompanyTotals) {
-    auto r = PrepareReport("VaelORRelacGeralBem", Semestre({{"pAlocacao", "CentroCusto"},
-                                                            {"pRelacionarContaCtb", "1"},
-                                                            {"pCodigoEstab", "2"}}));
-    Imprimir<TVaelORRelacGeralBem>(*r);
     // Branch 2 holds the Prensa's unit (4,00 a month from February) and booked the Computador's
     // January-March charges before it moved to branch 1.
-    const Lines esperado = {
-        "12|Conta contábil: 1201 - 1.2.01 - Veículos (Filial 2)",
-        "12|Centro de custo: 11 - 01 - Produção (Filial 2)",
-        "9|3|0000000003|0|Prensa|CH",
-        "10|1|10/01/2024|4,00|5,00 %||0|400,00|20,00|20,00|380,00",
-        "11|Total do centro de custo 11 (Filial 2)|400,00|20,00|20,00|380,00",
-        "11|Total da conta contábil 1201 (Filial 2)|400,00|20,00|20,00|380,00",
-        "12|Conta contábil: 1202 - 1.2.02 - Informática (Filial 2)",
-        "12|Centro de custo: 12 - 02 - Escritório (Filial 2)",
-        "9|2|0000000002|0|Computador|CH",
-        "10|0|01/06/2023|5,00|0,00 %||0|0,00|0,00|15,00|0,00",
-        "11|Total do centro de custo 12 (Filial 2)|0,00|0,00|15,00|0,00",
-        "11|Total da conta contábil 1202 (Filial 2)|0,00|0,00|15,00|0,00",
-        "11|Total da filial 2|400,00|20,00|35,00|380,00",
-        "11|Total da empresa 1|400,00|20,00|35,00|380,00",
+    struct Caso {
+        const char* modelo;
+        Lines linhas;
     };
-    EXPECT_EQ(Corpo(*r), esperado);
+    const Caso casos[] = {
+        {"1",
+         {
+             "12|Conta contábil: 1201 - 1.2.01 - Veículos (Filial 2)",
+             "12|Centro de custo: 11 - 01 - Produção (Filial 2)",
+             "9|3|0000000003|0|Prensa|CH",
+             "10|1|10/01/2024|4,00|5,00 %||0|400,00|20,00|20,00|380,00",
+             "11|Total do centro de custo 11 (Filial 2)|400,00|20,00|20,00|380,00",
+             "11|Total da conta contábil 1201 (Filial 2)|400,00|20,00|20,00|380,00",
+             "12|Conta contábil: 1202 - 1.2.02 - Informática (Filial 2)",
+             "12|Centro de custo: 12 - 02 - Escritório (Filial 2)",
+             "9|2|0000000002|0|Computador|CH",
+             "10|0|01/06/2023|5,00|0,00 %||0|0,00|0,00|15,00|0,00",
+             "11|Total do centro de custo 12 (Filial 2)|0,00|0,00|15,00|0,00",
+             "11|Total da conta contábil 1202 (Filial 2)|0,00|0,00|15,00|0,00",
+             "11|Total da filial 2|400,00|20,00|35,00|380,00",
+             "11|Total da empresa 1|400,00|20,00|35,00|380,00",
+         }},
+        {"2",
+         {
+             "12|Conta contábil: 1201 - 1.2.01 - Veículos (Filial 2)",
+             "11|11 - Produção (Filial 2)|400,00|20,00|20,00|380,00",
+             "11|Total da conta contábil 1201 (Filial 2)|400,00|20,00|20,00|380,00",
+             "12|Conta contábil: 1202 - 1.2.02 - Informática (Filial 2)",
+             "11|12 - Escritório (Filial 2)|0,00|0,00|15,00|0,00",
+             "11|Total da conta contábil 1202 (Filial 2)|0,00|0,00|15,00|0,00",
+             "11|Total da filial 2|400,00|20,00|35,00|380,00",
+             "11|Total da empresa 1|400,00|20,00|35,00|380,00",
+         }},
+    };
+    for (const Caso& c : casos) {
+        auto r = PrepareReport("VaelORRelacGeralBem", Semestre({{"pAlocacao", "CentroCusto"},
+                                                                {"pRelacionarContaCtb", "1"},
+                                                                {"pCodigoEstab", "2"},
+                                                                {"pModelo", c.modelo}}));
+        Imprimir<TVaelORRelacGeralBem>(*r);
+        EXPECT_EQ(Corpo(*r), c.linhas) << "pModelo " << c.modelo;
+    }
 }
 
 }  // namespace
