@@ -506,7 +506,9 @@ std::vector<TLinha> LinhasDoTrabalho(const TParametros& p, const TCadastro& cad,
                                      const std::vector<std::pair<int, TGrupo>>& listadas) {
     std::map<std::tuple<int, int, int, int, int, int>, TLinha> porChave;
     for (const auto& [id, grupo] : listadas) {
-        const int bem = cad.alocacoes.at(id).bem;
+        auto a = cad.alocacoes.find(id);
+        if (a == cad.alocacoes.end()) continue;  // not in the company's allocations read after it
+        const int bem = a->second.bem;
         const TBem& b = cad.bens.at(bem);
         TLinha& l = porChave[{grupo.estab, grupo.rel, grupo.codigo, b.numero, b.adicao, bem}];
         l.grupo = grupo;
