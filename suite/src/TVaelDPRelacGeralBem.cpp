@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "Consulta.h"
@@ -14,11 +15,22 @@
 #include "runtime/format.h"
 #include "runtime/strings.h"
 
+// The rule (suite/README.md, the general register): an item counts once, with its value and its
+// accumulated charges, in the group where it is at the end of the period, or, when it left the
+// company during the period, where it left, with its figures at the write-off; its accumulated
+// charges travel with it on a move; its period charges count where they were booked. Every
+// figure below is the sum, over the allocations of one line, of what each allocation gives under
+// that rule (`Contribuicao`).
+
 namespace vael::suite {
 
 namespace {
 
+using detail::TConsulta;
 using rtl::TDateTime;
+
+// Group codes of the rows that close a level; sorted after every real code.
+constexpr int kDepoisDeTodos = 999999999;
 
 // Column of the allocation code, caption of its title and total, table of its descriptions.
 struct TTipo {
@@ -54,12 +66,75 @@ std::string CondicaoBase(int forma, const char* t) {
     }
 }
 
-using detail::TConsulta;
+double Arred(double v) { return std::round(v * 100.0) / 100.0; }
 
-struct TEncargo {
-    int tipo;
-    TDateTime final;
-    double valor;
+TDateTime DataEstrita(const std::string& texto) { return rtl::StrToDate(rtl::Trim(texto)); }
+
+struct TParametros {
+    int empresa = 0, modelo = 1, forma = 0;
+    TDateTime inicio, fim;
+    bool mesAMes = false, relacionar = false, baixados = false;
+    std::string estab, local, conta, bem, aqIni, aqFim;
+};
+
+// One allocation of the company (a PATBEMCONTACONTABIL row) and the allocations moved out of it.
+struct TAlocacao {
+    int id = 0, origem = 0, bem = 0, estab = 0, contaCtb = 0, quantidade = 0;
+    TDateTime inicio;
+    bool encerrada = false;  // DATAFINAL given
+    TDateTime fim;
+    double valor = 0;
+    std::vector<int> destinos;
+};
+using TAlocacoes = std::unordered_map<int, TAlocacao>;
+
+// The charges of one allocation in date order, as running sums, so that every figure at a date
+// is one binary search (month mode asks for hundreds of dates).
+struct TEncargos {
+    std::vector<TDateTime> datas;
+    std::vector<double> saldo;                         // signed: 1, 5, 6 add; 2, 3, 4, 7 carry the balance out
+    std::vector<double> mensal;                        // monthly charges (1)
+    std::vector<double> baixas;                        // carry-outs of a write-off (2, 3, 7)
+    std::vector<double> saidas;                        // carry-outs of a move or an agglutination (4)
+    std::vector<std::pair<TDateTime, double>> quotas;  // each monthly charge
+    bool recebeuSaldo = false;                         // a carry-in (5): a move brought its accumulated charges in
+
+    void Somar(int tipo, TDateTime data, double valor) {
+        const bool soma = tipo == 1 || tipo == 5 || tipo == 6;
+        const bool baixa = tipo == 2 || tipo == 3 || tipo == 7;
+        datas.push_back(data);
+        saldo.push_back((saldo.empty() ? 0 : saldo.back()) + (soma ? valor : -valor));
+        mensal.push_back((mensal.empty() ? 0 : mensal.back()) + (tipo == 1 ? valor : 0));
+        baixas.push_back((baixas.empty() ? 0 : baixas.back()) + (baixa ? valor : 0));
+        saidas.push_back((saidas.empty() ? 0 : saidas.back()) + (tipo == 4 ? valor : 0));
+        if (tipo == 1) quotas.push_back({data, valor});
+        if (tipo == 5) recebeuSaldo = true;
+    }
+    // Number of charges ending on or before `d`.
+    std::size_t Ate(TDateTime d) const {
+        return static_cast<std::size_t>(std::upper_bound(datas.begin(), datas.end(), d) - datas.begin());
+    }
+    static double Soma(const std::vector<double>& v, std::size_t n) { return n == 0 ? 0 : v[n - 1]; }
+    double SaldoAte(TDateTime d) const { return Soma(saldo, Ate(d)); }
+    double BaixasAte(TDateTime d) const { return Soma(baixas, Ate(d)); }
+    double SaidasAte(TDateTime d) const { return Soma(saidas, Ate(d)); }
+    double MensalEntre(TDateTime desde, TDateTime ate) const {
+        return Soma(mensal, Ate(ate)) - Soma(mensal, Ate(desde - 1));
+    }
+};
+using TMapaEncargos = std::unordered_map<int, TEncargos>;
+
+// What an item line shows of PATBEM and its configuration.
+struct TBem {
+    int numero = 0, adicao = 0, grupo = 0;
+    std::string descricao, chapa, descrGrupo;
+    TDateTime aquisicao, garantia;
+    bool temGarantia = false;
+};
+
+struct TCfg {
+    int tipo = 0;
+    double taxa = 0, vida = 0, producao = 0;
 };
 
 struct TDocumento {
@@ -70,180 +145,207 @@ struct TDocumento {
     bool tem = false;
 };
 
-// One listed allocation of an item, with its figures.
-struct TLinha {
-    int alocacao, bem, estab, conta, contaCtb, numero, adicao, quantidade, grupo;
-    std::string descricao, chapa, descrGrupo;
-    TDateTime aquisicao, garantia;
-    bool temGarantia;
-    double valor;
+struct TSituacao {
+    int codigo = 0;
+    TDateTime data{};
 };
 
-double Assinado(const TEncargo& e) { return (e.tipo == 1 || e.tipo == 5 || e.tipo == 6) ? e.valor : -e.valor; }
+// What the company holds around the listed allocations, read once per run.
+struct TCadastro {
+    TAlocacoes alocacoes;
+    TMapaEncargos encargos;
+    std::map<int, TBem> bens;
+    std::map<int, TCfg> cfg;
+    std::map<int, std::vector<TDocumento>> documentos;
+    std::map<int, double> venda;
+    std::map<int, TSituacao> baixaDaAlocacao, aglutinacao;
+    std::map<int, std::string> descricoes, contas;
+};
 
-double Arred(double v) { return std::round(v * 100.0) / 100.0; }
+// The group a line is listed under: establishment, related ledger account (0 unless asked) and
+// the allocation code of the module's kind.
+struct TGrupo {
+    int estab = 0, rel = 0, codigo = 0;
+    auto Chave() const { return std::tuple(estab, rel, codigo); }
+    bool operator==(const TGrupo& o) const { return Chave() == o.Chave(); }
+};
 
-TDateTime DataEstrita(const std::string& texto) { return rtl::StrToDate(rtl::Trim(texto)); }
+// One item in one group, and the allocations of that item the group holds.
+struct TLinha {
+    TGrupo grupo;
+    int bem = 0;
+    std::vector<int> alocacoes;
+};
 
-}  // namespace
+struct TFiguras {
+    double valor = 0, acumulado = 0, periodo = 0, residual = 0;
+    int quantidade = 0;
+    bool presente = false;  // some allocation of the line was live in the span
+    bool conta = false;     // the line holds the item's value (in force at the end, or left)
+    int saiu = 0;           // the allocation that left the company in the span, 0 when none
+    void Somar(const TFiguras& o) {
+        valor += o.valor;
+        acumulado += o.acumulado;
+        periodo += o.periodo;
+        residual += o.residual;
+        quantidade += o.quantidade;
+        presente = presente || o.presente;
+        conta = conta || o.conta;
+        if (o.saiu) saiu = o.saiu;
+    }
+    void Arredondar() {
+        valor = Arred(valor);
+        acumulado = Arred(acumulado);
+        periodo = Arred(periodo);
+        residual = Arred(valor - acumulado);
+    }
+};
 
-TVaelDPRelacGeralBem::TVaelDPRelacGeralBem(TAlocacaoBem alocacao)
-    : alocacao_(alocacao), dados_(AddComponent("nClientDataSet")) {
-    for (const char* nome : {"pCodigoEmpresa", "pCodigoEstab", "pDataInicial", "pDataFinal", "pCodigoLocal",
-                             "pContaContabil", "pCodigoBem", "pModelo", "pFormaDeprec", "pListarMesAMes",
-                             "pRelacionarContaCtb", "pDataAquisicaoInicial", "pDataAquisicaoFinal", "pIncluirBaixados"})
-        Params().Add(nome);
-}
+// ---- the steps -------------------------------------------------------------------------------
 
-void TVaelDPRelacGeralBem::ExecutarConsulta() {
-    const TTipo& tipo = Tipo(alocacao_);
-    auto texto = [this](const char* n) { return rtl::Trim(Params().ParamByName(n).GetAsString()); };
+// Returns the module's parameters, dates converted strictly (a bad text raises the runtime's
+// conversion error).
+TParametros LerParametros(korm::TnDMParams& params) {
+    auto texto = [&](const char* n) { return rtl::Trim(params.ParamByName(n).GetAsString()); };
     auto inteiro = [&](const char* n, int def) {
         const std::string t = texto(n);
         return t.empty() ? def : rtl::StrToInt(t);
     };
-    const int empresa = inteiro("pCodigoEmpresa", 0);
-    const TDateTime inicio = DataEstrita(texto("pDataInicial"));
-    const TDateTime fim = DataEstrita(texto("pDataFinal"));
-    const int modelo = inteiro("pModelo", 1);
-    const int forma = inteiro("pFormaDeprec", 0);
-    const bool mesAMes = texto("pListarMesAMes") == "1";
-    const bool relacionar = texto("pRelacionarContaCtb") == "1";
-    // The residual-value list shows the items written off by then too, with their amounts at the
-    // write-off: their allocations stay listed, and the write-off's carry-out charge is not summed.
-    const bool baixados = texto("pIncluirBaixados") == "1";
-    const std::string aqIni = texto("pDataAquisicaoInicial"), aqFim = texto("pDataAquisicaoFinal");
-    const std::string estab = texto("pCodigoEstab");
+    TParametros p;
+    p.empresa = inteiro("pCodigoEmpresa", 0);
+    p.inicio = DataEstrita(texto("pDataInicial"));
+    p.fim = DataEstrita(texto("pDataFinal"));
+    p.modelo = inteiro("pModelo", 1);
+    p.forma = inteiro("pFormaDeprec", 0);
+    p.mesAMes = texto("pListarMesAMes") == "1";
+    p.relacionar = texto("pRelacionarContaCtb") == "1";
+    p.baixados = texto("pIncluirBaixados") == "1";
+    p.estab = texto("pCodigoEstab");
+    p.local = texto("pCodigoLocal");
+    p.conta = texto("pContaContabil");
+    p.bem = texto("pCodigoBem");
+    p.aqIni = texto("pDataAquisicaoInicial");
+    p.aqFim = texto("pDataAquisicaoFinal");
+    return p;
+}
 
-    // ---- the listed allocations ----------------------------------------------------------
-    std::string sql = "select D.CODIGOBEMCONTACONTABIL, D.CODIGOBEM, D.CODIGOESTAB, D.CONTACTB, " +
-                      std::string(tipo.coluna) +
-                      " as CODIGOCONTA, D.QUANTIDADE, D.VALOR, B.VALOR as VALORBEM, B.NUMEROBEM, B.ADICAO, B.DESCRISAO,"
-                      " B.NUMEROCHAPEIRA, B.DATAAQUISICAO, B.DATAGARANTIA, B.CODIGOGRUPO, G.DESCRICAO as DESCRGRUPO"
+// Returns every allocation of the company with the allocations moved out of each (CODIGOORIGEM),
+// whatever the filters: a move out of the filter still ends the allocation it leaves.
+TAlocacoes AlocacoesDaEmpresa(const TParametros& p, korm::TConnection* c) {
+    TAlocacoes todas;
+    TConsulta q(
+        "select D.CODIGOBEMCONTACONTABIL, D.CODIGOORIGEM, D.CODIGOBEM, D.CODIGOESTAB, D.CONTACTB, D.QUANTIDADE,"
+        " D.DATAINICIAL, D.DATAFINAL, D.VALOR, B.VALOR from PATBEMCONTACONTABIL D"
+        " join PATBEM B on B.CODIGOBEM = D.CODIGOBEM where D.CODIGOEMPRESA = :e",
+        {p.empresa}, c);
+    korm::TnClientDataSet& d = *q.ds;
+    for (d.First(); !d.Eof(); d.Next()) {
+        TAlocacao a;
+        a.id = d.Fields(0).AsInteger();
+        a.origem = d.Fields(1).IsNull() ? 0 : d.Fields(1).AsInteger();
+        a.bem = d.Fields(2).AsInteger();
+        a.estab = d.Fields(3).AsInteger();
+        a.contaCtb = d.Fields(4).AsInteger();
+        a.quantidade = d.Fields(5).AsInteger();
+        a.inicio = d.Fields(6).AsDateTime();
+        a.encerrada = !d.Fields(7).IsNull();
+        if (a.encerrada) a.fim = d.Fields(7).AsDateTime();
+        a.valor = d.Fields(8).IsNull() ? d.Fields(9).AsFloat() : d.Fields(8).AsFloat();
+        todas[a.id] = a;
+    }
+    for (auto& [id, a] : todas)
+        if (a.origem != 0 && a.origem != id)
+            if (auto o = todas.find(a.origem); o != todas.end()) o->second.destinos.push_back(id);
+    for (auto& [id, a] : todas) std::sort(a.destinos.begin(), a.destinos.end());
+    return todas;
+}
+
+// Returns the listed allocations (id and group, with the item's own data filled into `bens`):
+// those inside the filters, of an item acquired by the period's end, with a code of the module's
+// kind, and live in the period (started by its end, not ended before its start); with
+// pIncluirBaixados also those ended by a write-off before the period.
+std::vector<std::pair<int, TGrupo>> AlocacoesListadas(const TParametros& p, const TTipo& tipo, TCadastro& cad,
+                                                      korm::TConnection* c) {
+    std::string sql = "select D.CODIGOBEMCONTACONTABIL, D.CODIGOESTAB, D.CONTACTB, " + std::string(tipo.coluna) +
+                      ", B.CODIGOBEM, B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.NUMEROCHAPEIRA, B.DATAAQUISICAO,"
+                      " B.DATAGARANTIA, B.CODIGOGRUPO, G.DESCRICAO"
                       " from PATBEMCONTACONTABIL D join PATBEM B on B.CODIGOBEM = D.CODIGOBEM"
                       " left join PATGRUPO G on G.CODIGOGRUPO = B.CODIGOGRUPO"
                       " where D.CODIGOEMPRESA = :e and B.DATAAQUISICAO <= :f and D.DATAINICIAL <= :f"
                       " and (D.DATAFINAL is null or D.DATAFINAL >= :i" +
-                      std::string(baixados ? " or exists (select 1 from PATBAIXABEMCONTACONTABIL X"
-                                             " where X.CODIGOBEMCONTACONTABIL = D.CODIGOBEMCONTACONTABIL)"
-                                           : "") +
+                      std::string(p.baixados ? " or exists (select 1 from PATBAIXABEMCONTACONTABIL X"
+                                               " where X.CODIGOBEMCONTACONTABIL = D.CODIGOBEMCONTACONTABIL)"
+                                             : "") +
                       ") and " + std::string(tipo.coluna) + " is not null";
-    rtl::VariantArray valores{empresa, fim, inicio};
-    // "0" selects every establishment, as in the reports' own selection.
-    if (rtl::StrToIntDef(estab, -1) != 0) sql += korm::FilterInterval({"D.CODIGOESTAB"}, estab, {1}, true);
-    sql += korm::FilterInterval({tipo.coluna}, texto("pCodigoLocal"), {1}, true);
-    sql += korm::FilterInterval({"D.CONTACTB"}, texto("pContaContabil"), {1}, true);
-    sql += korm::FilterInterval({"B.CODIGOBEM"}, texto("pCodigoBem"), {1}, true);
-    if (!aqIni.empty()) {
-        sql += " and B.DATAAQUISICAO >= :ai";
-        valores.push_back(DataEstrita(aqIni));
-    }
-    if (!aqFim.empty()) {
-        sql += " and B.DATAAQUISICAO <= :af";
-        valores.push_back(DataEstrita(aqFim));
-    }
-    sql += " order by D.CODIGOESTAB, CODIGOCONTA, B.NUMEROBEM, B.ADICAO, D.CODIGOBEMCONTACONTABIL";
     // Placeholders in order of first occurrence: :e, :f, :i, then the acquisition dates.
-    // Every allocation of the company, for the chains of moves that keep establishment and account
-    // (a new cost centre or location): such a move carries no charge out, so the new allocation
-    // goes on from the old one's charges, and the old one, superseded within the period, is not
-    // listed apart (its item would count twice).
-    struct TAloc {
-        int origem, estab, conta;
-        TDateTime inicio;
-    };
-    std::map<int, TAloc> todas;
-    {
-        TConsulta q(
-            "select CODIGOBEMCONTACONTABIL, CODIGOORIGEM, CODIGOESTAB, CONTACTB, DATAINICIAL"
-            " from PATBEMCONTACONTABIL where CODIGOEMPRESA = :e",
-            {empresa}, Connection());
-        for (q->First(); !q->Eof(); q->Next())
-            todas[q->Fields(0).AsInteger()] = {q->Fields(1).IsNull() ? 0 : q->Fields(1).AsInteger(),
-                                               q->Fields(2).AsInteger(), q->Fields(3).AsInteger(),
-                                               q->Fields(4).AsDateTime()};
+    rtl::VariantArray valores{p.empresa, p.fim, p.inicio};
+    // "0" selects every establishment, as in the reports' own selection.
+    if (rtl::StrToIntDef(p.estab, -1) != 0) sql += korm::FilterInterval({"D.CODIGOESTAB"}, p.estab, {1}, true);
+    sql += korm::FilterInterval({tipo.coluna}, p.local, {1}, true);
+    sql += korm::FilterInterval({"D.CONTACTB"}, p.conta, {1}, true);
+    sql += korm::FilterInterval({"B.CODIGOBEM"}, p.bem, {1}, true);
+    if (!p.aqIni.empty()) {
+        sql += " and B.DATAAQUISICAO >= :ai";
+        valores.push_back(DataEstrita(p.aqIni));
     }
-    auto mesmaConta = [&](const TAloc& a, int origem) {
-        auto o = todas.find(origem);
-        return o != todas.end() && o->second.estab == a.estab && o->second.conta == a.conta;
-    };
-    std::map<int, bool> substituida;
-    for (const auto& [id, a] : todas)
-        if (a.origem != 0 && a.inicio <= fim && mesmaConta(a, a.origem)) substituida[a.origem] = true;
-    // The allocation and the ones it continues.
-    auto cadeia = [&](int id) {
-        std::vector<int> ids{id};
-        for (int atual = id; ids.size() < 1000;) {
-            const TAloc& a = todas[atual];
-            if (a.origem == 0 || !mesmaConta(a, a.origem)) break;
-            atual = a.origem;
-            ids.push_back(atual);
-        }
-        return ids;
-    };
+    if (!p.aqFim.empty()) {
+        sql += " and B.DATAAQUISICAO <= :af";
+        valores.push_back(DataEstrita(p.aqFim));
+    }
+    sql += " order by D.CODIGOBEMCONTACONTABIL";
+    std::vector<std::pair<int, TGrupo>> listadas;
+    TConsulta q(sql, valores, c);
+    korm::TnClientDataSet& d = *q.ds;
+    for (d.First(); !d.Eof(); d.Next()) {
+        const int bem = d.Fields(4).AsInteger();
+        listadas.push_back(
+            {d.Fields(0).AsInteger(),
+             TGrupo{d.Fields(1).AsInteger(), p.relacionar ? d.Fields(2).AsInteger() : 0, d.Fields(3).AsInteger()}});
+        TBem& b = cad.bens[bem];
+        b.numero = d.Fields(5).AsInteger();
+        b.adicao = d.Fields(6).AsInteger();
+        b.descricao = d.Fields(7).AsString();
+        b.chapa = d.Fields(8).AsString();
+        b.aquisicao = d.Fields(9).AsDateTime();
+        b.temGarantia = !d.Fields(10).IsNull();
+        if (b.temGarantia) b.garantia = d.Fields(10).AsDateTime();
+        b.grupo = d.Fields(11).IsNull() ? 0 : d.Fields(11).AsInteger();
+        b.descrGrupo = d.Fields(12).AsString();
+    }
+    return listadas;
+}
 
-    std::vector<TLinha> linhas;
-    {
-        TConsulta q(sql, valores, Connection());
-        for (q->First(); !q->Eof(); q->Next()) {
-            TLinha l{};
-            l.alocacao = q->FieldByName("CODIGOBEMCONTACONTABIL").AsInteger();
-            if (substituida.count(l.alocacao)) continue;
-            l.bem = q->FieldByName("CODIGOBEM").AsInteger();
-            l.estab = q->FieldByName("CODIGOESTAB").AsInteger();
-            l.contaCtb = q->FieldByName("CONTACTB").AsInteger();
-            l.conta = q->FieldByName("CODIGOCONTA").AsInteger();
-            l.quantidade = q->FieldByName("QUANTIDADE").AsInteger();
-            l.valor = q->FieldByName("VALOR").IsNull() ? q->FieldByName("VALORBEM").AsFloat()
-                                                       : q->FieldByName("VALOR").AsFloat();
-            l.numero = q->FieldByName("NUMEROBEM").AsInteger();
-            l.adicao = q->FieldByName("ADICAO").AsInteger();
-            l.descricao = q->FieldByName("DESCRISAO").AsString();
-            l.chapa = q->FieldByName("NUMEROCHAPEIRA").AsString();
-            l.aquisicao = q->FieldByName("DATAAQUISICAO").AsDateTime();
-            l.temGarantia = !q->FieldByName("DATAGARANTIA").IsNull();
-            if (l.temGarantia) l.garantia = q->FieldByName("DATAGARANTIA").AsDateTime();
-            l.grupo = q->FieldByName("CODIGOGRUPO").IsNull() ? 0 : q->FieldByName("CODIGOGRUPO").AsInteger();
-            l.descrGrupo = q->FieldByName("DESCRGRUPO").AsString();
-            linhas.push_back(std::move(l));
-        }
-    }
+// Returns the charges of the basis up to the period's end, per allocation, in date order.
+TMapaEncargos EncargosAte(const TParametros& p, korm::TConnection* c) {
+    TMapaEncargos encargos;
+    TConsulta q(
+        "select E.CODIGOBEMCONTACONTABIL, E.TIPOENCARGO, E.DATAFINAL, E.VALOR from PATENCCONTACONTABIL E"
+        " join PATBEMCONTACONTABIL D on D.CODIGOBEMCONTACONTABIL = E.CODIGOBEMCONTACONTABIL"
+        " where D.CODIGOEMPRESA = :e and E.DATAFINAL <= :f and " +
+            CondicaoBase(p.forma, "E") + " order by E.DATAFINAL, E.CODIGOENCCONTACONTABIL",
+        {p.empresa, p.fim}, c);
+    korm::TnClientDataSet& d = *q.ds;
+    for (d.First(); !d.Eof(); d.Next())
+        encargos[d.Fields(0).AsInteger()].Somar(d.Fields(1).AsInteger(), d.Fields(2).AsDateTime(),
+                                                d.Fields(3).AsFloat());
+    return encargos;
+}
 
-    // ---- charges of the basis up to the period's end, per allocation -----------------------
-    std::map<int, std::vector<TEncargo>> encargos;
-    {
-        TConsulta q(
-            "select E.CODIGOBEMCONTACONTABIL, E.TIPOENCARGO, E.DATAFINAL, E.VALOR from PATENCCONTACONTABIL E"
-            " join PATBEMCONTACONTABIL D on D.CODIGOBEMCONTACONTABIL = E.CODIGOBEMCONTACONTABIL"
-            " where D.CODIGOEMPRESA = :e and E.DATAFINAL <= :f and " +
-                CondicaoBase(forma, "E") + (baixados ? " and E.TIPOENCARGO not in (2, 3, 7)" : "") +
-                " order by E.DATAFINAL, E.CODIGOENCCONTACONTABIL",
-            {empresa, fim}, Connection());
-        for (q->First(); !q->Eof(); q->Next())
-            encargos[q->FieldByName("CODIGOBEMCONTACONTABIL").AsInteger()].push_back(
-                {q->FieldByName("TIPOENCARGO").AsInteger(), q->FieldByName("DATAFINAL").AsDateTime(),
-                 q->FieldByName("VALOR").AsFloat()});
-    }
-    // ---- configuration of the basis (the latest per item) ------------------------------------
-    struct TCfg {
-        int tipo = 0;
-        double taxa = 0, vida = 0, producao = 0;
-    };
-    std::map<int, TCfg> cfg;
+// Fills the item-level data of the company: configurations of the basis (the latest per item),
+// purchase documents, sale values, write-offs and agglutinations by the period's end, and the
+// descriptions of the module's codes and of the ledger accounts.
+void LerCadastro(const TParametros& p, const TTipo& tipo, TCadastro& cad, korm::TConnection* c) {
     {
         TConsulta q(
             "select F.CODIGOBEM, F.TIPODEPRECIACAO, F.PERCENTUALENCARGO, F.VIDAUTIL, F.PRODUCAOMENSALUNIDADES"
             " from PATCFGBEM F join PATBEM B on B.CODIGOBEM = F.CODIGOBEM where B.CODIGOEMPRESA = :e and " +
-                CondicaoBase(forma, "F") + " order by F.CODIGOCFGBEM",
-            {empresa}, Connection());
-        for (q->First(); !q->Eof(); q->Next())
-            cfg[q->FieldByName("CODIGOBEM").AsInteger()] = {
-                q->FieldByName("TIPODEPRECIACAO").AsInteger(), q->FieldByName("PERCENTUALENCARGO").AsFloat(),
-                q->FieldByName("VIDAUTIL").AsFloat(), q->FieldByName("PRODUCAOMENSALUNIDADES").AsFloat()};
+                CondicaoBase(p.forma, "F") + " order by F.CODIGOCFGBEM",
+            {p.empresa}, c);
+        korm::TnClientDataSet& d = *q.ds;
+        for (d.First(); !d.Eof(); d.Next())
+            cad.cfg[d.Fields(0).AsInteger()] = {d.Fields(1).AsInteger(), d.Fields(2).AsFloat(), d.Fields(3).AsFloat(),
+                                                d.Fields(4).AsFloat()};
     }
-    // ---- purchase documents, write-offs, agglutinations, sale values --------------------------
-    std::map<int, std::vector<TDocumento>> documentos;
-    std::map<int, double> venda;
     {
         TConsulta q(
             "select P.CODIGOBEM, P.TIPODOCUMENTO, L.NUMERONF, L.ESPECIENF, L.SERIENF, L.DATALCTO,"
@@ -252,59 +354,200 @@ void TVaelDPRelacGeralBem::ExecutarConsulta() {
             " join PATBEM B on B.CODIGOBEM = P.CODIGOBEM left join PESSOA S on S.CODIGOPESSOA = L.CODIGOPESSOA"
             " where B.CODIGOEMPRESA = :e and P.TIPODOCUMENTO in (0, 1)"
             " order by P.CODIGOBEM, L.DATALCTO, L.CODIGODOCUMENTOFISCAL",
-            {empresa}, Connection());
-        for (q->First(); !q->Eof(); q->Next()) {
-            const int bem = q->FieldByName("CODIGOBEM").AsInteger();
-            if (q->FieldByName("TIPODOCUMENTO").AsInteger() == 1) {
-                venda[bem] += q->FieldByName("VALORCONTABIL").AsFloat();
+            {p.empresa}, c);
+        korm::TnClientDataSet& d = *q.ds;
+        for (d.First(); !d.Eof(); d.Next()) {
+            const int bem = d.Fields(0).AsInteger();
+            if (d.Fields(1).AsInteger() == 1) {
+                cad.venda[bem] += d.Fields(7).AsFloat();
                 continue;
             }
-            TDocumento d;
-            d.tem = true;
-            d.numero = q->FieldByName("NUMERONF").AsInteger();
-            d.especie = q->FieldByName("ESPECIENF").AsString();
-            d.serie = q->FieldByName("SERIENF").AsString();
-            d.data = q->FieldByName("DATALCTO").AsDateTime();
-            d.pessoa = q->FieldByName("CODIGOPESSOA").AsInteger();
-            d.nome = q->FieldByName("NOMEPESSOA").AsString();
-            d.inscricao = q->FieldByName("INSCRFEDERAL").AsString();
-            documentos[bem].push_back(std::move(d));
+            TDocumento doc;
+            doc.tem = true;
+            doc.numero = d.Fields(2).AsInteger();
+            doc.especie = d.Fields(3).AsString();
+            doc.serie = d.Fields(4).AsString();
+            doc.data = d.Fields(5).AsDateTime();
+            doc.pessoa = d.Fields(6).AsInteger();
+            doc.nome = d.Fields(8).AsString();
+            doc.inscricao = d.Fields(9).AsString();
+            cad.documentos[bem].push_back(std::move(doc));
         }
     }
-    struct TSituacao {
-        int codigo = 0;
-        TDateTime data{};
-    };
-    std::map<int, TSituacao> baixaDaAlocacao, aglutinacao;
     {
         TConsulta q(
             "select X.CODIGOBEMCONTACONTABIL, X.TIPOBAIXA, X.DATABAIXA from PATBAIXABEMCONTACONTABIL X"
             " join PATBEMCONTACONTABIL D on D.CODIGOBEMCONTACONTABIL = X.CODIGOBEMCONTACONTABIL"
             " where D.CODIGOEMPRESA = :e and X.DATABAIXA <= :f",
-            {empresa, fim}, Connection());
-        for (q->First(); !q->Eof(); q->Next()) {
-            const int t = q->FieldByName("TIPOBAIXA").AsInteger();
+            {p.empresa, p.fim}, c);
+        korm::TnClientDataSet& d = *q.ds;
+        for (d.First(); !d.Eof(); d.Next()) {
+            const int t = d.Fields(1).AsInteger();
             const int codigo = t == 2 ? 1 : t == 3 ? 2 : t == 7 ? 7 : 0;
-            baixaDaAlocacao[q->FieldByName("CODIGOBEMCONTACONTABIL").AsInteger()] = {
-                codigo, q->FieldByName("DATABAIXA").AsDateTime()};
+            cad.baixaDaAlocacao[d.Fields(0).AsInteger()] = {codigo, d.Fields(2).AsDateTime()};
         }
         TConsulta a(
             "select A.CODIGOBEM, A.DATAAGLUTINACAO from PATBEMAGLUTINACAO A join PATBEM B on"
             " B.CODIGOBEM = A.CODIGOBEM where B.CODIGOEMPRESA = :e and A.DATAAGLUTINACAO <= :f",
-            {empresa, fim}, Connection());
-        for (a->First(); !a->Eof(); a->Next())
-            aglutinacao[a->FieldByName("CODIGOBEM").AsInteger()] = {3, a->FieldByName("DATAAGLUTINACAO").AsDateTime()};
+            {p.empresa, p.fim}, c);
+        korm::TnClientDataSet& g = *a.ds;
+        for (g.First(); !g.Eof(); g.Next()) cad.aglutinacao[g.Fields(0).AsInteger()] = {3, g.Fields(1).AsDateTime()};
     }
-    std::map<int, std::string> descricoes;
     {
-        TConsulta q(tipo.sqlDescricoes, {empresa}, Connection());
-        for (q->First(); !q->Eof(); q->Next())
-            descricoes[q->Fields(0).AsInteger()] = q->Fields(1).AsString() + " - " + q->Fields(2).AsString();
+        TConsulta q(tipo.sqlDescricoes, {p.empresa}, c);
+        korm::TnClientDataSet& d = *q.ds;
+        for (d.First(); !d.Eof(); d.Next())
+            cad.descricoes[d.Fields(0).AsInteger()] = d.Fields(1).AsString() + " - " + d.Fields(2).AsString();
     }
+    if (p.relacionar) {
+        TConsulta q(Tipo(TAlocacaoBem::ContaContabil).sqlDescricoes, {p.empresa}, c);
+        korm::TnClientDataSet& d = *q.ds;
+        for (d.First(); !d.Eof(); d.Next())
+            cad.contas[d.Fields(0).AsInteger()] = d.Fields(1).AsString() + " - " + d.Fields(2).AsString();
+    }
+}
 
-    // ---- the result ------------------------------------------------------------------------
+const TEncargos& EncargosDe(const TCadastro& cad, int id) {
+    static const TEncargos nenhum;
+    auto it = cad.encargos.find(id);
+    return it == cad.encargos.end() ? nenhum : it->second;
+}
+
+// Returns the accumulated charges of allocation `id` at the end of `ate`, its own carry-outs
+// included, with what it brought from the allocation it was moved out of. A move that carried
+// the balance (a carry-out on the origin, a carry-in here) leaves the origin at zero; a move that
+// carried nothing (a new cost centre or location) hands the origin's balance on, split over its
+// destinations without a carry-in by their values.
+double Acumulado(const TCadastro& cad, int id, TDateTime ate, int profundidade = 0) {
+    auto it = cad.alocacoes.find(id);
+    if (it == cad.alocacoes.end()) return 0;
+    const TAlocacao& a = it->second;
+    const TEncargos& proprios = EncargosDe(cad, id);
+    double total = proprios.SaldoAte(ate);
+    auto o = cad.alocacoes.find(a.origem);
+    if (o == cad.alocacoes.end() || a.origem == id || profundidade > 1000 || proprios.recebeuSaldo) return total;
+    double soma = 0;
+    int herdeiros = 0;
+    for (int d : o->second.destinos) {
+        const TAlocacao& destino = cad.alocacoes.at(d);
+        if (destino.inicio > ate || EncargosDe(cad, d).recebeuSaldo) continue;
+        soma += destino.valor;
+        ++herdeiros;
+    }
+    if (herdeiros == 0) return total;
+    const double parte = soma > 0 ? a.valor / soma : 1.0 / herdeiros;
+    return total + parte * Acumulado(cad, a.origem, ate, profundidade + 1);
+}
+
+// Returns the latest monthly charge by `ate` of allocation `id` or of the ones it came from, with
+// its date.
+std::pair<TDateTime, double> UltimaQuota(const TCadastro& cad, int id, TDateTime ate) {
+    std::pair<TDateTime, double> ultima{TDateTime(-1e9), 0.0};
+    for (int atual = id, passos = 0; atual != 0 && passos < 1000; ++passos) {
+        const auto& q = EncargosDe(cad, atual).quotas;
+        auto fim = std::upper_bound(q.begin(), q.end(), std::pair{ate, 1e300},
+                                    [](const auto& x, const auto& y) { return x.first < y.first; });
+        if (fim != q.begin() && std::prev(fim)->first >= ultima.first) ultima = *std::prev(fim);
+        auto a = cad.alocacoes.find(atual);
+        if (a == cad.alocacoes.end() || a->second.origem == atual) break;
+        atual = a->second.origem;
+    }
+    return ultima;
+}
+
+// Returns what allocation `id` gives its line over [desde, ate]: its monthly charges booked in
+// the span always; its value and accumulated charges when it is in force at the end of `ate`
+// (not ended, or ended after it) or when it left the company by then without a destination
+// (a write-off or an agglutination: the figures at the leaving, its own carry-out not summed);
+// nothing more when it was moved out by then, since its destination holds the item.
+TFiguras Contribuicao(const TCadastro& cad, int id, TDateTime desde, TDateTime ate) {
+    TFiguras f;
+    const TAlocacao& a = cad.alocacoes.at(id);
+    if (a.inicio > ate) return f;
+    f.presente = true;
+    f.periodo = EncargosDe(cad, id).MensalEntre(desde, ate);
+    const bool emVigor = !a.encerrada || a.fim > ate;
+    const bool movida =
+        std::any_of(a.destinos.begin(), a.destinos.end(), [&](int d) { return cad.alocacoes.at(d).inicio <= ate; });
+    if (!emVigor && movida) return f;
+    f.conta = true;
+    f.valor = a.valor;
+    f.quantidade = a.quantidade;
+    f.acumulado = Acumulado(cad, id, ate);
+    if (!emVigor) {
+        // The leaving's own carry-out is not summed: a write-off's (2, 3, 7), whatever its date,
+        // or the move-out (4) of the day it ended (an agglutination); an earlier move-out (part
+        // of the item moved on with its share) stays subtracted.
+        const TEncargos& e = EncargosDe(cad, id);
+        f.acumulado += e.BaixasAte(ate) + e.SaidasAte(ate) - e.SaidasAte(a.fim - 1);
+        f.saiu = id;
+    }
+    return f;
+}
+
+// Returns a line's figures over [desde, ate]: the sum of what its allocations live in the span
+// give (`presente` false when none was: the item was not yet there, or had gone).
+TFiguras FigurasDaLinha(const TCadastro& cad, const TLinha& l, TDateTime desde, TDateTime ate, bool baixados) {
+    TFiguras f;
+    for (int id : l.alocacoes) {
+        const TAlocacao& a = cad.alocacoes.at(id);
+        const bool viva = !a.encerrada || a.fim >= desde;
+        if (!viva && !(baixados && cad.baixaDaAlocacao.count(id))) continue;
+        f.Somar(Contribuicao(cad, id, desde, ate));
+    }
+    f.Arredondar();
+    return f;
+}
+
+// Returns the work lines: one per group and item, ordered by group, item number and addition;
+// a line that holds neither the item's value nor a charge of the period is dropped (an
+// allocation moved out before the period's first charge).
+std::vector<TLinha> LinhasDoTrabalho(const TParametros& p, const TCadastro& cad,
+                                     const std::vector<std::pair<int, TGrupo>>& listadas) {
+    std::map<std::tuple<int, int, int, int, int, int>, TLinha> porChave;
+    for (const auto& [id, grupo] : listadas) {
+        auto a = cad.alocacoes.find(id);
+        if (a == cad.alocacoes.end()) continue;  // not in the company's allocations read after it
+        const int bem = a->second.bem;
+        const TBem& b = cad.bens.at(bem);
+        TLinha& l = porChave[{grupo.estab, grupo.rel, grupo.codigo, b.numero, b.adicao, bem}];
+        l.grupo = grupo;
+        l.bem = bem;
+        l.alocacoes.push_back(id);
+    }
+    std::vector<TLinha> linhas;
+    for (auto& [chave, l] : porChave) {
+        const TFiguras f = FigurasDaLinha(cad, l, p.inicio, p.fim, p.baixados);
+        if (f.conta || f.periodo != 0) linhas.push_back(std::move(l));
+    }
+    return linhas;
+}
+
+// Returns the months of a line in month mode: for each month of the period in which one of its
+// allocations was live, the last day of the month and the figures of that month (the month's
+// charges, the values at its end). Months before the item came or after it went have no row.
+std::vector<std::pair<TDateTime, TFiguras>> LinhasDoMes(const TParametros& p, const TCadastro& cad, const TLinha& l) {
+    std::vector<std::pair<TDateTime, TFiguras>> meses;
+    for (TDateTime mes = rtl::StartOfTheMonth(p.inicio); mes <= p.fim; mes = rtl::IncMonth(mes, 1)) {
+        const TDateTime ultimo = rtl::EndOfTheMonth(mes);
+        TFiguras f = FigurasDaLinha(cad, l, mes, ultimo, false);
+        if (f.presente) meses.push_back({ultimo, f});
+    }
+    return meses;
+}
+
+// The result's columns, taken once.
+struct TColunas {
+    korm::TField *codigoBem, *numeroBem, *adicao, *descricao, *chapeira, *numeroChapeira, *aquisicao, *quantidade,
+        *valor, *acumulado, *periodo, *residual, *quota, *percDepreciado, *descrTipo, *valTipo, *tipoRegistro,
+        *garantia, *numeroNf, *especieNf, *serieNf, *dataLcto, *pessoa, *nomePessoa, *inscricao, *familia,
+        *descrFamilia, *mes, *codigoConta, *percentualEnc, *estab, *situacao, *dataSituacao, *contaRel, *totalBem,
+        *valorContabil;
+};
+
+TColunas CriarResultado(korm::TnClientDataSet& dados) {
     using FT = korm::TFieldType;
-    auto& defs = dados_.FieldDefs();
+    auto& defs = dados.FieldDefs();
     defs.Clear();
     const std::pair<const char*, FT> colunas[] = {
         {"CODIGOBEM", FT::ftInteger},
@@ -345,182 +588,274 @@ void TVaelDPRelacGeralBem::ExecutarConsulta() {
         {"VALORCONTABIL", FT::ftFloat},
     };
     for (const auto& [nome, t] : colunas) defs.Add(nome, t);
-    dados_.CreateDataSet();
-    auto F = [this](const char* n) -> korm::TField& { return dados_.FieldByName(n); };
+    dados.CreateDataSet();
+    auto F = [&](const char* n) { return &dados.FieldByName(n); };
+    return {F("CODIGOBEM"),
+            F("NUMEROBEM"),
+            F("ADICAO"),
+            F("DESCRICAO"),
+            F("CHAPEIRA"),
+            F("NUMEROCHAPEIRA"),
+            F("DATAAQUISICAO"),
+            F("QUANTIDADE"),
+            F("VALAQUISICAO"),
+            F("ENCACUMULADO"),
+            F("ENCPERIODO"),
+            F("VALRESIDUAL"),
+            F("QUOTAMENSAL"),
+            F("PERCDEPRECIADO"),
+            F("DESCTIPODEPRECIACAO"),
+            F("VALTIPODEPRECIACAO"),
+            F("TIPOREGISTRO"),
+            F("DATAGARANTIA"),
+            F("NUMERONF"),
+            F("ESPECIENF"),
+            F("SERIENF"),
+            F("DATALCTO"),
+            F("CODIGOPESSOA"),
+            F("NOMEPESSOA"),
+            F("INSCRFEDERAL"),
+            F("CODIGOFAMILIA"),
+            F("DESCRICAOFAMILIA"),
+            F("PERIODO"),
+            F("CODIGOCONTA"),
+            F("PERCENTUALENC"),
+            F("CODIGOESTAB"),
+            F("SITUACAO"),
+            F("DATASITUACAO"),
+            F("CONTACTBREL"),
+            F("EHTOTALBEM"),
+            F("VALORCONTABIL")};
+}
 
-    struct TSomas {
-        double valor = 0, acumulado = 0, periodo = 0, residual = 0;
-        void Somar(const TSomas& o) {
-            valor += o.valor;
-            acumulado += o.acumulado;
-            periodo += o.periodo;
-            residual += o.residual;
-        }
-    };
-    // Rows common to every kind: the grouping columns and the four sums.
-    auto novaLinha = [&](int tipoRegistro, int estabelecimento, int conta, int contaRel, const std::string& descricao,
-                         const TSomas& s, TDateTime periodo) {
-        dados_.Append();
-        F("TIPOREGISTRO").SetAsInteger(tipoRegistro);
-        F("CODIGOESTAB").SetAsInteger(estabelecimento);
-        F("CODIGOCONTA").SetAsInteger(conta);
-        F("CONTACTBREL").SetAsInteger(contaRel);
-        F("DESCRICAO").SetAsString(descricao);
-        F("VALAQUISICAO").SetAsFloat(Arred(s.valor));
-        F("ENCACUMULADO").SetAsFloat(Arred(s.acumulado));
-        F("ENCPERIODO").SetAsFloat(Arred(s.periodo));
-        F("VALRESIDUAL").SetAsFloat(Arred(s.residual));
-        F("PERIODO").SetAsDateTime(periodo);
-        F("EHTOTALBEM").SetAsBoolean(false);
-        for (const char* n : {"CODIGOBEM", "NUMEROBEM", "ADICAO", "QUANTIDADE", "NUMERONF", "CODIGOPESSOA",
-                              "CODIGOFAMILIA", "SITUACAO"})
-            F(n).SetAsInteger(0);
-        for (const char* n : {"QUOTAMENSAL", "PERCDEPRECIADO", "VALTIPODEPRECIACAO", "PERCENTUALENC", "VALORCONTABIL"})
-            F(n).SetAsFloat(0);
-    };
-    const TDateTime fimDoMes = rtl::EndOfTheMonth(fim);
+// Writes the rows of the result: per group its title, its lines (month rows in month mode) with
+// each item's total, and its total; with pRelacionarContaCtb a title and total per related
+// account; a total per establishment and one for the company.
+class TEscrita {
+public:
+    TEscrita(const TParametros& p, const TTipo& tipo, bool porConta, const TCadastro& cad, korm::TnClientDataSet& dados)
+        : p_(p),
+          tipo_(tipo),
+          porConta_(porConta),
+          cad_(cad),
+          dados_(dados),
+          c_(CriarResultado(dados)),
+          fimDoMes_(rtl::EndOfTheMonth(p.fim)) {}
 
-    // Figures of one allocation at a date: accumulated up to it, charged from `desde` to it.
-    auto figuras = [&](const TLinha& l, TDateTime desde, TDateTime ate) {
-        TSomas s;
-        s.valor = l.valor;
-        for (int id : cadeia(l.alocacao)) {
-            auto it = encargos.find(id);
-            if (it == encargos.end()) continue;
-            for (const auto& e : it->second) {
-                if (e.final > ate) continue;
-                s.acumulado += Assinado(e);
-                if (e.tipo == 1 && e.final >= desde) s.periodo += e.valor;
+    void Escrever(const std::vector<TLinha>& linhas) {
+        TFiguras empresa, estab, rel;
+        std::size_t i = 0;
+        while (i < linhas.size()) {
+            const TGrupo g = linhas[i].grupo;
+            std::size_t j = i;
+            while (j < linhas.size() && linhas[j].grupo == g) ++j;
+            const bool novaRel = i == 0 || linhas[i - 1].grupo.estab != g.estab || linhas[i - 1].grupo.rel != g.rel;
+            if (novaRel && RelacionadaComTitulo()) TituloRelacionada(g);
+            const TFiguras grupo = EscreverGrupo(linhas, i, j);
+            rel.Somar(grupo);
+            estab.Somar(grupo);
+            empresa.Somar(grupo);
+            const bool fimRel = j == linhas.size() || linhas[j].grupo.estab != g.estab || linhas[j].grupo.rel != g.rel;
+            if (fimRel && RelacionadaComTitulo()) {
+                Total(5, g.estab, g.rel, kDepoisDeTodos,
+                      "Total da conta contábil " + rtl::IntToStr(g.rel) + Filial(g.estab), rel);
+                rel = {};
             }
+            if (j == linhas.size() || linhas[j].grupo.estab != g.estab) {
+                Total(6, g.estab, kDepoisDeTodos, kDepoisDeTodos, "Total da filial " + rtl::IntToStr(g.estab), estab);
+                estab = {};
+            }
+            i = j;
         }
-        s.acumulado = Arred(s.acumulado);
-        s.periodo = Arred(s.periodo);
-        s.residual = Arred(s.valor - s.acumulado);
-        return s;
-    };
+        if (!linhas.empty())
+            Total(7, kDepoisDeTodos, kDepoisDeTodos, kDepoisDeTodos, "Total da empresa " + rtl::IntToStr(p_.empresa),
+                  empresa);
+    }
 
-    // Grouped by establishment, related ledger account (when asked) and allocation code.
-    auto relDe = [&](const TLinha& l) { return relacionar ? l.contaCtb : 0; };
-    std::stable_sort(linhas.begin(), linhas.end(), [&](const TLinha& a, const TLinha& b) {
-        return std::tuple(a.estab, relDe(a), a.conta, a.numero, a.adicao, a.alocacao) <
-               std::tuple(b.estab, relDe(b), b.conta, b.numero, b.adicao, b.alocacao);
-    });
-    std::size_t i = 0;
-    while (i < linhas.size()) {
-        const int estabAtual = linhas[i].estab, contaAtual = linhas[i].conta, rel = relDe(linhas[i]);
-        std::size_t j = i;
-        while (j < linhas.size() && linhas[j].estab == estabAtual && linhas[j].conta == contaAtual &&
-               relDe(linhas[j]) == rel)
-            ++j;
-        auto d = descricoes.find(contaAtual);
-        const std::string filial = " (Filial " + rtl::IntToStr(estabAtual) + ")";
-        const std::string nomeConta =
-            rtl::IntToStr(contaAtual) + (d == descricoes.end() ? std::string() : " - " + d->second) + filial;
-        const std::string descrCurta =
-            d == descricoes.end() ? std::string() : d->second.substr(d->second.find(" - ") + 3);
-        const std::string nomeCurto =
-            rtl::IntToStr(contaAtual) + (descrCurta.empty() ? std::string() : " - " + descrCurta) + filial;
-        TSomas somaConta;
-        if (modelo != 2) novaLinha(2, estabAtual, contaAtual, rel, tipo.titulo + nomeConta, {}, fimDoMes);
+private:
+    // The ledger-account kind already names the account in its own titles.
+    bool RelacionadaComTitulo() const { return p_.relacionar && !porConta_; }
+    static std::string Filial(int estab) { return " (Filial " + rtl::IntToStr(estab) + ")"; }
+
+    void Linha(int tipoRegistro, int estab, int rel, int codigo, const std::string& descricao, const TFiguras& s,
+               TDateTime periodo) {
+        dados_.Append();
+        c_.tipoRegistro->SetAsInteger(tipoRegistro);
+        c_.estab->SetAsInteger(estab);
+        c_.codigoConta->SetAsInteger(codigo);
+        c_.contaRel->SetAsInteger(rel);
+        c_.descricao->SetAsString(descricao);
+        c_.valor->SetAsFloat(Arred(s.valor));
+        c_.acumulado->SetAsFloat(Arred(s.acumulado));
+        c_.periodo->SetAsFloat(Arred(s.periodo));
+        c_.residual->SetAsFloat(Arred(s.valor - s.acumulado));
+        c_.mes->SetAsDateTime(periodo);
+        c_.totalBem->SetAsBoolean(false);
+        for (korm::TField* f :
+             {c_.codigoBem, c_.numeroBem, c_.adicao, c_.quantidade, c_.numeroNf, c_.pessoa, c_.familia, c_.situacao})
+            f->SetAsInteger(0);
+        for (korm::TField* f : {c_.quota, c_.percDepreciado, c_.valTipo, c_.percentualEnc, c_.valorContabil})
+            f->SetAsFloat(0);
+    }
+
+    void Total(int tipoRegistro, int estab, int rel, int codigo, const std::string& descricao, const TFiguras& s) {
+        Linha(tipoRegistro, estab, rel, codigo, descricao, s, fimDoMes_);
+        dados_.Post();
+    }
+
+    void TituloRelacionada(const TGrupo& g) {
+        auto d = cad_.contas.find(g.rel);
+        Linha(1, g.estab, g.rel, 0,
+              "Conta contábil: " + rtl::IntToStr(g.rel) + (d == cad_.contas.end() ? "" : " - " + d->second) +
+                  Filial(g.estab),
+              {}, fimDoMes_);
+        dados_.Post();
+    }
+
+    // Writes one group (lines [i, j)) and returns its sums.
+    TFiguras EscreverGrupo(const std::vector<TLinha>& linhas, std::size_t i, std::size_t j) {
+        const TGrupo g = linhas[i].grupo;
+        auto d = cad_.descricoes.find(g.codigo);
+        const std::string filial = Filial(g.estab);
+        if (p_.modelo != 2)
+            Total(
+                2, g.estab, g.rel, g.codigo,
+                tipo_.titulo + rtl::IntToStr(g.codigo) + (d == cad_.descricoes.end() ? "" : " - " + d->second) + filial,
+                {});
+        TFiguras soma;
         std::size_t k = i;
         while (k < j) {
-            // One item and its additions: rows k..m-1 share NUMEROBEM.
+            // One item and its additions: lines k..m-1 share NUMEROBEM.
+            const int numero = cad_.bens.at(linhas[k].bem).numero;
             std::size_t m = k;
-            while (m < j && linhas[m].numero == linhas[k].numero) ++m;
-            TSomas somaBem;
-            for (std::size_t n = k; n < m; ++n) {
-                const TLinha& l = linhas[n];
-                const TSomas s = figuras(l, inicio, fim);
-                somaBem.Somar(s);
-                if (modelo == 2) continue;
-                const TCfg c = cfg.count(l.bem) ? cfg[l.bem] : TCfg{};
-                TSituacao sit;
-                if (auto b = baixaDaAlocacao.find(l.alocacao); b != baixaDaAlocacao.end()) sit = b->second;
-                if (auto a = aglutinacao.find(l.bem); a != aglutinacao.end()) sit = a->second;
-                if (sit.codigo == 0 && l.valor > 0 && s.residual <= 0.005) sit.codigo = 4 + std::clamp(forma, 0, 2);
-                auto preencherBem = [&](const TSomas& f, TDateTime periodo, double quota, const TDocumento& doc) {
-                    novaLinha(3, l.estab, l.conta, relacionar ? l.contaCtb : 0, l.descricao, f, periodo);
-                    F("CODIGOBEM").SetAsInteger(l.bem);
-                    F("NUMEROBEM").SetAsInteger(l.numero);
-                    F("ADICAO").SetAsInteger(l.adicao);
-                    F("CHAPEIRA").SetAsString(l.chapa);
-                    F("NUMEROCHAPEIRA").SetAsString(l.chapa);
-                    F("DATAAQUISICAO").SetAsDateTime(l.aquisicao);
-                    if (l.temGarantia) F("DATAGARANTIA").SetAsDateTime(l.garantia);
-                    F("QUANTIDADE").SetAsInteger(l.quantidade);
-                    F("QUOTAMENSAL").SetAsFloat(Arred(quota));
-                    F("PERCDEPRECIADO").SetAsFloat(l.valor > 0 ? Arred(f.acumulado / l.valor * 100.0) : 0.0);
-                    const char* descrTipo = c.tipo == 1                                 ? "Taxa anual (%)"
-                                            : c.tipo == 2 || c.tipo == 3 || c.tipo == 5 ? "Vida útil (meses)"
-                                            : c.tipo == 4                               ? "Produção mensal"
-                                                                                        : "";
-                    F("DESCTIPODEPRECIACAO").SetAsString(descrTipo);
-                    F("VALTIPODEPRECIACAO").SetAsFloat(c.tipo == 1 ? c.taxa : c.tipo == 4 ? c.producao : c.vida);
-                    F("PERCENTUALENC").SetAsFloat(c.taxa);
-                    F("CODIGOFAMILIA").SetAsInteger(l.grupo);
-                    F("DESCRICAOFAMILIA").SetAsString(l.descrGrupo);
-                    F("SITUACAO").SetAsInteger(sit.codigo);
-                    if ((sit.codigo >= 1 && sit.codigo <= 3) || sit.codigo == 7)
-                        F("DATASITUACAO").SetAsDateTime(sit.data);
-                    F("VALORCONTABIL").SetAsFloat(sit.codigo == 2 && venda.count(l.bem) ? venda[l.bem] : 0.0);
-                    if (doc.tem) {
-                        F("NUMERONF").SetAsInteger(doc.numero);
-                        F("ESPECIENF").SetAsString(doc.especie);
-                        F("SERIENF").SetAsString(doc.serie);
-                        F("DATALCTO").SetAsDateTime(doc.data);
-                        F("CODIGOPESSOA").SetAsInteger(doc.pessoa);
-                        F("NOMEPESSOA").SetAsString(doc.nome);
-                        F("INSCRFEDERAL").SetAsString(doc.inscricao);
-                    }
-                    dados_.Post();
-                };
-                // The monthly quota: the last monthly charge up to the period's end.
-                double quota = 0;
-                TDateTime ultimaQuota{};
-                for (int id : cadeia(l.alocacao))
-                    if (auto it = encargos.find(id); it != encargos.end())
-                        for (const auto& e : it->second)
-                            if (e.tipo == 1 && e.final >= ultimaQuota) {
-                                quota = e.valor;
-                                ultimaQuota = e.final;
-                            }
-                const auto docs = documentos.count(l.bem) ? documentos[l.bem] : std::vector<TDocumento>{};
-                if (mesAMes) {
-                    // One row per month of the period, the month's charge and the running total.
-                    for (TDateTime mes = rtl::StartOfTheMonth(inicio); mes <= fim; mes = rtl::IncMonth(mes, 1)) {
-                        const TDateTime ultimo = rtl::EndOfTheMonth(mes);
-                        preencherBem(figuras(l, mes, ultimo), ultimo, quota,
-                                     docs.empty() ? TDocumento{} : docs.front());
-                    }
-                } else if (docs.empty()) {
-                    preencherBem(s, fimDoMes, quota, TDocumento{});
-                } else {
-                    for (const auto& doc : docs) preencherBem(s, fimDoMes, quota, doc);
-                }
+            TFiguras somaBem;
+            for (; m < j && cad_.bens.at(linhas[m].bem).numero == numero; ++m) {
+                const TFiguras f = FigurasDaLinha(cad_, linhas[m], p_.inicio, p_.fim, p_.baixados);
+                somaBem.Somar(f);
+                if (p_.modelo != 2) EscreverItem(linhas[m], f);
             }
-            somaConta.Somar(somaBem);
-            // The item's total over its own row and its additions (ADICAO 9999 sorts it last).
-            if (modelo != 2 && !mesAMes) {
-                novaLinha(3, estabAtual, contaAtual, rel,
-                          "Total do bem " + rtl::FormatFloat("0000000000", linhas[k].numero), somaBem, fimDoMes);
-                F("CODIGOBEM").SetAsInteger(linhas[k].bem);
-                F("NUMEROBEM").SetAsInteger(linhas[k].numero);
-                F("ADICAO").SetAsInteger(9999);
-                F("EHTOTALBEM").SetAsBoolean(true);
+            soma.Somar(somaBem);
+            // The item's total over its own line and its additions (ADICAO 9999 sorts it last).
+            if (p_.modelo != 2 && !p_.mesAMes) {
+                Linha(3, g.estab, g.rel, g.codigo, "Total do bem " + rtl::FormatFloat("0000000000", numero), somaBem,
+                      fimDoMes_);
+                c_.codigoBem->SetAsInteger(linhas[k].bem);
+                c_.numeroBem->SetAsInteger(numero);
+                c_.adicao->SetAsInteger(9999);
+                c_.totalBem->SetAsBoolean(true);
                 dados_.Post();
             }
             k = m;
         }
-        if (modelo == 2) {
-            novaLinha(3, estabAtual, contaAtual, rel, nomeCurto, somaConta, fimDoMes);
-            dados_.Post();
+        if (p_.modelo == 2) {
+            const std::string curta = d == cad_.descricoes.end() ? "" : d->second.substr(d->second.find(" - ") + 3);
+            Total(3, g.estab, g.rel, g.codigo, rtl::IntToStr(g.codigo) + (curta.empty() ? "" : " - " + curta) + filial,
+                  soma);
         } else {
-            novaLinha(4, estabAtual, contaAtual, rel, tipo.total + rtl::IntToStr(contaAtual) + filial, somaConta,
-                      fimDoMes);
-            dados_.Post();
+            Total(4, g.estab, g.rel, g.codigo, tipo_.total + rtl::IntToStr(g.codigo) + filial, soma);
         }
-        i = j;
+        return soma;
     }
+
+    // Writes a line's item rows: one per purchase document (one without), or one per month;
+    // every row carries the line's situation over the whole period.
+    void EscreverItem(const TLinha& l, const TFiguras& f) {
+        const TSituacao sit = Situacao(l, f);
+        static const std::vector<TDocumento> semDocumento{TDocumento{}};
+        auto docs = cad_.documentos.find(l.bem);
+        const std::vector<TDocumento>& lista = docs == cad_.documentos.end() ? semDocumento : docs->second;
+        if (p_.mesAMes) {
+            for (const auto& [mes, fm] : LinhasDoMes(p_, cad_, l)) ItemRow(l, fm, sit, mes, lista.front());
+        } else {
+            for (const TDocumento& doc : lista) ItemRow(l, f, sit, fimDoMes_, doc);
+        }
+    }
+
+    // The line's situation: the write-off of the allocation that left, or the item's
+    // agglutination, else fully depreciated (4 to 6 by basis) when nothing is left to charge.
+    TSituacao Situacao(const TLinha& l, const TFiguras& f) const {
+        TSituacao sit;
+        if (auto b = cad_.baixaDaAlocacao.find(f.saiu); f.saiu && b != cad_.baixaDaAlocacao.end()) sit = b->second;
+        if (auto a = cad_.aglutinacao.find(l.bem); a != cad_.aglutinacao.end()) sit = a->second;
+        if (sit.codigo == 0 && f.valor > 0 && f.valor - f.acumulado <= 0.005)
+            sit.codigo = 4 + std::clamp(p_.forma, 0, 2);
+        return sit;
+    }
+
+    void ItemRow(const TLinha& l, const TFiguras& f, const TSituacao& sit, TDateTime periodo, const TDocumento& doc) {
+        const TBem& b = cad_.bens.at(l.bem);
+        auto cfg = cad_.cfg.find(l.bem);
+        const TCfg c = cfg == cad_.cfg.end() ? TCfg{} : cfg->second;
+        std::pair<TDateTime, double> quota{TDateTime(-1e9), 0.0};
+        for (int id : l.alocacoes) {
+            const auto q = UltimaQuota(cad_, id, p_.fim);
+            if (q.first >= quota.first) quota = q;
+        }
+        Linha(3, l.grupo.estab, l.grupo.rel, l.grupo.codigo, b.descricao, f, periodo);
+        c_.codigoBem->SetAsInteger(l.bem);
+        c_.numeroBem->SetAsInteger(b.numero);
+        c_.adicao->SetAsInteger(b.adicao);
+        c_.chapeira->SetAsString(b.chapa);
+        c_.numeroChapeira->SetAsString(b.chapa);
+        c_.aquisicao->SetAsDateTime(b.aquisicao);
+        if (b.temGarantia) c_.garantia->SetAsDateTime(b.garantia);
+        c_.quantidade->SetAsInteger(f.quantidade);
+        c_.quota->SetAsFloat(Arred(quota.second));
+        c_.percDepreciado->SetAsFloat(f.valor > 0 ? Arred(f.acumulado / f.valor * 100.0) : 0.0);
+        const char* descrTipo = c.tipo == 1                                 ? "Taxa anual (%)"
+                                : c.tipo == 2 || c.tipo == 3 || c.tipo == 5 ? "Vida útil (meses)"
+                                : c.tipo == 4                               ? "Produção mensal"
+                                                                            : "";
+        c_.descrTipo->SetAsString(descrTipo);
+        c_.valTipo->SetAsFloat(c.tipo == 1 ? c.taxa : c.tipo == 4 ? c.producao : c.vida);
+        c_.percentualEnc->SetAsFloat(c.taxa);
+        c_.familia->SetAsInteger(b.grupo);
+        c_.descrFamilia->SetAsString(b.descrGrupo);
+        c_.situacao->SetAsInteger(sit.codigo);
+        if ((sit.codigo >= 1 && sit.codigo <= 3) || sit.codigo == 7) c_.dataSituacao->SetAsDateTime(sit.data);
+        auto v = cad_.venda.find(l.bem);
+        c_.valorContabil->SetAsFloat(sit.codigo == 2 && v != cad_.venda.end() ? v->second : 0.0);
+        if (doc.tem) {
+            c_.numeroNf->SetAsInteger(doc.numero);
+            c_.especieNf->SetAsString(doc.especie);
+            c_.serieNf->SetAsString(doc.serie);
+            c_.dataLcto->SetAsDateTime(doc.data);
+            c_.pessoa->SetAsInteger(doc.pessoa);
+            c_.nomePessoa->SetAsString(doc.nome);
+            c_.inscricao->SetAsString(doc.inscricao);
+        }
+        dados_.Post();
+    }
+
+    const TParametros& p_;
+    const TTipo& tipo_;
+    bool porConta_;
+    const TCadastro& cad_;
+    korm::TnClientDataSet& dados_;
+    TColunas c_;
+    TDateTime fimDoMes_;
+};
+
+}  // namespace
+
+TVaelDPRelacGeralBem::TVaelDPRelacGeralBem(TAlocacaoBem alocacao)
+    : alocacao_(alocacao), dados_(AddComponent("nClientDataSet")) {
+    for (const char* nome : {"pCodigoEmpresa", "pCodigoEstab", "pDataInicial", "pDataFinal", "pCodigoLocal",
+                             "pContaContabil", "pCodigoBem", "pModelo", "pFormaDeprec", "pListarMesAMes",
+                             "pRelacionarContaCtb", "pDataAquisicaoInicial", "pDataAquisicaoFinal", "pIncluirBaixados"})
+        Params().Add(nome);
+}
+
+void TVaelDPRelacGeralBem::ExecutarConsulta() {
+    const TTipo& tipo = Tipo(alocacao_);
+    const TParametros p = LerParametros(Params());
+    TCadastro cad;
+    const auto listadas = AlocacoesListadas(p, tipo, cad, Connection());  // what the filters select
+    cad.alocacoes = AlocacoesDaEmpresa(p, Connection());                  // where each item went
+    cad.encargos = EncargosAte(p, Connection());                          // what each accumulated
+    LerCadastro(p, tipo, cad, Connection());
+    const std::vector<TLinha> linhas = LinhasDoTrabalho(p, cad, listadas);  // one per group and item
+    TEscrita(p, tipo, alocacao_ == TAlocacaoBem::ContaContabil, cad, dados_).Escrever(linhas);
     dados_.First();
 }
 

@@ -151,6 +151,8 @@ TEST_P(RelacGeralBem, AnalyticRowsOfTheLedgerAccountKind) {
         "3|1102|2-0|Mesa|500,00|0,00|0,00|500,00",
         "3T|1102|2-9999|Total do bem 0000000002|500,00|0,00|0,00|500,00",
         "4|1102|0-0|Total da conta 1102 (Filial 1)|500,00|0,00|0,00|500,00",
+        "6|999999999|0-0|Total da filial 1|1700,00|58,00|36,00|1642,00",
+        "7|999999999|0-0|Total da empresa 1|1700,00|58,00|36,00|1642,00",
     };
     EXPECT_EQ(Executar("TVaelDPRelacGeralBemContaContabil", {}), esperado);
 }
@@ -168,19 +170,25 @@ TEST_P(RelacGeralBem, BasisFiltersAndKinds) {
          {"2|1101|0-0|Conta: 1101 - 1.2.01 - Máquinas (Filial 1)|0,00|0,00|0,00|0,00",
           "3|1101|1-0|Torno|1000,00|99,00|0,00|901,00",
           "3T|1101|1-9999|Total do bem 0000000001|1000,00|99,00|0,00|901,00",
-          "4|1101|0-0|Total da conta 1101 (Filial 1)|1000,00|99,00|0,00|901,00"}},
+          "4|1101|0-0|Total da conta 1101 (Filial 1)|1000,00|99,00|0,00|901,00",
+          "6|999999999|0-0|Total da filial 1|1000,00|99,00|0,00|901,00",
+          "7|999999999|0-0|Total da empresa 1|1000,00|99,00|0,00|901,00"}},
         // pCodigoLocal limits the class's own kind; the cost-centre class skips item 12 (none).
         {"TVaelDPRelacGeralBemCentroCusto",
          {{"pCodigoLocal", "5"}, {"pContaContabil", "1101"}, {"pDataAquisicaoInicial", "01/02/2024"}},
          {"2|5|0-0|Centro de custo: 5 - 01 - Produção (Filial 1)|0,00|0,00|0,00|0,00",
           "3|5|1-1|Motor do torno|200,00|8,00|6,00|192,00",
           "3T|5|1-9999|Total do bem 0000000001|200,00|8,00|6,00|192,00",
-          "4|5|0-0|Total do centro de custo 5 (Filial 1)|200,00|8,00|6,00|192,00"}},
+          "4|5|0-0|Total do centro de custo 5 (Filial 1)|200,00|8,00|6,00|192,00",
+          "6|999999999|0-0|Total da filial 1|200,00|8,00|6,00|192,00",
+          "7|999999999|0-0|Total da empresa 1|200,00|8,00|6,00|192,00"}},
         // Synthetic: one row per allocation code with its sums.
         {"TVaelDPRelacGeralBemContaContabil",
          {{"pModelo", "2"}},
          {"3|1101|0-0|1101 - Máquinas (Filial 1)|1200,00|58,00|36,00|1142,00",
-          "3|1102|0-0|1102 - Móveis (Filial 1)|500,00|0,00|0,00|500,00"}},
+          "3|1102|0-0|1102 - Móveis (Filial 1)|500,00|0,00|0,00|500,00",
+          "6|999999999|0-0|Total da filial 1|1700,00|58,00|36,00|1642,00",
+          "7|999999999|0-0|Total da empresa 1|1700,00|58,00|36,00|1642,00"}},
         // An establishment that has nothing.
         {"TVaelDPRelacGeralBemLocalFisico", {{"pCodigoEstab", "2"}}, {}},
     };
@@ -190,10 +198,11 @@ TEST_P(RelacGeralBem, BasisFiltersAndKinds) {
 TEST_P(RelacGeralBem, MonthModeGivesTheMonthsChargeAndTheRunningTotal) {
     const auto linhas =
         Executar("TVaelDPRelacGeralBemContaContabil", {{"pListarMesAMes", "1"}, {"pCodigoBem", "10"}}, "mes");
-    // Title, April to June of item 10 (Feb and Mar made 20,00), total; no item-total row.
-    const std::vector<std::string> esperado = {"30/06/2024|0,00|0,00", "30/04/2024|10,00|30,00",
-                                               "31/05/2024|10,00|40,00", "30/06/2024|10,00|50,00",
-                                               "30/06/2024|30,00|50,00"};
+    // Title, April to June of item 10 (Feb and Mar made 20,00), account, branch and company
+    // totals; no item-total row.
+    const std::vector<std::string> esperado = {
+        "30/06/2024|0,00|0,00",   "30/04/2024|10,00|30,00", "31/05/2024|10,00|40,00", "30/06/2024|10,00|50,00",
+        "30/06/2024|30,00|50,00", "30/06/2024|30,00|50,00", "30/06/2024|30,00|50,00"};
     EXPECT_EQ(linhas, esperado);
 }
 

@@ -172,6 +172,34 @@ void TVaelORRelacGeralBem::GerarDados(korm::TRunScope& execucao) {
     else
         CopiarDadosAnalitico(origem);
     for (const char* nome : kColunas) curDados->FieldByName(nome);
+    AssociarCamposDados();
+}
+
+void TVaelORRelacGeralBem::AssociarCamposDados() {
+    korm::TnClientDataSet& d = *curDados;
+    curDadosADICAO = &d.FieldByName("ADICAO");
+    curDadosChapeira = &d.FieldByName("CHAPEIRA");
+    curDadosCODIGOBEM = &d.FieldByName("CODIGOBEM");
+    curDadosCODIGOCONTA = &d.FieldByName("CODIGOCONTA");
+    curDadosCODIGOESTAB = &d.FieldByName("CODIGOESTAB");
+    curDadosCONTACTBREL = &d.FieldByName("CONTACTBREL");
+    curDadosDATAAQUISICAO = &d.FieldByName("DATAAQUISICAO");
+    curDadosDATASITUACAO = &d.FieldByName("DATASITUACAO");
+    curDadosDESCRICAO = &d.FieldByName("DESCRICAO");
+    curDadosDESCTIPODEPREC = &d.FieldByName("DESCTIPODEPRECIACAO");
+    curDadosEHTOTALBEM = &d.FieldByName("EHTOTALBEM");
+    curDadosENCACUMULADO = &d.FieldByName("ENCACUMULADO");
+    curDadosENCPERIODO = &d.FieldByName("ENCPERIODO");
+    curDadosNUMEROBEM = &d.FieldByName("NUMEROBEM");
+    curDadosPERCDEPRECIADO = &d.FieldByName("PERCDEPRECIADO");
+    curDadosPERIODO = &d.FieldByName("PERIODO");
+    curDadosQUANTIDADE = &d.FieldByName("QUANTIDADE");
+    curDadosQUOTAMENSAL = &d.FieldByName("QUOTAMENSAL");
+    curDadosSITUACAO = &d.FieldByName("SITUACAO");
+    curDadosTIPOREGISTRO = &d.FieldByName("TIPOREGISTRO");
+    curDadosVALAQUISICAO = &d.FieldByName("VALAQUISICAO");
+    curDadosVALRESIDUAL = &d.FieldByName("VALRESIDUAL");
+    curDadosVALTIPODEPREC = &d.FieldByName("VALTIPODEPRECIACAO");
 }
 
 void TVaelORRelacGeralBem::CopiarLinha(korm::TnClientDataSet& origem) {
@@ -191,13 +219,16 @@ void TVaelORRelacGeralBem::CopiarDadosAnalitico(korm::TnClientDataSet& origem) {
     curDados->FieldDefs().Assign(origem.FieldDefs());
     curDados->CreateDataSet();
     curDados->SetIndexFieldNames("CODIGOCONTA;CONTACTBREL;CODIGOESTAB;NUMEROBEM;TIPOREGISTRO;DESCRICAO;EHTOTALBEM");
+    korm::TField &conta = origem.FieldByName("CODIGOCONTA"), &rel = origem.FieldByName("CONTACTBREL"),
+                 &estab = origem.FieldByName("CODIGOESTAB"), &numero = origem.FieldByName("NUMEROBEM"),
+                 &tipo = origem.FieldByName("TIPOREGISTRO"), &descricao = origem.FieldByName("DESCRICAO");
     for (origem.First(); !origem.Eof(); origem.Next()) {
-        const rtl::VariantArray chave{origem.FieldByName("CODIGOCONTA").AsFloat(),
-                                      origem.FieldByName("CONTACTBREL").AsInteger(),
-                                      origem.FieldByName("CODIGOESTAB").AsInteger(),
-                                      origem.FieldByName("NUMEROBEM").AsFloat(),
-                                      origem.FieldByName("TIPOREGISTRO").AsInteger(),
-                                      origem.FieldByName("DESCRICAO").AsString(),
+        const rtl::VariantArray chave{conta.AsFloat(),
+                                      rel.AsInteger(),
+                                      estab.AsInteger(),
+                                      numero.AsFloat(),
+                                      tipo.AsInteger(),
+                                      descricao.AsString(),
                                       true};
         SomarOuCopiar(origem, chave);
     }
@@ -206,8 +237,10 @@ void TVaelORRelacGeralBem::CopiarDadosAnalitico(korm::TnClientDataSet& origem) {
 void TVaelORRelacGeralBem::SomarOuCopiar(korm::TnClientDataSet& origem, const rtl::VariantArray& chave) {
     if (LocalizarRegistro(chave)) {
         curDados->Edit();
-        for (const char* n : {"VALAQUISICAO", "ENCACUMULADO", "ENCPERIODO", "VALRESIDUAL"})
-            C(n).SetAsFloat(C(n).AsFloat() + origem.FieldByName(n).AsFloat());
+        for (const char* n : {"VALAQUISICAO", "ENCACUMULADO", "ENCPERIODO", "VALRESIDUAL"}) {
+            korm::TField& campo = curDados->FieldByName(n);
+            campo.SetAsFloat(campo.AsFloat() + origem.FieldByName(n).AsFloat());
+        }
         curDados->Post();
     } else {
         CopiarLinha(origem);
@@ -220,15 +253,18 @@ void TVaelORRelacGeralBem::CopiarDadosSintetico(korm::TnClientDataSet& origem) {
     curDados->CreateDataSet();
     curDados->SetIndexFieldNames(FRelacContaCtb ? "CODIGOCONTA;CONTACTBREL;CODIGOESTAB;TIPOREGISTRO;DESCRICAO"
                                                 : "CODIGOESTAB;TIPOREGISTRO;DESCRICAO");
+    korm::TField &conta = origem.FieldByName("CODIGOCONTA"), &rel = origem.FieldByName("CONTACTBREL"),
+                 &estab = origem.FieldByName("CODIGOESTAB"), &tipo = origem.FieldByName("TIPOREGISTRO"),
+                 &descricao = origem.FieldByName("DESCRICAO");
     for (origem.First(); !origem.Eof(); origem.Next()) {
         rtl::VariantArray chave;
         if (FRelacContaCtb) {
-            chave.push_back(origem.FieldByName("CODIGOCONTA").AsFloat());
-            chave.push_back(origem.FieldByName("CONTACTBREL").AsInteger());
+            chave.push_back(conta.AsFloat());
+            chave.push_back(rel.AsInteger());
         }
-        chave.push_back(origem.FieldByName("CODIGOESTAB").AsInteger());
-        chave.push_back(origem.FieldByName("TIPOREGISTRO").AsInteger());
-        chave.push_back(origem.FieldByName("DESCRICAO").AsString());
+        chave.push_back(estab.AsInteger());
+        chave.push_back(tipo.AsInteger());
+        chave.push_back(descricao.AsString());
         SomarOuCopiar(origem, chave);
     }
 }
@@ -259,11 +295,11 @@ void TVaelORRelacGeralBem::ListarDados() {
             ~TLiberarClone() { korm::DestruirSQL(clone); }
         } liberar{curDadosClone};
         while (!curDados->Eof()) {
-            const int tipo = C("TIPOREGISTRO").AsInteger();
+            const int tipo = (*curDadosTIPOREGISTRO).AsInteger();
             if (tipo >= 0 && tipo <= 2) {
                 ImprimirTitulo();
             } else if (tipo == 3) {
-                if (C("EHTOTALBEM").AsBoolean()) {
+                if ((*curDadosEHTOTALBEM).AsBoolean()) {
                     if (BemPossuiAdicao() || AModelo == 2) ImprimirTotal();
                 } else if (AModelo == 1) {
                     ImprimirRegAnalitico();
@@ -282,60 +318,70 @@ void TVaelORRelacGeralBem::ListarDados() {
 }
 
 void TVaelORRelacGeralBem::ImprimirTitulo() {
-    RepParam("RDescricao", C("DESCRICAO").AsString());
+    RepParam("RDescricao", (*curDadosDESCRICAO).AsString());
     RepPrintSection(kSecaoTitulo);
 }
 
 void TVaelORRelacGeralBem::ImprimirTotal() {
     // Item totals print only in item-number order; a total line is the synthetic form's line.
-    if (C("TIPOREGISTRO").AsInteger() == 3 && FOrdem != 6) return;
+    if ((*curDadosTIPOREGISTRO).AsInteger() == 3 && FOrdem != 6) return;
     ImprimirRegSintetico();
 }
 
 void TVaelORRelacGeralBem::ImprimirRegSintetico() {
-    RepParam("RDescricao", C("DESCRICAO").AsString());
-    RepParam("RValAquisicao", Moeda(C("VALAQUISICAO").AsFloat()));
-    RepParam("REncAcumulado", Moeda(C("ENCACUMULADO").AsFloat()));
-    RepParam("RValResidual", Moeda(C("VALRESIDUAL").AsFloat()));
-    RepParam("REncPeriodo", Moeda(C("ENCPERIODO").AsFloat()));
+    RepParam("RDescricao", (*curDadosDESCRICAO).AsString());
+    RepParam("RValAquisicao", Moeda((*curDadosVALAQUISICAO).AsFloat()));
+    RepParam("REncAcumulado", Moeda((*curDadosENCACUMULADO).AsFloat()));
+    RepParam("RValResidual", Moeda((*curDadosVALRESIDUAL).AsFloat()));
+    RepParam("REncPeriodo", Moeda((*curDadosENCPERIODO).AsFloat()));
     RepPrintSection(kSecaoTotal);
     RepPrintSection(kSecaoSeparador);
 }
 
 bool TVaelORRelacGeralBem::BemPossuiAdicao() {
     curDadosClone->SetIndexFieldNames("NUMEROBEM");
-    const double numero = C("NUMEROBEM").AsFloat();
+    const double numero = (*curDadosNUMEROBEM).AsFloat();
     curDadosClone->SetRange({numero}, {numero});
+    korm::TField& adicaoClone = curDadosClone->FieldByName("ADICAO");
     for (curDadosClone->First(); !curDadosClone->Eof(); curDadosClone->Next()) {
-        const int adicao = curDadosClone->FieldByName("ADICAO").AsInteger();
+        const int adicao = adicaoClone.AsInteger();
         if (adicao >= 1 && adicao <= 9998) return true;
     }
     return false;
 }
 
+// The same item may close one group and open the next (a unit in each branch): its line is
+// printed again in each group, so the last line printed is keyed by the group too.
+TVaelORRelacGeralBem::TChaveBem TVaelORRelacGeralBem::ChaveDoBem() {
+    return {(*curDadosCODIGOESTAB).AsInteger(), (*curDadosCONTACTBREL).AsInteger(), (*curDadosCODIGOCONTA).AsInteger(),
+            (*curDadosCODIGOBEM).AsInteger()};
+}
+
 void TVaelORRelacGeralBem::ImprimirRegAnalitico() {
-    const int codigo = C("CODIGOBEM").AsInteger();
-    if (codigo != FUltimoCodigoBem) {
+    const int codigo = (*curDadosCODIGOBEM).AsInteger();
+    const TChaveBem chave = ChaveDoBem();
+    if (codigo != FUltimoCodigoBem || chave != FUltimoBem) {
         RepParam("RCodigoBem", codigo);
-        RepParam("RNroBem", rtl::FormatFloat("0000000000", C("NUMEROBEM").AsFloat()));
-        RepParam("RAdicao", C("ADICAO").AsInteger());
-        RepParam("RDescricao", C("DESCRICAO").AsString());
-        RepParam("RChapeira", C("CHAPEIRA").AsString());
+        RepParam("RNroBem", rtl::FormatFloat("0000000000", (*curDadosNUMEROBEM).AsFloat()));
+        RepParam("RAdicao", (*curDadosADICAO).AsInteger());
+        RepParam("RDescricao", (*curDadosDESCRICAO).AsString());
+        RepParam("RChapeira", (*curDadosChapeira).AsString());
         ImprimirDescricao();
-        RepParam("RValAquisicao", Moeda(C("VALAQUISICAO").AsFloat()));
-        RepParam("RValResidual", Moeda(C("VALRESIDUAL").AsFloat()));
-        RepParam("REncAcumulado", Moeda(C("ENCACUMULADO").AsFloat()));
-        RepParam("REncPeriodo", Moeda(C("ENCPERIODO").AsFloat()));
-        RepParam("RQuantidade", rtl::FormatFloat("#,##0", C("QUANTIDADE").AsFloat()));
-        RepParam("RDataAquisicao", asset_items::TextoData(C("DATAAQUISICAO")));
-        RepParam("RQuotaMensal", Moeda(C("QUOTAMENSAL").AsFloat()));
-        RepParam("RPercDepreciado", rtl::FormatFloat(kPercentual, C("PERCDEPRECIADO").AsFloat()));
-        RepParam("RTipoDeprec", C("DESCTIPODEPRECIACAO").AsString());
-        RepParam("RValTipoDeprec", C("VALTIPODEPRECIACAO").AsString());
+        RepParam("RValAquisicao", Moeda((*curDadosVALAQUISICAO).AsFloat()));
+        RepParam("RValResidual", Moeda((*curDadosVALRESIDUAL).AsFloat()));
+        RepParam("REncAcumulado", Moeda((*curDadosENCACUMULADO).AsFloat()));
+        RepParam("REncPeriodo", Moeda((*curDadosENCPERIODO).AsFloat()));
+        RepParam("RQuantidade", rtl::FormatFloat("#,##0", (*curDadosQUANTIDADE).AsFloat()));
+        RepParam("RDataAquisicao", asset_items::TextoData((*curDadosDATAAQUISICAO)));
+        RepParam("RQuotaMensal", Moeda((*curDadosQUOTAMENSAL).AsFloat()));
+        RepParam("RPercDepreciado", rtl::FormatFloat(kPercentual, (*curDadosPERCDEPRECIADO).AsFloat()));
+        RepParam("RTipoDeprec", (*curDadosDESCTIPODEPREC).AsString());
+        RepParam("RValTipoDeprec", (*curDadosVALTIPODEPREC).AsString());
         PreencherGarantia(*curDados, "CHAPEIRA");
         RepPrintSection(FBandaDados);
         if (FListarDadosAdicionais) ImprimirDocumento();
         FUltimoCodigoBem = codigo;
+        FUltimoBem = chave;
     } else if (FListarDadosAdicionais) {
         ImprimirDocumento();
     }
@@ -352,7 +398,10 @@ void TVaelORRelacGeralBem::ImprimirDocumento() {
 }
 
 void TVaelORRelacGeralBem::ListarMesAMes() {
-    int ultimo = 0;
+    // L of the walk: the item and its group, so that a unit of the same item in the next group
+    // starts its own months instead of continuing the previous group's.
+    TChaveBem ultimo{};
+    bool temUltimo = false;
     rtl::TDateTime mes{};
     curDados->First();
     curDadosClone = korm::CloneCDS(curDados, false);
@@ -360,16 +409,25 @@ void TVaelORRelacGeralBem::ListarMesAMes() {
         korm::TnClientDataSet*& clone;
         ~TLiberarClone() { korm::DestruirSQL(clone); }
     } liberar{curDadosClone};
+    LerTitulosDasContas();
+    // Each month row reads its additions through a range of this index (a binary search), not a
+    // filter over every row: a long period stays linear in its months.
+    curDadosClone->SetIndexFieldNames("CODIGOESTAB;NUMEROBEM;PERIODO");
+    ixCloneAdicao = curDadosClone->FieldByName("ADICAO").Index();
+    ixCloneValor = curDadosClone->FieldByName("VALAQUISICAO").Index();
+    ixClonePeriodo = curDadosClone->FieldByName("ENCPERIODO").Index();
+    ixCloneAcumulado = curDadosClone->FieldByName("ENCACUMULADO").Index();
     while (!curDados->Eof()) {
-        const bool ehBem = C("TIPOREGISTRO").AsInteger() == 3 && C("ADICAO").AsInteger() == 0;
+        const bool ehBem = (*curDadosTIPOREGISTRO).AsInteger() == 3 && (*curDadosADICAO).AsInteger() == 0;
         if (ehBem) {
-            if (ultimo == 0 || C("CODIGOBEM").AsInteger() != ultimo) {
-                if (ultimo != 0) RepPrintSection(kSecaoSeparador);
+            if (!temUltimo || ChaveDoBem() != ultimo) {
+                if (temUltimo) RepPrintSection(kSecaoSeparador);
                 mes = ADataInicial;
                 ImprimirCabAnaliticoMesAMes();
-                ultimo = C("CODIGOBEM").AsInteger();
+                ultimo = ChaveDoBem();
+                temUltimo = true;
             }
-            const rtl::TDateTime periodo = C("PERIODO").AsDateTime();
+            const rtl::TDateTime periodo = (*curDadosPERIODO).AsDateTime();
             while (mes <= ADataFinal) {
                 mes = rtl::EndOfTheMonth(mes);
                 ImprimirRegAnaliticoMesAMes(mes);
@@ -379,51 +437,62 @@ void TVaelORRelacGeralBem::ListarMesAMes() {
             }
         }
         curDados->Next();
-        if (ehBem && (curDados->Eof() || C("CODIGOBEM").AsInteger() != ultimo)) ImprimirRodAnaliticoMesAMes();
+        if (ehBem && (curDados->Eof() || ChaveDoBem() != ultimo)) ImprimirRodAnaliticoMesAMes();
+    }
+}
+
+void TVaelORRelacGeralBem::LerTitulosDasContas() {
+    FTitulosDasContas.clear();
+    korm::TField &tipo = curDadosClone->FieldByName("TIPOREGISTRO"), &estab = curDadosClone->FieldByName("CODIGOESTAB"),
+                 &conta = curDadosClone->FieldByName("CODIGOCONTA"),
+                 &descricao = curDadosClone->FieldByName("DESCRICAO");
+    for (curDadosClone->First(); !curDadosClone->Eof(); curDadosClone->Next()) {
+        if (tipo.AsInteger() != 2) continue;
+        // The first title of the code, as the filter's first row was.
+        FTitulosDasContas.emplace(std::pair{estab.AsInteger(), conta.AsInteger()}, descricao.AsString());
     }
 }
 
 void TVaelORRelacGeralBem::ImprimirCabAnaliticoMesAMes() {
-    RepParam("RDescricaoBem", rtl::FormatFloat("0000000000", C("NUMEROBEM").AsFloat()) + "-" + C("ADICAO").AsString() +
-                                  "   " + C("DESCRICAO").AsString());
-    RepParam("RDataAquisicao", asset_items::TextoData(C("DATAAQUISICAO")));
-    RepParam("RValAquisicao", Moeda(C("VALAQUISICAO").AsFloat()));
-    RepParam("RSaldoAnterior", Moeda(C("VALRESIDUAL").AsFloat() + C("ENCPERIODO").AsFloat()));
-    const int situacao = C("SITUACAO").AsInteger();
+    RepParam("RDescricaoBem", rtl::FormatFloat("0000000000", (*curDadosNUMEROBEM).AsFloat()) + "-" +
+                                  (*curDadosADICAO).AsString() + "   " + (*curDadosDESCRICAO).AsString());
+    RepParam("RDataAquisicao", asset_items::TextoData((*curDadosDATAAQUISICAO)));
+    RepParam("RValAquisicao", Moeda((*curDadosVALAQUISICAO).AsFloat()));
+    // The balance before the period: the first month's residual before that month's charge, for
+    // an item held at the period's start; an item that came later (bought, or moved in, after
+    // the start) had none.
+    const bool presenteNoInicio = (*curDadosPERIODO).AsDateTime() == rtl::EndOfTheMonth(ADataInicial) &&
+                                  (*curDadosDATAAQUISICAO).AsDateTime() < ADataInicial;
+    RepParam("RSaldoAnterior",
+             Moeda(presenteNoInicio ? (*curDadosVALRESIDUAL).AsFloat() + (*curDadosENCPERIODO).AsFloat() : 0.0));
+    const int situacao = (*curDadosSITUACAO).AsInteger();
     const bool baixado = situacao == 1 || situacao == 2 || situacao == 3 || situacao == 7;
-    RepParam("RDataBaixa", baixado ? asset_items::TextoData(C("DATASITUACAO")) : std::string());
-    curDadosClone->SetFilter("CODIGOESTAB = " + korm::ValorParaFiltro(C("CODIGOESTAB").AsInteger()) +
-                             " AND CODIGOCONTA = " + korm::ValorParaFiltro(C("CODIGOCONTA").AsInteger()) +
-                             " AND TIPOREGISTRO = " + korm::ValorParaFiltro(2));
-    curDadosClone->SetFiltered(true);
-    curDadosClone->First();
-    RepParam("RDescricaoConta",
-             !curDadosClone->Eof() ? curDadosClone->FieldByName("DESCRICAO").AsString() : C("CODIGOCONTA").AsString());
-    curDadosClone->SetFiltered(false);
+    RepParam("RDataBaixa", baixado ? asset_items::TextoData((*curDadosDATASITUACAO)) : std::string());
+    auto titulo = FTitulosDasContas.find({(*curDadosCODIGOESTAB).AsInteger(), (*curDadosCODIGOCONTA).AsInteger()});
+    RepParam("RDescricaoConta", titulo != FTitulosDasContas.end() ? titulo->second : (*curDadosCODIGOCONTA).AsString());
     RepPrintSection(kSecaoCabMes);
 }
 
 void TVaelORRelacGeralBem::ImprimirRegAnaliticoMesAMes(rtl::TDateTime _APeriodo) {
     RepParam("RPer", rtl::FormatDateTime("mm/yyyy", _APeriodo));
-    curDadosClone->SetFilter("CODIGOESTAB = " + korm::ValorParaFiltro(C("CODIGOESTAB").AsInteger()) +
-                             " AND NUMEROBEM = " + korm::ValorParaFiltro(C("NUMEROBEM").AsInteger()) +
-                             " AND ADICAO <> 0 " + " AND PERIODO = " + korm::ValorParaFiltro(_APeriodo));
-    curDadosClone->SetFiltered(true);
+    const rtl::VariantArray chave{(*curDadosCODIGOESTAB).AsInteger(), (*curDadosNUMEROBEM).AsInteger(), _APeriodo};
+    curDadosClone->SetRange(chave, chave);
     double va = 0, ep = 0, ea = 0;
     for (curDadosClone->First(); !curDadosClone->Eof(); curDadosClone->Next()) {
-        va += curDadosClone->FieldByName("VALAQUISICAO").AsFloat();
-        ep += curDadosClone->FieldByName("ENCPERIODO").AsFloat();
-        ea += curDadosClone->FieldByName("ENCACUMULADO").AsFloat();
+        if (curDadosClone->Fields(ixCloneAdicao).AsInteger() == 0) continue;
+        va += curDadosClone->Fields(ixCloneValor).AsFloat();
+        ep += curDadosClone->Fields(ixClonePeriodo).AsFloat();
+        ea += curDadosClone->Fields(ixCloneAcumulado).AsFloat();
     }
-    curDadosClone->SetFiltered(false);
+    curDadosClone->CancelRange();
     const double ra = va > 0 ? ep / va * 100 : 0;
     RepParam("RPercDeprecAdicPer", rtl::FormatFloat(kPercentual, ra));
     RepParam("RDeprecAdicPer", Moeda(ep));
     RepParam("RAdicPer", Moeda(va - ea));
     double r = 0, t = 0;
-    const double valor = C("VALAQUISICAO").AsFloat(), periodo = C("ENCPERIODO").AsFloat(),
-                 acumulado = C("ENCACUMULADO").AsFloat();
-    if (_APeriodo == C("PERIODO").AsDateTime()) {
+    const double valor = (*curDadosVALAQUISICAO).AsFloat(), periodo = (*curDadosENCPERIODO).AsFloat(),
+                 acumulado = (*curDadosENCACUMULADO).AsFloat();
+    if (_APeriodo == (*curDadosPERIODO).AsDateTime()) {
         r = valor > 0 ? periodo / valor * 100 : 0;
         t = periodo + ep;
         RepParam("RValorBemPer", Moeda(valor - acumulado));

@@ -5,7 +5,9 @@
 // "TVaelDPRelacGeralBem" + pAlocacao; the book page mechanics are the LivroBens family's.
 #pragma once
 
+#include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -52,11 +54,17 @@ private:
     void ImprimirRegAnaliticoMesAMes(rtl::TDateTime _APeriodo);
     void ImprimirRodAnaliticoMesAMes();
     void ListarMesAMes();
+    // Fills FTitulosDasContas from the title rows (TIPOREGISTRO 2) of curDados, once per company.
+    void LerTitulosDasContas();
+    // Establishment, related account, allocation code and item code of the current row.
+    using TChaveBem = std::tuple<int, int, int, int>;
+    TChaveBem ChaveDoBem();
     void CopiarLinha(korm::TnClientDataSet& origem);
     // The row of `chave` in curDados gets the origin row's four amounts added; without one, the
     // origin row is copied.
     void SomarOuCopiar(korm::TnClientDataSet& origem, const rtl::VariantArray& chave);
-    korm::TField& C(const char* nome) { return curDados->FieldByName(nome); }
+    // Binds the field references below to the current company's curDados, once per company.
+    void AssociarCamposDados();
 
     int FNumFolha = 1, FNumLivro = 1;
     int ARelacionarContaCtb = 0, AModelo = 0;
@@ -65,9 +73,22 @@ private:
     korm::TnDMPowerParam* FDM = nullptr;
     korm::TnClientDataSet* curDados = nullptr;
     korm::TnClientDataSet* curDadosClone = nullptr;
+    // Cached field references of curDados (curDados + column), read in the row loops.
+    korm::TField *curDadosADICAO = nullptr, *curDadosChapeira = nullptr, *curDadosCODIGOBEM = nullptr,
+                 *curDadosCODIGOCONTA = nullptr, *curDadosCODIGOESTAB = nullptr, *curDadosCONTACTBREL = nullptr,
+                 *curDadosDATAAQUISICAO = nullptr, *curDadosDATASITUACAO = nullptr, *curDadosDESCRICAO = nullptr,
+                 *curDadosDESCTIPODEPREC = nullptr, *curDadosEHTOTALBEM = nullptr, *curDadosENCACUMULADO = nullptr,
+                 *curDadosENCPERIODO = nullptr, *curDadosNUMEROBEM = nullptr, *curDadosPERCDEPRECIADO = nullptr,
+                 *curDadosPERIODO = nullptr, *curDadosQUANTIDADE = nullptr, *curDadosQUOTAMENSAL = nullptr,
+                 *curDadosSITUACAO = nullptr, *curDadosTIPOREGISTRO = nullptr, *curDadosVALAQUISICAO = nullptr,
+                 *curDadosVALRESIDUAL = nullptr, *curDadosVALTIPODEPREC = nullptr;
     double FTotalTaxaDeprec = 0, FTotalTaxaDeprecAdic = 0, FTotalDeprec = 0;
     int FBandaDados = 10;
     int FUltimoCodigoBem = -1;
+    TChaveBem FUltimoBem{};  // the group of the last item line printed, with its code
+    // Title of each (establishment, allocation code), for the month-by-month item header.
+    std::map<std::pair<int, int>, std::string> FTitulosDasContas;
+    int ixCloneAdicao = 0, ixCloneValor = 0, ixClonePeriodo = 0, ixCloneAcumulado = 0;
     int FOrdem = 1;
     rtl::TDateTime ADataFinal, ADataInicial;
     int AFormaDeprec = 0;

@@ -16,13 +16,18 @@
 //   pRelacionarContaCtb   "1": CONTACTBREL holds the item's ledger account (else 0)
 //   pDataAquisicaoInicial, pDataAquisicaoFinal   acquisition dates (dd/mm/yyyy, strict)
 //   pIncluirBaixados      "1": allocations ended by a write-off stay listed after it, with their
-//                         charges up to the write-off (its carry-out row not summed)
+//                         figures at the write-off
 // Interval texts go through the strict korm::FilterInterval; dates are converted strictly (a bad
 // text raises the runtime's conversion error) and bound. Nothing the caller gives is spliced.
 //
-// Result: the component "nClientDataSet", typed by TIPOREGISTRO (2 title of an allocation code,
-// 3 item or addition, 3 with EHTOTALBEM an item's total, 4 total of an allocation code). The rows
-// and each column's derivation are in suite/README.md.
+// The rule: an item counts once, with its value and accumulated charges, in the group where it is
+// at the period's end, or where it left during the period, at its write-off figures; its
+// accumulated charges travel with it on a move; its period charges count where they were booked.
+//
+// Result: the component "nClientDataSet", typed by TIPOREGISTRO (1 title of the related ledger
+// account, 2 title of an allocation code, 3 item or addition, 3 with EHTOTALBEM an item's total,
+// 4 total of an allocation code, 5 of the related account, 6 of an establishment, 7 of the
+// company). The rows and each column's derivation are in suite/README.md.
 #pragma once
 
 #include <string>

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../../suite/tests/bens_movimentos_fixture.h"
 #include "VaelORRelacGeralBem.h"
 #include "testing/fixture_db.h"
 #include "testing/page_trace.h"
@@ -128,6 +129,8 @@ TEST_F(RelacGeralBem, AnalyticRegisterOfACompanyThenTheNoMovementPageOfTheNext) 
         "9|12|0000000002|0|Mesa|CH",
         "10|1|01/03/2024|0,00|0,00 %||0|500,00|0,00|0,00|500,00",
         "11|Total da conta 1102 (Filial 1)|500,00|0,00|0,00|500,00",
+        "11|Total da filial 1|1.700,00|58,00|36,00|1.642,00",
+        "11|Total da empresa 1|1.700,00|58,00|36,00|1.642,00",
     };
     EXPECT_EQ(Corpo(*r), esperado);
 
@@ -158,12 +161,15 @@ TEST_F(RelacGeralBem, ItemTotalOnlyInNumberOrderAndWithAnAddition) {
     Imprimir<TVaelORRelacGeralBem>(*r);
     // Number 1 has addition 1: its total prints; number 2 has none.
     EXPECT_EQ(vael::testing::Column(r->PageLog(), 11, "RDescricaoTotal"),
-              (Lines{"Total do bem 0000000001", "Total da conta 1101 (Filial 1)", "Total da conta 1102 (Filial 1)"}));
+              (Lines{"Total do bem 0000000001", "Total da conta 1101 (Filial 1)", "Total da conta 1102 (Filial 1)",
+                     "Total da filial 1", "Total da empresa 1"}));
 
     auto s = PrepareReport("VaelORRelacGeralBem", Periodo({{"pOrdem", "6"}, {"pModelo", "2"}}));
     Imprimir<TVaelORRelacGeralBem>(*s);
     EXPECT_EQ(Corpo(*s), (Lines{"11|1101 - Máquinas (Filial 1)|1.200,00|58,00|36,00|1.142,00",
-                                "11|1102 - Móveis (Filial 1)|500,00|0,00|0,00|500,00"}));
+                                "11|1102 - Móveis (Filial 1)|500,00|0,00|0,00|500,00",
+                                "11|Total da filial 1|1.700,00|58,00|36,00|1.642,00",
+                                "11|Total da empresa 1|1.700,00|58,00|36,00|1.642,00"}));
 }
 
 TEST_F(RelacGeralBem, ValidationsStopBeforeAnythingPrintsAndClearTheHooks) {
@@ -251,6 +257,108 @@ TEST_F(RelacGeralBemMesAMes, MonthsOfAnItemStayTogetherAndAddTheirAdditions) {
     EXPECT_EQ(Corpo(*r), esperado);
     // Month mode prints without column captions under the header.
     for (const auto& s : r->PageLog().sections) EXPECT_NE(s.section, 8);
+}
+
+// Items that move, split and leave (suite/tests/bens_movimentos_fixture.h), 01/01 to 30/06/2024.
+class RelacGeralBemMovimentos : public ::testing::Test {
+protected:
+    RelacGeralBemMovimentos() { bens_movimentos::Inserir(db_); }
+    FixtureDb db_;
+};
+
+vael::testing::Params Semestre(vael::testing::Params extra) {
+    vael::testing::Params p = {{"pDataInicial", "01/01/2024"}, {"pDataFinal", "30/06/2024"}};
+    for (const auto& [k, v] : extra) p[k] = v;
+    return p;
+}
+
+TEST_F(RelacGeralBemMovimentos, TheSameItemEndingOneGroupAndStartingTheNextPrintsInBoth) {
+    // Only item 3 (acquired 10/01/2024): its unit of branch 1 closes cost centre 11 of branch 1,
+    // its unit of branch 2 opens cost centre 11 of branch 2.
+    const vael::testing::Params base = {{"pAlocacao", "CentroCusto"},
+                                        {"pFiltrarDataAquisicao", "1"},
+                                        {"pDataAquisicaoInicial", "10/01/2024"},
+                                        {"pDataAquisicaoFinal", "10/01/2024"}};
+    const Lines grupos = {"Centro de custo: 11 - 01 - Produção (Filial 1)",
+                          "Centro de custo: 11 - 01 - Produção (Filial 2)"};
+    auto analitico = PrepareReport("VaelORRelacGeralBem", Semestre(base));
+    Imprimir<TVaelORRelacGeralBem>(*analitico);
+    EXPECT_EQ(vael::testing::Column(analitico->PageLog(), 12, "RDescricaoTitulo"), grupos);
+    EXPECT_EQ(vael::testing::Column(analitico->PageLog(), 10, "RValAquisicao"), (Lines{"400,00", "400,00"}));
+
+    vael::testing::Params porMes = base;
+    porMes["pListarMesAMes"] = "1";
+    auto mes = PrepareReport("VaelORRelacGeralBem", Semestre(porMes));
+    Imprimir<TVaelORRelacGeralBem>(*mes);
+    EXPECT_EQ(vael::testing::Column(mes->PageLog(), 19, "RDescricaoConta"), grupos);
+    // Each unit: 400,00 in January, then 4,00 a month.
+    const Lines meses = {"400,00", "396,00", "392,00", "388,00", "384,00", "380,00"};
+    Lines ambos = meses;
+    ambos.insert(ambos.end(), meses.begin(), meses.end());
+    EXPECT_EQ(vael::testing::Column(mes->PageLog(), 20, "RValorBemPer"), ambos);
+}
+
+TEST_F(RelacGeralBemMovimentos, MonthsOnlyWhileTheItemIsThere) {
+    auto r = PrepareReport("VaelORRelacGeralBem",
+                           Semestre({{"pListarMesAMes", "1"}, {"pCodigoEstab", "1"}, {"pContaContabil", "1201"}}));
+    Imprimir<TVaelORRelacGeralBem>(*r);
+    const auto& log = r->PageLog();
+    // Item 1, held since 2023: before the period 1.200,00 - 120,00; sold 20/03, its months stop
+    // there with 140,00 accumulated at the sale. Items 3 and 5 were bought in the period: nothing
+    // before it; item 5 (05/02) prints January as zero.
+    EXPECT_EQ(vael::testing::Column(log, 19, "RSaldoAnterior"), (Lines{"1.080,00", "0,00", "0,00"}));
+    EXPECT_EQ(vael::testing::Column(log, 19, "RDataBaixa"), (Lines{"20/03/2024", "", ""}));
+    EXPECT_EQ(vael::testing::Column(log, 20, "RValorBemPer"),
+              (Lines{"1.070,00", "1.060,00", "1.060,00",                          // item 1
+                     "400,00", "396,00", "392,00", "388,00", "384,00", "380,00",  // item 3
+                     "0,00", "100,00", "99,00", "98,00", "97,00", "96,00"}));     // item 5
+}
+
+TEST_F(RelacGeralBemMovimentos, RelatedAccountsGetTitleAndTotalAndTheRegisterBranchAndCompanyTotals) {
+    // Branch 2 holds the Prensa's unit (4,00 a month from February) and booked the Computador's
+    // January-March charges before it moved to branch 1.
+    struct Caso {
+        const char* modelo;
+        Lines linhas;
+    };
+    const Caso casos[] = {
+        {"1",
+         {
+             "12|Conta contábil: 1201 - 1.2.01 - Veículos (Filial 2)",
+             "12|Centro de custo: 11 - 01 - Produção (Filial 2)",
+             "9|3|0000000003|0|Prensa|CH",
+             "10|1|10/01/2024|4,00|5,00 %||0|400,00|20,00|20,00|380,00",
+             "11|Total do centro de custo 11 (Filial 2)|400,00|20,00|20,00|380,00",
+             "11|Total da conta contábil 1201 (Filial 2)|400,00|20,00|20,00|380,00",
+             "12|Conta contábil: 1202 - 1.2.02 - Informática (Filial 2)",
+             "12|Centro de custo: 12 - 02 - Escritório (Filial 2)",
+             "9|2|0000000002|0|Computador|CH",
+             "10|0|01/06/2023|5,00|0,00 %||0|0,00|0,00|15,00|0,00",
+             "11|Total do centro de custo 12 (Filial 2)|0,00|0,00|15,00|0,00",
+             "11|Total da conta contábil 1202 (Filial 2)|0,00|0,00|15,00|0,00",
+             "11|Total da filial 2|400,00|20,00|35,00|380,00",
+             "11|Total da empresa 1|400,00|20,00|35,00|380,00",
+         }},
+        {"2",
+         {
+             "12|Conta contábil: 1201 - 1.2.01 - Veículos (Filial 2)",
+             "11|11 - Produção (Filial 2)|400,00|20,00|20,00|380,00",
+             "11|Total da conta contábil 1201 (Filial 2)|400,00|20,00|20,00|380,00",
+             "12|Conta contábil: 1202 - 1.2.02 - Informática (Filial 2)",
+             "11|12 - Escritório (Filial 2)|0,00|0,00|15,00|0,00",
+             "11|Total da conta contábil 1202 (Filial 2)|0,00|0,00|15,00|0,00",
+             "11|Total da filial 2|400,00|20,00|35,00|380,00",
+             "11|Total da empresa 1|400,00|20,00|35,00|380,00",
+         }},
+    };
+    for (const Caso& c : casos) {
+        auto r = PrepareReport("VaelORRelacGeralBem", Semestre({{"pAlocacao", "CentroCusto"},
+                                                                {"pRelacionarContaCtb", "1"},
+                                                                {"pCodigoEstab", "2"},
+                                                                {"pModelo", c.modelo}}));
+        Imprimir<TVaelORRelacGeralBem>(*r);
+        EXPECT_EQ(Corpo(*r), c.linhas) << "pModelo " << c.modelo;
+    }
 }
 
 }  // namespace
