@@ -19,11 +19,25 @@ const char* const kBaixas =
     " join PATBEM P on P.CODIGOBEM = A.CODIGOBEM"
     " where A.CODIGOEMPRESA = :pCodigoEmpresa and A.CODIGOESTAB = :pCodigoEstab";
 
-#define VAEL_ENCARGO_ACUMULADO                                                                                    \
-    "coalesce((select sum(case when E.TIPOENCARGO = 4 then -E.VALOR else E.VALOR end) from PATENCCONTACONTABIL E" \
-    " where E.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL and E.TIPODEPRECIACAO = F.TIPODEPRECIACAO and"    \
-    " E.TIPOCONFIGURACAO = F.TIPOCONFIGURACAO and E.TIPOENCARGO in (1, 4, 5, 6) and E.DATAINICIAL <="             \
-    " B.DATABAIXA), 0)"
+// Every charge subquery below is keyed on the write-off's allocation and the configuration's
+// basis, which the index PATENCCONTACONTABIL_ALOCACAO (db/schema.sql) covers: each is a search of
+// that allocation's few rows, never a scan of the charge table per write-off row.
+#define VAEL_ENCARGOS_DA_ALOCACAO                                                                      \
+    " from PATENCCONTACONTABIL E where E.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL and"         \
+    " E.TIPODEPRECIACAO = F.TIPODEPRECIACAO and E.TIPOCONFIGURACAO = F.TIPOCONFIGURACAO"
+
+#define VAEL_ENCARGO_ACUMULADO                                                                         \
+    "coalesce((select sum(case when E.TIPOENCARGO = 4 then -E.VALOR else E.VALOR end)"                 \
+    VAEL_ENCARGOS_DA_ALOCACAO " and E.TIPOENCARGO in (1, 4, 5, 6) and E.DATAINICIAL <= B.DATABAIXA), 0)"
+
+// The value the residual is reckoned against, on the line's basis: the allocation's value (the
+// item's when empty) on the fiscal basis; on another basis the configuration's own value
+// (VALORSOCIETARIO) in the share the allocation holds of the item, as the record sheet reckons
+// that basis's residual (an item held whole: VALORSOCIETARIO itself). A configuration without a
+// value of its own keeps the allocation's. VALORBEM stays the written-off (book) value.
+#define VAEL_VALOR_NA_BASE                                                                             \
+    "case when F.TIPODEPRECIACAO = 1 or F.VALORSOCIETARIO is null or coalesce(P.VALOR, 0) = 0"         \
+    " then coalesce(A.VALOR, P.VALOR) else round(F.VALORSOCIETARIO * coalesce(A.VALOR, P.VALOR) / P.VALOR, 2) end"
 
 // Charges of the allocation on the configuration's basis. The accumulated charge at the write-off
 // is what the allocation carried up to it: monthly, opening and transferred-in charges, less what
@@ -32,20 +46,17 @@ const char* const kBaixas =
 const char* const kLinhas =
     "select B.CODIGOCONTROLEBAIXA, A.CONTACTB, P.CODIGOBEM, P.DESCRISAO as DESCRICAO, P.NUMEROBEM, P.ADICAO,"
     " B.QUANTIDADE, B.DATABAIXA, P.DATAAQUISICAO, coalesce(A.VALOR, P.VALOR) as VALORBEM,"
-    " coalesce((select sum(E.VALOR) from PATENCCONTACONTABIL E where E.CODIGOBEMCONTACONTABIL ="
-    " A.CODIGOBEMCONTACONTABIL and E.TIPODEPRECIACAO = F.TIPODEPRECIACAO and E.TIPOCONFIGURACAO ="
-    " F.TIPOCONFIGURACAO and E.TIPOENCARGO = 1 and E.DATAINICIAL >= :pInicioEncargo and E.DATAINICIAL <="
-    " :pFimEncargo), 0) as ENCARGOMES,"
+    " coalesce((select sum(E.VALOR)" VAEL_ENCARGOS_DA_ALOCACAO
+    " and E.TIPOENCARGO = 1 and E.DATAINICIAL >= :pInicioEncargo and E.DATAINICIAL <= :pFimEncargo), 0) as ENCARGOMES,"
     " P.NUMEROCHAPEIRA,"
     " case F.TIPODEPRECIACAO when 1 then F.PERCENTUALENCARGO when 4 then F.PRODUCAOMENSALUNIDADES"
     " else F.VIDAUTIL end as UTILIZACAO,"
     " case B.TIPOBAIXA when 2 then 'Perda' when 3 then 'Venda' when 7 then 'Devolução' else '' end as TIPOBAIXA,"
     " B.SUMARIABAIXA,"
-    " coalesce((select E.VALOR from PATENCCONTACONTABIL E where E.CODIGOBEMCONTACONTABIL ="
-    " A.CODIGOBEMCONTACONTABIL and E.TIPODEPRECIACAO = F.TIPODEPRECIACAO and E.TIPOCONFIGURACAO ="
-    " F.TIPOCONFIGURACAO and E.TIPOENCARGO = 1 and E.DATAINICIAL <= B.DATABAIXA order by E.DATAINICIAL desc,"
+    " coalesce((select E.VALOR" VAEL_ENCARGOS_DA_ALOCACAO
+    " and E.TIPOENCARGO = 1 and E.DATAINICIAL <= B.DATABAIXA order by E.DATAINICIAL desc,"
     " E.CODIGOENCCONTACONTABIL desc limit 1), 0) as QUOTAMENSAL,"
-    " coalesce(A.VALOR, P.VALOR) - " VAEL_ENCARGO_ACUMULADO
+    " " VAEL_VALOR_NA_BASE " - " VAEL_ENCARGO_ACUMULADO
     " as ValorResidual,"
     " " VAEL_ENCARGO_ACUMULADO
     " as ENCARGOACUMULADO,"
@@ -53,7 +64,21 @@ const char* const kLinhas =
     " L.NUMERONF as NumeroNF, L.ESPECIENF as EspecieNF, L.SERIENF as SerieNF, L.DATALCTO as DataLcto,"
     " L.CODIGOPESSOA as CodigoPessoa, S.NOMEPESSOA as NomePessoa, S.INSCRFEDERAL as InscrFederal";
 
+#undef VAEL_VALOR_NA_BASE
 #undef VAEL_ENCARGO_ACUMULADO
+#undef VAEL_ENCARGOS_DA_ALOCACAO
+
+// The one configuration a write-off line shows, among the item's configurations on the chosen
+// side (fiscal: TIPODEPRECIACAO 1; otherwise the others): the corporate one (TIPOCONFIGURACAO 1)
+// before the fair-value one (2), and of those the latest (highest CODIGOCFGBEM), as the register
+// takes it. One configuration per write-off keeps one basis per line and each document once.
+std::string ConfiguracaoDaLinha(bool fiscal) {
+    const std::string lado = fiscal ? "TIPODEPRECIACAO = 1" : "TIPODEPRECIACAO <> 1";
+    return " and F." + lado + " and not exists (select 1 from PATCFGBEM G where G.CODIGOBEM = F.CODIGOBEM and G." +
+           lado +
+           " and (G.TIPOCONFIGURACAO < F.TIPOCONFIGURACAO or (G.TIPOCONFIGURACAO = F.TIPOCONFIGURACAO and"
+           " G.CODIGOCFGBEM > F.CODIGOCFGBEM)))";
+}
 
 const char* const kLinhasJuncoes =
     " join PATCFGBEM F on F.CODIGOBEM = P.CODIGOBEM"
@@ -124,7 +149,7 @@ void TVaelDPConsultaBaixasPeriodo::ExecutarConsulta() {
     valores.insert(valores.end(), valoresPeriodo.begin(), valoresPeriodo.end());
     Preencher(baixas_,
               std::string(kLinhas) + de + periodo + filtros +
-                  (fiscal ? " and F.TIPODEPRECIACAO = 1" : " and F.TIPODEPRECIACAO <> 1") +
+                  ConfiguracaoDaLinha(fiscal) +
                   " order by A.CONTACTB, P.CODIGOBEM, B.CODIGOCONTROLEBAIXA, F.TIPODEPRECIACAO, F.TIPOCONFIGURACAO,"
                   " L.DATALCTO, L.CODIGODOCUMENTOFISCAL",
               valores);

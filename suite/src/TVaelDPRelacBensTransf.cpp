@@ -27,25 +27,20 @@ const char* Coluna(TAlocacaoBem a) {
     }
 }
 
-}  // namespace
 
-TVaelDPRelacBensTransf::TVaelDPRelacBensTransf(TAlocacaoBem alocacao)
-    : alocacao_(alocacao), itens_(AddComponent("nClientDataSet")), registros_(AddComponent("nClientDataSetReg")) {
-    for (const char* n : {"pCodigoEmpresa", "pCodigoEstab", "pDataInicial", "pDataFinal", "pCodigoLocal"})
-        Params().Add(n);
-}
+// One destination of a transfer.
+struct TRegistro {
+    int bem, origem, destino, estab;
+    std::string apelido;
+    TDateTime data;
+    double qtde, valor;
+};
 
-void TVaelDPRelacBensTransf::ExecutarConsulta() {
-    const int empresa = static_cast<int>(Params().ParamByName("pCodigoEmpresa").GetAsInteger());
-    const std::string estab = rtl::Trim(Params().ParamByName("pCodigoEstab").GetAsString());
-    const TDateTime inicio = Params().ParamByName("pDataInicial").GetAsDate();
-    const TDateTime fim = Params().ParamByName("pDataFinal").GetAsDate();
-    const std::string local = rtl::Trim(Params().ParamByName("pCodigoLocal").GetAsString());
-    const std::string col = Coluna(alocacao_);
-
-    // A transfer of the period: the origin allocation's record in PATTRANSFBEMCONTACONTABIL and
-    // the destination allocation that names it as its origin; listed by this kind when it moves
-    // the item to another establishment or another code of the kind.
+// Returns the SELECT of the period's transfers of the kind: one row per destination allocation
+// (the origin allocation's PATTRANSFBEMCONTACONTABIL row joined to the allocations that name it as
+// their CODIGOORIGEM) that moves the item to another establishment or another code of the kind,
+// within the origin filters; by item, date, origin and destination.
+std::string SqlTransferencias(const std::string& col, const std::string& estab, const std::string& local) {
     std::string sql = "select O.CODIGOBEM, T.DATATRANSF, O." + col + " as CTAORIGEM, N." + col +
                       " as CTADESTINO, N.CODIGOESTAB as CODIGOESTABDESTINO, E.APELIDOESTAB as APELIDOESTABDESTINO,"
                       " N.QUANTIDADE as QTDETRANSF, coalesce(N.VALOR, B.VALOR) as VALTRANSF"
@@ -59,8 +54,30 @@ void TVaelDPRelacBensTransf::ExecutarConsulta() {
                       col + ", 0) <> coalesce(O." + col + ", 0))";
     if (rtl::StrToIntDef(estab, -1) != 0) sql += korm::FilterInterval({"O.CODIGOESTAB"}, estab, {1}, true);
     sql += korm::FilterInterval({"O." + col}, local, {1}, true);
-    sql += " order by O.CODIGOBEM, T.DATATRANSF, N.CODIGOBEMCONTACONTABIL";
+    return sql + " order by O.CODIGOBEM, T.DATATRANSF, O.CODIGOBEMCONTACONTABIL, N.CODIGOBEMCONTACONTABIL";
+}
 
+// Returns the records of each item's first transfer of the period: every destination of every
+// origin allocation moved on the item's first transfer date (a transfer that split the item over
+// two branches gives two records); later transfers of the item in the period are not listed.
+std::vector<TRegistro> PrimeirasTransferencias(korm::TConnection* c, const std::string& sql, int empresa,
+                                               TDateTime inicio, TDateTime fim) {
+    std::vector<TRegistro> regs;
+    TConsulta q(sql, {empresa, inicio, fim}, c);
+    const int bem = 0, data = 1, origem = 2, destino = 3, estab = 4, apelido = 5, qtde = 6, valor = 7;
+    for (q->First(); !q->Eof(); q->Next()) {
+        const int b = q->Fields(bem).AsInteger();
+        const TDateTime d = q->Fields(data).AsDateTime();
+        if (!regs.empty() && regs.back().bem == b && regs.back().data != d) continue;  // a later transfer
+        regs.push_back({b, q->Fields(origem).AsInteger(), q->Fields(destino).AsInteger(), q->Fields(estab).AsInteger(),
+                        q->Fields(apelido).AsString(), d, q->Fields(qtde).AsFloat(), q->Fields(valor).AsFloat()});
+    }
+    return regs;
+}
+
+// Returns nothing; fills `registros_` (nClientDataSetReg): the sums record CODIGOBEM -1, then one
+// record per destination in the order given.
+void EscreverRegistros(korm::TnClientDataSet& registros_, const std::vector<TRegistro>& regs) {
     using FT = korm::TFieldType;
     auto& rd = registros_.FieldDefs();
     rd.Clear();
@@ -75,102 +92,106 @@ void TVaelDPRelacBensTransf::ExecutarConsulta() {
                                                                       {"TIPOREGISTRO", FT::ftInteger}})
         rd.Add(n, t);
     registros_.CreateDataSet();
-    std::vector<int> bens;
-    double qtde = 0, valor = 0;
-    {
-        TConsulta q(sql, {empresa, inicio, fim}, Connection());
-        std::set<int> vistos;
-        struct TReg {
-            int bem, origem, destino, estab;
-            std::string apelido;
-            TDateTime data;
-            double qtde, valor;
-        };
-        std::vector<TReg> regs;
-        for (q->First(); !q->Eof(); q->Next()) {
-            const int bem = q->FieldByName("CODIGOBEM").AsInteger();
-            if (!vistos.insert(bem).second) continue;  // one record per item: its first transfer
-            regs.push_back({bem, q->FieldByName("CTAORIGEM").AsInteger(), q->FieldByName("CTADESTINO").AsInteger(),
-                            q->FieldByName("CODIGOESTABDESTINO").AsInteger(),
-                            q->FieldByName("APELIDOESTABDESTINO").AsString(), q->FieldByName("DATATRANSF").AsDateTime(),
-                            q->FieldByName("QTDETRANSF").AsFloat(), q->FieldByName("VALTRANSF").AsFloat()});
-            qtde += regs.back().qtde;
-            valor += regs.back().valor;
-            bens.push_back(bem);
-        }
-        // The company's sums first: CODIGOBEM -1 sorts before every item.
-        registros_.Append();
-        registros_.FieldByName("CODIGOBEM").SetAsInteger(-1);
-        registros_.FieldByName("QTDETRANSF").SetAsFloat(qtde);
-        registros_.FieldByName("VALTRANSF").SetAsFloat(valor);
-        registros_.FieldByName("TIPOREGISTRO").SetAsInteger(2);
-        registros_.Post();
-        for (const auto& r : regs) {
-            registros_.Append();
-            registros_.FieldByName("CODIGOBEM").SetAsInteger(r.bem);
-            registros_.FieldByName("CTAORIGEM").SetAsInteger(r.origem);
-            registros_.FieldByName("CTADESTINO").SetAsInteger(r.destino);
-            registros_.FieldByName("CODIGOESTABDESTINO").SetAsInteger(r.estab);
-            registros_.FieldByName("APELIDOESTABDESTINO").SetAsString(r.apelido);
-            registros_.FieldByName("DATATRANSF").SetAsDateTime(r.data);
-            registros_.FieldByName("QTDETRANSF").SetAsFloat(r.qtde);
-            registros_.FieldByName("VALTRANSF").SetAsFloat(r.valor);
-            registros_.FieldByName("TIPOREGISTRO").SetAsInteger(1);
-            registros_.Post();
-        }
+    korm::TField &bem = registros_.FieldByName("CODIGOBEM"), &origem = registros_.FieldByName("CTAORIGEM"),
+                 &destino = registros_.FieldByName("CTADESTINO"), &estab = registros_.FieldByName("CODIGOESTABDESTINO"),
+                 &apelido = registros_.FieldByName("APELIDOESTABDESTINO"), &data = registros_.FieldByName("DATATRANSF"),
+                 &qtde = registros_.FieldByName("QTDETRANSF"), &valor = registros_.FieldByName("VALTRANSF"),
+                 &tipo = registros_.FieldByName("TIPOREGISTRO");
+    double somaQtde = 0, somaValor = 0;
+    for (const TRegistro& r : regs) {
+        somaQtde += r.qtde;
+        somaValor += r.valor;
     }
+    // The company's sums first: CODIGOBEM -1 sorts before every item.
+    registros_.Append();
+    bem.SetAsInteger(-1);
+    qtde.SetAsFloat(somaQtde);
+    valor.SetAsFloat(somaValor);
+    tipo.SetAsInteger(2);
+    registros_.Post();
+    for (const TRegistro& r : regs) {
+        registros_.Append();
+        bem.SetAsInteger(r.bem);
+        origem.SetAsInteger(r.origem);
+        destino.SetAsInteger(r.destino);
+        estab.SetAsInteger(r.estab);
+        apelido.SetAsString(r.apelido);
+        data.SetAsDateTime(r.data);
+        qtde.SetAsFloat(r.qtde);
+        valor.SetAsFloat(r.valor);
+        tipo.SetAsInteger(1);
+        registros_.Post();
+    }
+}
 
+// Returns nothing; fills `itens_` (nClientDataSet): the listed items by CODIGOBEM, one row per
+// purchase document (one row without a document).
+void EscreverItens(korm::TnClientDataSet& itens_, korm::TConnection* c, int empresa, const std::vector<int>& bens) {
+    using FT = korm::TFieldType;
     auto& id = itens_.FieldDefs();
     id.Clear();
-    for (const auto& [n, t] : std::vector<std::pair<const char*, FT>>{{"CODIGOBEM", FT::ftInteger},
-                                                                      {"NUMEROBEM", FT::ftInteger},
-                                                                      {"ADICAO", FT::ftInteger},
-                                                                      {"DESCRICAO", FT::ftString},
-                                                                      {"DATAAQUISICAO", FT::ftDate},
-                                                                      {"VALAQUISICAO", FT::ftFloat},
-                                                                      {"DATAGARANTIA", FT::ftDate},
-                                                                      {"NUMEROCHAPEIRA", FT::ftString},
-                                                                      {"NUMERONF", FT::ftInteger},
-                                                                      {"ESPECIENF", FT::ftString},
-                                                                      {"SERIE", FT::ftString},
-                                                                      {"DATADOCUMENTO", FT::ftDate},
-                                                                      {"CODIGOPESSOA", FT::ftInteger},
-                                                                      {"NOMEPESSOA", FT::ftString},
-                                                                      {"INSCRFEDERAL", FT::ftString}})
-        id.Add(n, t);
+    const char* nomes[] = {"CODIGOBEM",    "NUMEROBEM",     "ADICAO",         "DESCRICAO",  "DATAAQUISICAO",
+                           "VALAQUISICAO", "DATAGARANTIA",  "NUMEROCHAPEIRA", "NUMERONF",   "ESPECIENF",
+                           "SERIE",        "DATADOCUMENTO", "CODIGOPESSOA",   "NOMEPESSOA", "INSCRFEDERAL"};
+    const FT tipos[] = {FT::ftInteger, FT::ftInteger, FT::ftInteger, FT::ftString, FT::ftDate,
+                        FT::ftFloat,   FT::ftDate,    FT::ftString,  FT::ftInteger, FT::ftString,
+                        FT::ftString,  FT::ftDate,    FT::ftInteger, FT::ftString, FT::ftString};
+    for (int i = 0; i < 15; ++i) id.Add(nomes[i], tipos[i]);
     itens_.CreateDataSet();
-    if (!bens.empty()) {
-        // The listed items with their purchase documents (an item without one still gives a row).
-        TConsulta q(
-            "select B.CODIGOBEM, B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.DATAAQUISICAO, B.VALOR, B.DATAGARANTIA,"
-            " B.NUMEROCHAPEIRA, L.NUMERONF, L.ESPECIENF, L.SERIENF, L.DATALCTO, L.CODIGOPESSOA, S.NOMEPESSOA,"
-            " S.INSCRFEDERAL from PATBEM B"
-            " left join PATBEMDOCUMENTOFISCAL P on P.CODIGOBEM = B.CODIGOBEM and P.TIPODOCUMENTO = 0"
-            " left join LCTODOCUMENTOFISCAL L on L.CODIGODOCUMENTOFISCAL = P.CODIGODOCUMENTOFISCAL"
-            " left join PESSOA S on S.CODIGOPESSOA = L.CODIGOPESSOA"
-            " where B.CODIGOEMPRESA = :e order by B.CODIGOBEM, L.DATALCTO, L.CODIGODOCUMENTOFISCAL",
-            {empresa}, Connection());
-        const std::set<int> listados(bens.begin(), bens.end());
-        for (q->First(); !q->Eof(); q->Next()) {
-            if (!listados.count(q->Fields(0).AsInteger())) continue;
-            itens_.Append();
-            const char* nomes[] = {"CODIGOBEM",    "NUMEROBEM",     "ADICAO",         "DESCRICAO",  "DATAAQUISICAO",
-                                   "VALAQUISICAO", "DATAGARANTIA",  "NUMEROCHAPEIRA", "NUMERONF",   "ESPECIENF",
-                                   "SERIE",        "DATADOCUMENTO", "CODIGOPESSOA",   "NOMEPESSOA", "INSCRFEDERAL"};
-            for (int i = 0; i < 15; ++i) {
-                const korm::TField& f = q->Fields(i);
-                korm::TField& t = itens_.FieldByName(nomes[i]);
-                if (f.IsNull()) {
-                    // No document: zero codes and empty texts, dates left empty.
-                    if (i == 8 || i == 12) t.SetAsInteger(0);
-                    if (i == 9 || i == 10 || i == 13 || i == 14) t.SetAsString("");
-                    continue;
-                }
-                t.SetAsVariant(f.AsVariant());
+    if (bens.empty()) return;
+    // The listed items with their purchase documents (an item without one still gives a row).
+    TConsulta q(
+        "select B.CODIGOBEM, B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.DATAAQUISICAO, B.VALOR, B.DATAGARANTIA,"
+        " B.NUMEROCHAPEIRA, L.NUMERONF, L.ESPECIENF, L.SERIENF, L.DATALCTO, L.CODIGOPESSOA, S.NOMEPESSOA,"
+        " S.INSCRFEDERAL from PATBEM B"
+        " left join PATBEMDOCUMENTOFISCAL P on P.CODIGOBEM = B.CODIGOBEM and P.TIPODOCUMENTO = 0"
+        " left join LCTODOCUMENTOFISCAL L on L.CODIGODOCUMENTOFISCAL = P.CODIGODOCUMENTOFISCAL"
+        " left join PESSOA S on S.CODIGOPESSOA = L.CODIGOPESSOA"
+        " where B.CODIGOEMPRESA = :e order by B.CODIGOBEM, L.DATALCTO, L.CODIGODOCUMENTOFISCAL",
+        {empresa}, c);
+    const std::set<int> listados(bens.begin(), bens.end());
+    std::vector<korm::TField*> destino;
+    for (const char* n : nomes) destino.push_back(&itens_.FieldByName(n));
+    for (q->First(); !q->Eof(); q->Next()) {
+        if (!listados.count(q->Fields(0).AsInteger())) continue;
+        itens_.Append();
+        for (int i = 0; i < 15; ++i) {
+            const korm::TField& f = q->Fields(i);
+            korm::TField& t = *destino[i];
+            if (f.IsNull()) {
+                // No document: zero codes and empty texts, dates left empty.
+                if (i == 8 || i == 12) t.SetAsInteger(0);
+                if (i == 9 || i == 10 || i == 13 || i == 14) t.SetAsString("");
+                continue;
             }
-            itens_.Post();
+            t.SetAsVariant(f.AsVariant());
         }
+        itens_.Post();
     }
+}
+
+}  // namespace
+
+TVaelDPRelacBensTransf::TVaelDPRelacBensTransf(TAlocacaoBem alocacao)
+    : alocacao_(alocacao), itens_(AddComponent("nClientDataSet")), registros_(AddComponent("nClientDataSetReg")) {
+    for (const char* n : {"pCodigoEmpresa", "pCodigoEstab", "pDataInicial", "pDataFinal", "pCodigoLocal"})
+        Params().Add(n);
+}
+
+void TVaelDPRelacBensTransf::ExecutarConsulta() {
+    const int empresa = static_cast<int>(Params().ParamByName("pCodigoEmpresa").GetAsInteger());
+    const std::string estab = rtl::Trim(Params().ParamByName("pCodigoEstab").GetAsString());
+    const TDateTime inicio = Params().ParamByName("pDataInicial").GetAsDate();
+    const TDateTime fim = Params().ParamByName("pDataFinal").GetAsDate();
+    const std::string local = rtl::Trim(Params().ParamByName("pCodigoLocal").GetAsString());
+
+    const std::string sql = SqlTransferencias(Coluna(alocacao_), estab, local);  // refuses a bad interval first
+    const std::vector<TRegistro> regs = PrimeirasTransferencias(Connection(), sql, empresa, inicio, fim);
+    EscreverRegistros(registros_, regs);
+    std::vector<int> bens;
+    for (const TRegistro& r : regs)
+        if (bens.empty() || bens.back() != r.bem) bens.push_back(r.bem);
+    EscreverItens(itens_, Connection(), empresa, bens);
     itens_.First();
     registros_.First();
 }

@@ -1,7 +1,8 @@
 // The asset-item lists' modules against what the other reports and the stored charges read, on the
 // demo company: every item appears in the acquisitions module, its acquisition rows (one per unit a
 // branch got) summing to the value the record sheet shows for it (main-item or additions query);
-// every write-off shows the accumulated charge its carry-out row takes out.
+// every write-off shows the accumulated charge its carry-out row takes out, and off the fiscal
+// basis the residual the record sheet prints for its basis.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -164,6 +165,51 @@ TEST_F(AcordoListasItens, WriteOffsAgreeWithTheCarryOutChargeAndTheRecordSheet) 
         korm::DestruirSQL(estabs);
     }
     EXPECT_GT(comparados, 20);
+}
+
+// The record sheet's residual on a basis other than the fiscal one: the configuration's own value
+// (VALORSOCIETARIO) less that basis's monthly and opening charges up to the end of the month.
+const char* const kFichaResidualOutraBase =
+    "select F.TIPODEPRECIACAO, F.VALORSOCIETARIO - coalesce((select sum(E.VALOR) from PATENCCONTACONTABIL E"
+    " where E.CODIGOBEM = F.CODIGOBEM and E.TIPODEPRECIACAO = F.TIPODEPRECIACAO and E.TIPOCONFIGURACAO ="
+    " F.TIPOCONFIGURACAO and E.TIPOENCARGO in (1, 6) and E.DATAINICIAL <= :fim), 0) from PATCFGBEM F"
+    " where F.CODIGOBEM = :b and F.TIPODEPRECIACAO <> 1 and F.TIPOCONFIGURACAO = 1";
+
+// Off the fiscal basis, every write-off of an item written off whole (its only allocation) shows
+// the corporate configuration, and its residual is the one the record sheet prints for that basis
+// in the write-off's month.
+TEST_F(AcordoListasItens, WriteOffsOffTheFiscalBasisAgreeWithTheRecordSheetsResidual) {
+    int comparados = 0;
+    for (int empresa : {1, 2}) {
+        korm::TnClientDataSet* estabs =
+            korm::ExecutarSQL("select CODIGOESTAB from ESTAB where CODIGOEMPRESA = :e", {empresa});
+        auto dm = korm::CriarDMNovo("TVaelDPConsultaBaixasPeriodo");
+        for (estabs->First(); !estabs->Eof(); estabs->Next()) {
+            dm->Params().ParamByName("pCodigoEmpresa").SetAsInteger(empresa);
+            dm->Params().ParamByName("pCodigoEstab").SetAsInteger(estabs->Fields(0).AsInteger());
+            dm->Params().ParamByName("pFormaDepreciacao").SetAsString("0");
+            dm->ExecutarConsulta();
+            auto& ds = dm->Componente("nClientDataSet");
+            for (ds.First(); !ds.Eof(); ds.Next()) {
+                const int bem = ds.FieldByName("CODIGOBEM").AsInteger();
+                SCOPED_TRACE("bem " + std::to_string(bem));
+                korm::TnClientDataSet* alocacoes =
+                    korm::ExecutarSQL("select count(*) from PATBEMCONTACONTABIL where CODIGOBEM = :b", {bem});
+                const bool inteiro = alocacoes->Fields(0).AsInteger() == 1;
+                korm::DestruirSQL(alocacoes);
+                if (!inteiro) continue;
+                const rtl::TDateTime fimDoMes = rtl::DateOf(rtl::EndOfTheMonth(ds.FieldByName("DATABAIXA").AsDateTime()));
+                korm::TnClientDataSet* ficha = korm::ExecutarSQL(kFichaResidualOutraBase, {fimDoMes, bem});
+                ASSERT_FALSE(ficha->IsEmpty());
+                EXPECT_EQ(ds.FieldByName("TipoDepreciacao").AsInteger(), ficha->Fields(0).AsInteger());
+                EXPECT_NEAR(ds.FieldByName("ValorResidual").AsFloat(), ficha->Fields(1).AsFloat(), 0.005);
+                korm::DestruirSQL(ficha);
+                ++comparados;
+            }
+        }
+        korm::DestruirSQL(estabs);
+    }
+    EXPECT_GT(comparados, 10);
 }
 
 }  // namespace

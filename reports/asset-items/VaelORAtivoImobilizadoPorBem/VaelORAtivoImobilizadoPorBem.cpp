@@ -52,11 +52,17 @@ const char* const kSqlDocumentos =
     "NOMEPESSOA, L.NUMERONF, L.ESPECIENF, L.SERIENF, L.SUBSERIENF, L.DATALCTO, M.DESCRICAO MODELO, L.VALORCONTABIL "
     "from PATBEMDOCUMENTOFISCAL D join LCTODOCUMENTOFISCAL L on L.CODIGODOCUMENTOFISCAL = D.CODIGODOCUMENTOFISCAL "
     "join PESSOA P on P.CODIGOPESSOA = L.CODIGOPESSOA join MODELODOCUMENTOSPED M on M.CODIGOMODELO = L.CDMODELO "
-    "where D.CODIGOBEM = :pCodigoBem order by L.DATALCTO";
+    "where D.CODIGOBEM = :pCodigoBem order by L.DATALCTO, D.CODIGODOCUMENTOFISCAL";
 
+// By title, as the details: without an order each database chose the pairs' order.
 const char* const kSqlValoresAdicionais =
     "select V.DESCRICAO, D.Valor from DOCUMENTOVALORADICIONAL D join VALORADICIONAL V on V.CODIGOVALORADICIONAL = "
-    "D.CODIGOVALORADICIONAL where D.CODIGODOCUMENTOFISCAL = :pCodigo";
+    "D.CODIGOVALORADICIONAL where D.CODIGODOCUMENTOFISCAL = :pCodigo order by V.DESCRICAO, D.CODIGOVALORADICIONAL";
+
+// Two movements of one date (a transfer split over two branches, a purchase and a move the same
+// day) come by kind, then establishment and codes, so that both databases print the same history.
+// The kind texts differ in their first letter and are never null in the order, and the absent
+// codes order as 0: the two databases place nulls at opposite ends.
 
 const char* const kSqlMovimentos =
     "select S.CODIGOEMPRESA, S.CODIGOBEM, S.TIPO, S.DATA, cast(S.CODIGOESTAB as varchar(10))||' - '||E.APELIDOESTAB "
@@ -75,7 +81,8 @@ const char* const kSqlMovimentos =
     "S.CODIGOEMPRESA and P.CONTACTB = S.CONTACTB left join CENTROCUSTO C on C.CODIGOEMPRESA = S.CODIGOEMPRESA and "
     "C.CODIGOCENTROCUSTO = S.CODIGOCENTROCUSTO left join localfisico L on L.CODIGOEMPRESA = S.CODIGOEMPRESA and "
     "L.CODIGOLOCALFISICO = S.CODIGOLOCALFISICO join ESTAB E on E.CODIGOEMPRESA = S.CODIGOEMPRESA and E.CODIGOESTAB "
-    "= S.CODIGOESTAB  order by S.DATA ";
+    "= S.CODIGOESTAB  order by S.DATA, coalesce(S.TIPO, ''), S.CODIGOESTAB, S.CONTACTB, "
+    "coalesce(S.CODIGOCENTROCUSTO, 0), coalesce(S.CODIGOLOCALFISICO, 0)";
 
 const char* const kSqlDepreciacao =
     "select C.TIPODEPRECIACAO, C.TIPOCONFIGURACAO, C.DATAINICIAL, F.VALORSOCIETARIO, F.VIDAUTIL, "

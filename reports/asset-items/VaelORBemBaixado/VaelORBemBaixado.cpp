@@ -55,6 +55,7 @@ void TVaelORBemBaixado::BeforeDestruction() {
 void TVaelORBemBaixado::ImprimirInterno() {
     if (Query->IsEmpty()) return;
     FUltimoCodigoBem = -1;
+    FUltimaBaixa = -1;
     FUltimaConta = -1;
     FDescricaoSumaria.clear();
     LimparParams();
@@ -131,9 +132,11 @@ void TVaelORBemBaixado::CarregarBaixas() {
     default: ordem = "CODIGOBEM"; break;
     }
     // The item code after the order column keeps an item's rows together when two items share
-    // the order value.
+    // the order value, and the write-off after it keeps each write-off's rows together when one
+    // item has two.
     std::string indice = "CONTACTB;" + ordem;
     if (ordem != "CODIGOBEM") indice += ";CODIGOBEM";
+    indice += ";CODIGOCONTROLEBAIXA";
     if (curDados->IndexFieldNames() != indice) curDados->SetIndexFieldNames(indice);
     curDadosDet = &FDMConsultaBaixas->Componente("nClientDataSetDet");
     if (curDadosDet->IndexFieldNames() != "CODIGOCONTROLEBAIXA") curDadosDet->SetIndexFieldNames("CODIGOCONTROLEBAIXA");
@@ -189,6 +192,7 @@ void TVaelORBemBaixado::ListarBaixas() {
     // Each establishment starts its items afresh: an item that closed the previous branch and
     // opens this one is this branch's item too.
     FUltimoCodigoBem = -1;
+    FUltimaBaixa = -1;
     FUltimaConta = -1;
     FInicioDoGrupo = true;
     SelecionarAlocacao();
@@ -204,8 +208,13 @@ void TVaelORBemBaixado::ListarBaixas() {
     ImprimirTotalFilial();
 }
 
-bool TVaelORBemBaixado::MudouBem() {
-    return curDados->Eof() || curDados->Fields(ixCODIGOBEM).AsFloat() != FUltimoCodigoBem;
+// A line is one write-off of an item: a second write-off of the same item (a loss, then a sale)
+// is a line of its own, with its own summary and its own part of the totals.
+bool TVaelORBemBaixado::MudouBem() { return curDados->Eof() || !MesmaBaixa(); }
+
+bool TVaelORBemBaixado::MesmaBaixa() {
+    return curDados->Fields(ixCODIGOBEM).AsFloat() == FUltimoCodigoBem &&
+           curDados->Fields(ixCODIGOCONTROLEBAIXA).AsInteger() == FUltimaBaixa;
 }
 
 bool TVaelORBemBaixado::MudouConta() {
@@ -225,7 +234,7 @@ void TVaelORBemBaixado::SelecionarAlocacao() {
 }
 
 void TVaelORBemBaixado::ImprimirItem() {
-    if (curDados->Fields(ixCODIGOBEM).AsFloat() == FUltimoCodigoBem) {
+    if (MesmaBaixa()) {
         if (FListarDadosAdicionais) ImprimirDocumento();
         return;
     }
@@ -247,6 +256,7 @@ void TVaelORBemBaixado::ImprimirItem() {
     ImprimirDetalhe();
     if (FListarDadosAdicionais) ImprimirDocumento();
     FUltimoCodigoBem = d.Fields(ixCODIGOBEM).AsFloat();
+    FUltimaBaixa = d.Fields(ixCODIGOCONTROLEBAIXA).AsInteger();
 }
 
 void TVaelORBemBaixado::ImprimirCabecalhoAlocacao() {

@@ -58,6 +58,7 @@ private:
     void SelecionarAlocacao();
     void ImprimirItem();
     bool MudouBem();
+    bool MesmaBaixa();
     bool MudouConta();
     void ImprimirCabecalhoAlocacao();
     void ImprimirDetalhe();
@@ -86,6 +87,9 @@ private:
     int FBandaDados = 11;
     double FPercEncargo = 0;
     double FUltimoCodigoBem = -1, FUltimaConta = -1;
+    // The write-off of the last processed row: an item written off twice in one establishment has
+    // two lines, so rows belong to the same line only when item and write-off both repeat.
+    int FUltimaBaixa = -1;
     // The group total names the allocation of the group's first write-off.
     std::string FAlocacaoDoGrupo;
     bool FInicioDoGrupo = true;

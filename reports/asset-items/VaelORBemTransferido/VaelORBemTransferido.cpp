@@ -176,8 +176,9 @@ void TVaelORBemTransferido::ImprimirLinhaTotalBem() {
     if (!fim) curDados->Prior();
     const double codigo = curDados->FieldByName("CODIGOBEM").AsFloat();
     curDadosReg->SetRange({codigo}, {codigo});
-    // An item without a transfer record has no line to print (the module gives one per item).
-    if (!curDadosReg->IsEmpty()) {
+    // One line per destination: a transfer that split the item over two branches has two records,
+    // and each counts in the total. An item without a transfer record has no line.
+    for (curDadosReg->First(); !curDadosReg->Eof(); curDadosReg->Next()) {
         RepParam("RCtaOrigem", curDadosReg->FieldByName("CTAORIGEM").AsFloat());
         RepParam("RCtaDestino", curDadosReg->FieldByName("CTADESTINO").AsFloat());
         RepParam("RNumeroBem", rtl::FormatFloat("0000000000", curDados->FieldByName("NUMEROBEM").AsFloat()));

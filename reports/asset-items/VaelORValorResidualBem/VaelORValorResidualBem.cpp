@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "dataaccess/sql.h"
 #include "dataaccess/valuehelpers.h"
 #include "engine/runscope.h"
 #include "runtime/convert.h"
+#include "runtime/datetime.h"
 #include "runtime/format.h"
 #include "runtime/strings.h"
 
@@ -18,14 +20,36 @@ constexpr int kSecaoItem = 11;        // one item
 constexpr int kSecaoFechamento = 12;  // page closing
 
 constexpr int kRegistroTitulo = 2, kRegistroItem = 3, kRegistroTotal = 4;
-constexpr int kVendido = 2;
+constexpr int kPerdido = 1, kVendido = 2, kAglutinado = 3, kDevolvido = 7;
 const char* const kDinheiro = "#,##0.00";
 
 // The labels of the sale: shown only on a sold item's line.
 const char* const kEtiquetasVenda[] = {"EtqLabelDataBaixa", "EtqLabelValorBaixa", "EtqLabelGanhoPerda",
                                        "EtqDataBaixa",      "EtqValorBaixa",      "EtqGanhoPerda"};
 
+std::uint64_t Chave(int bem, int conta) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(bem)) << 32) | static_cast<std::uint32_t>(conta);
+}
+
+std::int64_t Centavos(double v) { return std::llround(v * 100.0); }
+
+// The establishment's allocations in force at the end of the day: begun on or before it and not
+// ended by then (an allocation that a transfer or write-off ends on the day is over).
+const char* const kSqlEmVigor =
+    "select CODIGOBEM, CONTACTB from PATBEMCONTACONTABIL where CODIGOEMPRESA = :e and CODIGOESTAB = :s"
+    " and DATAINICIAL <= :d and (DATAFINAL is null or DATAFINAL > :d)";
+
 }  // namespace
+
+TVaelORValorResidualBem::TDestino TVaelORValorResidualBem::DestinoDaLinha(int situacao, rtl::TDateTime dataSituacao,
+                                                                         bool emVigor, rtl::TDateTime posicao) {
+    const bool saiu = situacao == kPerdido || situacao == kVendido || situacao == kAglutinado || situacao == kDevolvido;
+    if (saiu) {
+        const rtl::TDateTime inicioDoAno = rtl::StartOfTheYear(posicao);
+        return dataSituacao >= rtl::DateOf(inicioDoAno) && dataSituacao <= posicao ? TDestino::Listar : TDestino::Omitir;
+    }
+    return emVigor ? TDestino::Somar : TDestino::Omitir;
+}
 
 std::string TVaelORValorResidualBem::Versao() { return "[versao: 1.1.41.0]"; }
 std::vector<int> TVaelORValorResidualBem::CriarListaSectionsParaZebrar() { return {10, 11}; }
@@ -91,7 +115,22 @@ void TVaelORValorResidualBem::ImprimirInterno() {
     PercorrerFiliais();
 }
 
-void TVaelORValorResidualBem::CarregarFilial() { CarregarBens(); }
+void TVaelORValorResidualBem::CarregarFilial() {
+    CarregarBens();
+    CarregarAlocacoesEmVigor();
+}
+
+void TVaelORValorResidualBem::CarregarAlocacoesEmVigor() {
+    FEmVigor.clear();
+    korm::TnClientDataSet* q = korm::ExecutarSQL(kSqlEmVigor, {FCodigoEmpresa, FCodigoEstab, FDataPosicao});
+    struct TLiberar {
+        korm::TnClientDataSet* q;
+        ~TLiberar() { korm::DestruirSQL(q); }
+    } liberar{q};
+    for (q->First(); !q->Eof(); q->Next()) FEmVigor.insert(Chave(q->Fields(0).AsInteger(), q->Fields(1).AsInteger()));
+}
+
+bool TVaelORValorResidualBem::EmVigor(int bem, int conta) const { return FEmVigor.count(Chave(bem, conta)) != 0; }
 
 void TVaelORValorResidualBem::ListarFilial() { ListarBens(); }
 
@@ -159,24 +198,61 @@ void TVaelORValorResidualBem::CarregarIndicesCampos() {
     ixSITUACAO = d.FieldByName("SITUACAO").Index();
     ixDATASITUACAO = d.FieldByName("DATASITUACAO").Index();
     ixVALORCONTABIL = d.FieldByName("VALORCONTABIL").Index();
+    ixCODIGOCONTA = d.FieldByName("CODIGOCONTA").Index();
 }
 
+// The module lists, besides what is held, every allocation ever written off, and its account
+// totals add them. The list shows what is held at the end of the position date, counted in the
+// account total, and the items that left within the position date's year, with their situation
+// and sale, not counted; an account with neither prints nothing. So the totals are what the
+// establishment holds at the position date, as the balance report gives it.
 void TVaelORValorResidualBem::ListarBens() {
     ImprimirFilial();
+    std::string titulo;
+    bool grupoAberto = false;
     for (curDados->First(); !curDados->Eof(); curDados->Next()) {
-        PreencherDetalhe();
-        const int tipo = curDados->Fields(ixTIPOREGISTRO).AsInteger();
-        if (tipo == kRegistroItem) {
-            if (!curDados->Fields(ixEhTotalBem).AsBoolean()) Report->RepPrintSection(kSecaoItem);
-        } else if (tipo == kRegistroTitulo) {
-            ImprimirDescricao(curDados->Fields(ixDESCRICAO).AsString());
-            LinhaEmBranco();
-        } else if (tipo == kRegistroTotal) {
-            RepParam("pTexto", curDados->Fields(ixDESCRICAO).AsStringView());
+        korm::TnClientDataSet& d = *curDados;
+        const int tipo = d.Fields(ixTIPOREGISTRO).AsInteger();
+        if (tipo == kRegistroTitulo) {
+            titulo = d.Fields(ixDESCRICAO).AsString();
+            grupoAberto = false;
+            FTotalConta = {};
+        } else if (tipo == kRegistroItem) {
+            if (d.Fields(ixEhTotalBem).AsBoolean()) continue;
+            const korm::TField& data = d.Fields(ixDATASITUACAO);
+            const TDestino destino = DestinoDaLinha(
+                d.Fields(ixSITUACAO).AsInteger(), data.IsNull() ? rtl::TDateTime{} : data.AsDateTime(),
+                EmVigor(d.Fields(ixCODIGOBEM).AsInteger(), d.Fields(ixCODIGOCONTA).AsInteger()), FDataPosicao);
+            if (destino == TDestino::Omitir) continue;
+            if (!grupoAberto) {
+                ImprimirDescricao(titulo);
+                LinhaEmBranco();
+                grupoAberto = true;
+            }
+            if (destino == TDestino::Somar) {
+                FTotalConta.valor += Centavos(d.Fields(ixVALORBEM).AsFloat());
+                FTotalConta.encargo += Centavos(d.Fields(ixEncargoAcumulado).AsFloat());
+                FTotalConta.encargoPeriodo += Centavos(d.Fields(ixENCARGOPERIODO).AsFloat());
+                FTotalConta.residual += Centavos(d.Fields(ixValorResidual).AsFloat());
+            }
+            PreencherDetalhe();
+            Report->RepPrintSection(kSecaoItem);
+        } else if (tipo == kRegistroTotal && grupoAberto) {
+            PreencherDetalhe();
+            PreencherTotalMantido();
+            RepParam("pTexto", d.Fields(ixDESCRICAO).AsStringView());
             Report->RepPrintSection(kSecaoTotal);
             LinhaEmBranco();
+            grupoAberto = false;
         }
     }
+}
+
+void TVaelORValorResidualBem::PreencherTotalMantido() {
+    RepParam("pValorBem", rtl::FormatFloat(kDinheiro, FTotalConta.valor / 100.0));
+    RepParam("pEncargo", rtl::FormatFloat(kDinheiro, FTotalConta.encargo / 100.0));
+    RepParam("pEncargoPeriodo", rtl::FormatFloat(kDinheiro, FTotalConta.encargoPeriodo / 100.0));
+    RepParam("pValorResidual", rtl::FormatFloat(kDinheiro, FTotalConta.residual / 100.0));
 }
 
 void TVaelORValorResidualBem::PreencherDetalhe() {

@@ -6,8 +6,10 @@
 // and every value is bound.
 //
 // Results: "cdsBemAglutinado", one row per agglutinated item whose agglutination date lies in the
-// period (documents never multiply it); "cdsItensBemAglutinado", one row per component of those
-// items, keyed by CODIGOBEMAGLUTINADO. Columns and derivations: suite/README.md.
+// period and whose allocation on that date passes the filters (documents never multiply it);
+// "cdsItensBemAglutinado", one row per component of those items, keyed by CODIGOBEMAGLUTINADO,
+// each with its own allocation's account and classification whatever the filters. Columns and
+// derivations: suite/README.md.
 #pragma once
 
 #include "dataaccess/datamodule.h"
@@ -20,6 +22,9 @@ public:
     void ExecutarConsulta() override;
 
 private:
+    // Returns nothing; (re)creates both result datasets, empty, with their columns.
+    void CriarResultados();
+
     korm::TnClientDataSet& bens_;
     korm::TnClientDataSet& itens_;
 };

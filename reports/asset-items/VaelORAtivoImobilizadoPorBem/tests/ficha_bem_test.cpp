@@ -351,4 +351,74 @@ TEST(FichaBemTipos, DocumentTypeTexts) {
     for (auto [tipo, texto] : casos) EXPECT_EQ(TVaelORBemAglutinado::DescricaoTipoDocumento(tipo), texto) << tipo;
 }
 
+// Item 80 (asset 8, company 1) bought at Matriz on 10/01/2024 under 1201 and, on 15/03/2024, split:
+// one unit to Filial (allocation 801) and one to Matriz under 1202 (allocation 802). Its purchase
+// document carries two additional values, "Seguro" (code 3) and "Acréscimo" (code 4). The history
+// prints the day's two moves by establishment and the values by title, on both databases.
+class FichaOrdem : public ::testing::TestWithParam<FixtureDb::Backend> {
+protected:
+    void SetUp() override {
+        if (GetParam() == FixtureDb::Backend::PostgreSQL && !FixtureDb::PostgresAvailable())
+            GTEST_SKIP() << "VAEL_TEST_PG not set";
+        db = std::make_unique<FixtureDb>(GetParam());
+        db->Insert("EMPRESA", {{{"CODIGOEMPRESA", 1}, {"NOMEEMPRESA", "Empresa Um"}}});
+        db->Insert("ESTAB", {{{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"APELIDOESTAB", "Matriz"}},
+                             {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 2}, {"APELIDOESTAB", "Filial"}}});
+        db->Insert("PLANOESPEC", {{{"CODIGOEMPRESA", 1}, {"CONTACTB", 1201}, {"DESCRCONTA", "Máquinas"}},
+                                  {{"CODIGOEMPRESA", 1}, {"CONTACTB", 1202}, {"DESCRCONTA", "Móveis"}}});
+        db->Insert("PATBEM", {{{"CODIGOBEM", 80},
+                               {"CODIGOEMPRESA", 1},
+                               {"NUMEROBEM", 8},
+                               {"DESCRISAO", "Prensa"},
+                               {"DATAAQUISICAO", "2024-01-10"},
+                               {"QUANTIDADE", 2},
+                               {"VALOR", 800}}});
+        auto aloc = [](int id, int estab, int conta, const char* inicio, vael::testing::Cell origem) -> vael::testing::Row {
+            return {{"CODIGOBEMCONTACONTABIL", id}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", 80},
+                    {"CODIGOESTAB", estab},         {"CONTACTB", conta},  {"DATAINICIAL", inicio},
+                    {"CODIGOORIGEM", origem},       {"QUANTIDADE", 1}};
+        };
+        // Filial's allocation first: the order of the rows is not the order of the sheet.
+        db->Insert("PATBEMCONTACONTABIL", {aloc(800, 1, 1201, "2024-01-10", nullptr),
+                                           aloc(801, 2, 1201, "2024-03-15", 800),
+                                           aloc(802, 1, 1202, "2024-03-15", 800)});
+        db->Insert("PATTRANSFBEMCONTACONTABIL", {{{"CODIGOBEMCONTACONTABIL", 800}, {"DATATRANSF", "2024-03-15"}}});
+        db->Insert("PESSOA", {{{"CODIGOPESSOA", 4}, {"NOMEPESSOA", "Fornecedor A"}}});
+        db->Insert("MODELODOCUMENTOSPED", {{{"CODIGOMODELO", "55"}, {"DESCRICAO", "NF-e"}}});
+        db->Insert("LCTODOCUMENTOFISCAL", {{{"CODIGODOCUMENTOFISCAL", 600},
+                                            {"CODIGOPESSOA", 4},
+                                            {"NUMERONF", 600},
+                                            {"DATALCTO", "2024-01-10"},
+                                            {"CDMODELO", "55"},
+                                            {"VALORCONTABIL", 830}}});
+        db->Insert("PATBEMDOCUMENTOFISCAL", {{{"CODIGOBEM", 80}, {"CODIGODOCUMENTOFISCAL", 600}, {"TIPODOCUMENTO", 0}}});
+        db->Insert("VALORADICIONAL", {{{"CODIGOVALORADICIONAL", 3}, {"DESCRICAO", "Seguro"}},
+                                      {{"CODIGOVALORADICIONAL", 4}, {"DESCRICAO", "Acréscimo"}}});
+        db->Insert("DOCUMENTOVALORADICIONAL",
+                   {{{"CODIGODOCUMENTOFISCAL", 600}, {"CODIGOVALORADICIONAL", 3}, {"VALOR", 20}},
+                    {{"CODIGODOCUMENTOFISCAL", 600}, {"CODIGOVALORADICIONAL", 4}, {"VALOR", 10}}});
+    }
+    std::unique_ptr<FixtureDb> db;
+};
+
+TEST_P(FichaOrdem, MovementsOfOneDateAndADocumentsValuesInAFixedOrder) {
+    auto report = PrepareReport("VaelORAtivoImobilizadoPorBem",
+                                {{"pCodigoEmpresa", "1"}, {"pNumeroBem", "80"}, {"pPeriodo", "15/03/2024"}});
+    Imprimir<TVaelORBemAglutinado>(*report);
+    const auto& log = report->PageLog();
+    EXPECT_EQ(Column(log, 17, "pDataMov"), (Linhas{"10/01/2024", "15/03/2024", "15/03/2024"}));
+    EXPECT_EQ(Column(log, 17, "pTipoMov"), (Linhas{"Compra", "Transferência", "Transferência"}));
+    EXPECT_EQ(Column(log, 17, "pEstabMov"), (Linhas{"1 - Matriz", "1 - Matriz", "2 - Filial"}));
+    EXPECT_EQ(Column(log, 17, "pContaMov"), (Linhas{"1201 - Máquinas", "1202 - Móveis", "1201 - Máquinas"}));
+    EXPECT_EQ(Column(log, 14, "pTituloAdic1"), (Linhas{"Acréscimo"}));
+    EXPECT_EQ(Column(log, 14, "pValorAdic1"), (Linhas{"10,00"}));
+    EXPECT_EQ(Column(log, 14, "pTituloAdic2"), (Linhas{"Seguro"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, FichaOrdem,
+                         ::testing::Values(FixtureDb::Backend::SQLite, FixtureDb::Backend::PostgreSQL),
+                         [](const auto& info) {
+                             return info.param == FixtureDb::Backend::SQLite ? "SQLite" : "PostgreSQL";
+                         });
+
 }  // namespace

@@ -182,4 +182,65 @@ TEST_F(BemAglutinado, DatesAndFiltersAndTheHooks) {
     EXPECT_FALSE(conta->OnAfterSection);
 }
 
+// Item 42 "Conjunto prensa" (130,00, establishment 1, account 1101) was formed on 15/06/2024 from
+// item 40 "Peça C" (80,00), held in establishment 2 under account 1102 ("1.2.02"), and item 41
+// "Peça D" (50,00), held in establishment 1 under 1101. The filters choose the agglutinated items;
+// each component keeps the account and classification of its own allocation.
+TEST_F(BemAglutinado, FiltersChooseTheItemsAndComponentsKeepTheirOwnAccount) {
+    db_.Insert("PLANOESPEC", {{{"CODIGOEMPRESA", 1},
+                               {"CONTACTB", 1102},
+                               {"CLASSIFCONTA", "1.2.02"},
+                               {"DESCRCONTA", "Ferramentas"},
+                               {"TIPOCONTA", 2},
+                               {"CONTAIMOB", 1}}});
+    auto bem = [](int codigo, const char* descr, const char* data, double valor) {
+        return vael::testing::Row{{"CODIGOBEM", codigo}, {"CODIGOEMPRESA", 1},    {"NUMEROBEM", codigo},
+                                  {"DESCRISAO", descr},  {"DATAAQUISICAO", data}, {"QUANTIDADE", 1},
+                                  {"VALOR", valor}};
+    };
+    db_.Insert("PATBEM", {bem(40, "Peça C", "2023-03-01", 80.0), bem(41, "Peça D", "2023-03-01", 50.0),
+                          bem(42, "Conjunto prensa", "2024-06-15", 130.0)});
+    auto aloc = [](int id, int b, int estab, int conta, const char* ini, vael::testing::Cell fim) {
+        return vael::testing::Row{{"CODIGOBEMCONTACONTABIL", id}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", b},
+                                  {"CODIGOESTAB", estab},         {"CONTACTB", conta},  {"DATAINICIAL", ini},
+                                  {"DATAFINAL", fim},             {"QUANTIDADE", 1}};
+    };
+    db_.Insert("PATBEMCONTACONTABIL", {aloc(40, 40, 2, 1102, "2023-03-01", "2024-06-15"),
+                                       aloc(41, 41, 1, 1101, "2023-03-01", "2024-06-15"),
+                                       aloc(42, 42, 1, 1101, "2024-06-15", nullptr)});
+    db_.Insert("PATBEMAGLUTINACAO", {{{"CODIGOBEM", 40},
+                                      {"CODIGOBEMAGLUTINADO", 42},
+                                      {"DATAAGLUTINACAO", "2024-06-15"},
+                                      {"QUANTIDADE", 1},
+                                      {"VALOR", 80.0}},
+                                     {{"CODIGOBEM", 41},
+                                      {"CODIGOBEMAGLUTINADO", 42},
+                                      {"DATAAGLUTINACAO", "2024-06-15"},
+                                      {"QUANTIDADE", 1},
+                                      {"VALOR", 50.0}}});
+    const Lines prensa = {"9|15/06/2024|000000|1101|130,00|1.2.01 - Conjunto prensa",
+                          "9|||1102|80,00|1.2.02 - Peça C", "9|||1101|50,00|1.2.01 - Peça D", "12"};
+    const Lines torno = {"9|10/05/2024|000042|1101|300,00|1.2.01 - Conjunto torno", "9|||1101|100,00|1.2.01 - Peça A",
+                         "9|||1101|200,00|1.2.01 - Peça B", "12"};
+    struct Caso {
+        vael::testing::Params filtro;
+        Lines corpo;
+    };
+    Lines ambos = torno;
+    ambos.insert(ambos.end(), prensa.begin(), prensa.end());
+    const Caso casos[] = {
+        {{{"pCodigoEstab", "1"}, {"pContaCtb", "1101"}}, ambos},
+        {{{"pCodigoEstab", "1"}}, ambos},
+        {{{"pCodigoEstab", "1"}, {"pContaCtb", "1102"}}, {}},  // no agglutinated item is held in 1102
+    };
+    for (const Caso& c : casos) {
+        auto r = PrepareReport("VaelORBemAglutinado", Periodo(c.filtro));
+        Imprimir<TVaelORBemAglutinado>(*r);
+        Lines corpo;
+        for (const std::string& l : Pagina(*r, 1, {1, 8, 10, 13, 14}))
+            if (l.rfind("9|", 0) == 0 || (l == "12" && !corpo.empty() && corpo.back() != "12")) corpo.push_back(l);
+        EXPECT_EQ(corpo, c.corpo) << (c.filtro.count("pContaCtb") ? c.filtro.at("pContaCtb") : "");
+    }
+}
+
 }  // namespace

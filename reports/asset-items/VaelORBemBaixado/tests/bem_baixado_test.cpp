@@ -319,3 +319,147 @@ TEST_F(BemBaixado, ListedSectionsAreStripedByTheEngine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Items that leave more than once, or keep several bases (period 2024, establishment 1, account
+// 1201, cost centre 5):
+//
+//  item 30 (2 units, 2.100,00) in two allocations of one unit each:
+//    allocation 300: 900,00, charge 30,00 on 29/02; lost 10/03/2024 (write-off 31)
+//    allocation 301: 1.200,00, charge 40,00 on 29/02; sold 20/03/2024 (write-off 32)
+//  item 40 (1.000,00, two purchase documents) lost 15/06/2024 (write-off 41), configurations:
+//    fiscal 10%; corporate (method 3, 60 months, VALORSOCIETARIO 1.200,00) with 100,00 opening
+//    and 20,00 in May; fair value (method 2, VALORSOCIETARIO 1.500,00) with 50,00 in May
+//  item 50 (1.000,00) lost 15/06/2024 (write-off 51), configurations: corporate (method 2,
+//    VALORSOCIETARIO 800,00) with 40,00 in May; fair value (method 2, 900,00) with 30,00 in May
+class BaixasRepetidasEBases : public ::testing::TestWithParam<FixtureDb::Backend> {
+protected:
+    void SetUp() override {
+        if (GetParam() == FixtureDb::Backend::PostgreSQL && !FixtureDb::PostgresAvailable())
+            GTEST_SKIP() << "VAEL_TEST_PG not set";
+        db = std::make_unique<FixtureDb>(GetParam());
+        FixtureDb& db_ = *db;
+        asset_items_test::InserirEmpresasEFiliais(db_);
+        db_.Insert("PLANOESPEC", {{{"CODIGOEMPRESA", 1}, {"CONTACTB", 1201}, {"DESCRCONTA", "Máquinas"}}});
+        db_.Insert("CENTROCUSTO", {{{"CODIGOEMPRESA", 1}, {"CODIGOCENTROCUSTO", 5}, {"DESCRCENTROCUSTO", "Produção"}}});
+        auto bem = [](int codigo, int qtde, double valor) -> Row {
+            return {{"CODIGOBEM", codigo},   {"CODIGOEMPRESA", 1},  {"NUMEROBEM", codigo},
+                    {"DESCRISAO", "Item " + std::to_string(codigo)}, {"DATAAQUISICAO", "2023-01-10"},
+                    {"QUANTIDADE", qtde},    {"VALOR", valor}};
+        };
+        db_.Insert("PATBEM", {bem(30, 2, 2100), bem(40, 1, 1000), bem(50, 1, 1000)});
+        auto alocacao = [](int codigo, int item, double valor) -> Row {
+            return {{"CODIGOBEMCONTACONTABIL", codigo}, {"CODIGOEMPRESA", 1},        {"CODIGOBEM", item},
+                    {"CODIGOESTAB", 1},                 {"CONTACTB", 1201},          {"CODIGOCENTROCUSTO", 5},
+                    {"DATAINICIAL", "2023-01-10"},      {"QUANTIDADE", 1},           {"VALOR", valor}};
+        };
+        db_.Insert("PATBEMCONTACONTABIL",
+                   {alocacao(300, 30, 900), alocacao(301, 30, 1200), alocacao(400, 40, 1000), alocacao(500, 50, 1000)});
+        auto baixa = [](int alocacao, int tipo, const char* data, int controle, const char* sumaria) -> Row {
+            return {{"CODIGOBEMCONTACONTABIL", alocacao}, {"TIPOBAIXA", tipo},     {"DATABAIXA", data},
+                    {"CODIGOCONTROLEBAIXA", controle},    {"QUANTIDADE", 1},       {"SUMARIABAIXA", sumaria}};
+        };
+        db_.Insert("PATBAIXABEMCONTACONTABIL",
+                   {baixa(300, 2, "2024-03-10", 31, "Perda do item 30"), baixa(301, 3, "2024-03-20", 32, "Venda do item 30"),
+                    baixa(400, 2, "2024-06-15", 41, "Perda do item 40"), baixa(500, 2, "2024-06-15", 51, "Perda do item 50")});
+        int nCfg = 0;
+        auto cfg = [&](int item, int dep, int tipoCfg, double valor, int vida) -> Row {
+            Row r = {{"CODIGOCFGBEM", ++nCfg}, {"CODIGOBEM", item}, {"TIPODEPRECIACAO", dep},
+                     {"TIPOCONFIGURACAO", tipoCfg}, {"VIDAUTIL", vida}, {"PERCENTUALENCARGO", 10}};
+            if (valor > 0) r.push_back({"VALORSOCIETARIO", valor});
+            return r;
+        };
+        // The fair-value configurations come first in code and method order, so that a line that
+        // takes the first configuration it meets shows them.
+        db_.Insert("PATCFGBEM", {cfg(40, 2, 2, 1500, 48), cfg(50, 2, 2, 900, 48), cfg(30, 1, 1, 0, 0),
+                                 cfg(40, 1, 1, 0, 0), cfg(40, 3, 1, 1200, 60), cfg(50, 2, 1, 800, 60)});
+        int n = 0;
+        auto encargo = [&](int alocacao, int dep, int tipoCfg, int tipo, const char* data, double valor) {
+            return asset_items_test::Encargo(++n, alocacao / 10, dep, tipoCfg, tipo, data, valor, alocacao);
+        };
+        db_.Insert("PATENCCONTACONTABIL",
+                   {encargo(300, 1, 1, 1, "2024-02-29", 30), encargo(301, 1, 1, 1, "2024-02-29", 40),
+                    encargo(400, 3, 1, 6, "2023-12-31", 100), encargo(400, 3, 1, 1, "2024-05-31", 20),
+                    encargo(400, 2, 2, 1, "2024-05-31", 50), encargo(500, 2, 1, 1, "2024-05-31", 40),
+                    encargo(500, 2, 2, 1, "2024-05-31", 30)});
+        asset_items_test::InserirFornecedor(db_);
+        auto doc = asset_items_test::Documento;
+        db_.Insert("LCTODOCUMENTOFISCAL", {doc(1, 81, "2023-01-10"), doc(2, 82, "2023-01-11")});
+        db_.Insert("PATBEMDOCUMENTOFISCAL", {{{"CODIGOBEM", 40}, {"CODIGODOCUMENTOFISCAL", 1}, {"TIPODOCUMENTO", 0}},
+                                             {{"CODIGOBEM", 40}, {"CODIGODOCUMENTOFISCAL", 2}, {"TIPODOCUMENTO", 0}}});
+    }
+
+    std::unique_ptr<korm::TnrwReport> Lista(const vael::testing::Params& extra) {
+        vael::testing::Params p = {{"pCodigoEmpresa", "1"},
+                                   {"pCodigoEstab", "1"},
+                                   {"pDataInicial", "01/01/2024"},
+                                   {"pDataFinal", "31/12/2024"},
+                                   {"pTipoRelatorio", "1"},
+                                   {"pFormaDepreciacao", "1"}};
+        for (const auto& [k, v] : extra) p[k] = v;
+        auto report = PrepareReport("VaelORBemBaixado", p);
+        Imprimir<TVaelORBemBaixado>(*report);
+        return report;
+    }
+
+    std::unique_ptr<FixtureDb> db;
+};
+
+// Item 30 lost one unit and sold the other within a month: each write-off is a line with its own
+// summary, and the account adds both, as the loss-only and sale-only runs add up (item 50 has no
+// fiscal configuration, so the fiscal list leaves it out).
+TEST_P(BaixasRepetidasEBases, EachWriteOffOfAnItemIsALineOfItsOwn) {
+    struct Caso {
+        const char* tipoBaixa;
+        Linhas linhas, sumarias;
+        std::string totalConta;
+    };
+    const Caso casos[] = {
+        {"1", {"30|Perda|900,00|870,00", "40|Perda|1.000,00|1.000,00"}, {"Perda do item 30", "Perda do item 40"},
+         "Conta Contábil 1201|1.900,00|30,00|30,00|1.870,00"},
+        {"2", {"30|Venda|1.200,00|1.160,00"}, {"Venda do item 30"}, "Conta Contábil 1201|1.200,00|40,00|40,00|1.160,00"},
+        {"0",
+         {"30|Perda|900,00|870,00", "30|Venda|1.200,00|1.160,00", "40|Perda|1.000,00|1.000,00"},
+         {"Perda do item 30", "Venda do item 30", "Perda do item 40"},
+         "Conta Contábil 1201|3.100,00|70,00|70,00|3.030,00"},
+    };
+    for (const Caso& c : casos) {
+        auto report = Lista({{"pTipoBaixa", c.tipoBaixa}});
+        const auto& log = report->PageLog();
+        const Linhas bens = Column(log, 11, "pNroLcto"), tipos = Column(log, 11, "RTipoBaixa"),
+                     valores = Column(log, 11, "pValorBaixa"), residuais = Column(log, 11, "pValorResidual");
+        Linhas linhas;
+        for (std::size_t i = 0; i < bens.size(); ++i)
+            linhas.push_back(bens[i] + "|" + tipos[i] + "|" + valores[i] + "|" + residuais[i]);
+        EXPECT_EQ(linhas, c.linhas) << c.tipoBaixa;
+        EXPECT_EQ(Column(log, 14, "pSumaria"), c.sumarias) << c.tipoBaixa;
+        EXPECT_EQ(Totais(*report).at(0), c.totalConta) << c.tipoBaixa;
+    }
+}
+
+// Off the fiscal basis every line shows the item's corporate configuration (the fair-value one only
+// for an item without a corporate one): the written-off value stays the book value, the residual is
+// the configuration's own value (VALORSOCIETARIO) less the charges of the same basis, and a
+// document prints once.
+TEST_P(BaixasRepetidasEBases, OtherBasisShowsTheCorporateConfigurationAgainstItsOwnValue) {
+    auto report = Lista({{"pFormaDepreciacao", "2"}, {"pListarDadosAdicionais", "1"}, {"pTipoBaixa", "1"}});
+    const auto& log = report->PageLog();
+    EXPECT_EQ(Column(log, 16, "pNroLcto"), (Linhas{"40", "50"}));
+    EXPECT_EQ(Column(log, 16, "pTaxaBem"), (Linhas{"60 Meses", "60 Meses"}));
+    EXPECT_EQ(Column(log, 16, "pValorBaixa"), (Linhas{"1.000,00", "1.000,00"}));
+    EXPECT_EQ(Column(log, 16, "pEncargo"), (Linhas{"120,00", "40,00"}));
+    EXPECT_EQ(Column(log, 16, "pEncargoPeriodo"), (Linhas{"20,00", "40,00"}));
+    EXPECT_EQ(Column(log, 16, "pValorResidual"), (Linhas{"1.080,00", "760,00"}));
+    // Item 40's two purchase documents, each once; item 50 has none and prints its empty line.
+    EXPECT_EQ(Column(log, 10, "pNumeroNF"), (Linhas{"81", "82", ""}));
+    EXPECT_EQ(Totais(*report).at(0), "Conta Contábil 1201|2.000,00|160,00|60,00|1.840,00");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, BaixasRepetidasEBases,
+                         ::testing::Values(FixtureDb::Backend::SQLite, FixtureDb::Backend::PostgreSQL),
+                         [](const auto& info) {
+                             return info.param == FixtureDb::Backend::SQLite ? "SQLite" : "PostgreSQL";
+                         });
+
+}  // namespace

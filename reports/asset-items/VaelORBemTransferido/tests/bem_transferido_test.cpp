@@ -181,4 +181,42 @@ TEST_F(BemTransferido, ValidationsAndHooks) {
     EXPECT_EQ(vael::testing::Column(e->PageLog(), 11, "RValorTotal"), (Lines{"1.300,00"}));
 }
 
+// Item 43 "Prensa" (number 4, 800,00, 2 units, account 1101) was split on 20/05/2024: one unit
+// (400,00) to establishment 2 and one (400,00) to establishment 3. Every destination prints, and
+// the total adds both to items 40 and 42: 1 + 2 + 1 + 1 = 5 units, 1.000 + 300 + 400 + 400 = 2.100,00.
+TEST_F(BemTransferido, ATransferSplitOverTwoBranchesPrintsEveryDestination) {
+    db_.Insert("ESTAB", {{{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 3}, {"APELIDOESTAB", "Loja"}}});
+    db_.Insert("PATBEM", {{{"CODIGOBEM", 43},
+                           {"CODIGOEMPRESA", 1},
+                           {"NUMEROBEM", 4},
+                           {"DESCRISAO", "Prensa"},
+                           {"DATAAQUISICAO", "2023-04-01"},
+                           {"QUANTIDADE", 2},
+                           {"VALOR", 800.0}}});
+    auto aloc = [](int id, int estab, const char* ini, vael::testing::Cell fim, vael::testing::Cell origem,
+                   double valor, int qtde) {
+        return vael::testing::Row{{"CODIGOBEMCONTACONTABIL", id}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", 43},
+                                  {"CODIGOESTAB", estab},         {"CONTACTB", 1101},   {"CODIGOCENTROCUSTO", 5},
+                                  {"DATAINICIAL", ini},           {"DATAFINAL", fim},   {"CODIGOORIGEM", origem},
+                                  {"VALOR", valor},               {"QUANTIDADE", qtde}};
+    };
+    db_.Insert("PATBEMCONTACONTABIL", {aloc(8, 1, "2023-04-01", "2024-05-20", nullptr, 800.0, 2),
+                                       aloc(9, 2, "2024-05-20", nullptr, 8, 400.0, 1),
+                                       aloc(10, 3, "2024-05-20", nullptr, 8, 400.0, 1)});
+    db_.Insert("PATTRANSFBEMCONTACONTABIL", {{{"CODIGOBEMCONTACONTABIL", 8}, {"DATATRANSF", "2024-05-20"}}});
+    auto r = PrepareReport("VaelORBemTransferido", Periodo({{"pCodigoEmpresa", "1"}}));
+    Imprimir<TVaelORBemTransferido>(*r);
+    const Lines esperado = {
+        "9|Torno|Data Aquisição: 01/01/2023|Valor Aquisição: 1.000,00",
+        "10|1101|1101|0000000001|0|2 - Filial|01/05/2024|1,00|1.000,00",
+        "9|Serra|Data Aquisição: 01/02/2023|Valor Aquisição: 300,00",
+        "10|1101|1101|0000000003|0|2 - Filial|10/04/2024|2,00|300,00",
+        "9|Prensa|Data Aquisição: 01/04/2023|Valor Aquisição: 800,00",
+        "10|1101|1101|0000000004|0|2 - Filial|20/05/2024|1,00|400,00",
+        "10|1101|1101|0000000004|0|3 - Loja|20/05/2024|1,00|400,00",
+        "11|Total transferido|5,00|2.100,00",
+    };
+    EXPECT_EQ(vael::testing::Lines(r->PageLog(), {1, 12, 13, 14, 15}), esperado);
+}
+
 }  // namespace

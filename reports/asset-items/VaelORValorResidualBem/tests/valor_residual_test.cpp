@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "VaelORValorResidualBem.h"
+#include "runtime/datetime.h"
 #include "testing/fixture_db.h"
 #include "testing/page_trace.h"
 #include "testing/report_run.h"
@@ -124,7 +125,11 @@ TEST_F(ValorResidual, ItemsAtThePositionDateWithTheirSituationAndTheSale) {
     EXPECT_EQ(Column(log, 11, "EtqLabelGanhoPerda"), (Linhas{"?", "Perda", "?"}));
     EXPECT_EQ(Column(log, 11, "EtqGanhoPerda"), (Linhas{"?", "50,00", "?"}));
     EXPECT_EQ(Column(log, 10, "pTexto"), (Linhas{"Total da conta 1201 (Filial 1)"}));
-    EXPECT_EQ(Column(log, 10, "pValorResidual"), (Linhas{"1.730,00"}));
+    // The account total is what Matriz holds on 29/02/2024: item 10 alone (1.000,00 less 20,00).
+    // The sold and the lost item are listed with their situation but hold nothing.
+    EXPECT_EQ(Column(log, 10, "pValorBem"), (Linhas{"1.000,00"}));
+    EXPECT_EQ(Column(log, 10, "pEncargo"), (Linhas{"20,00"}));
+    EXPECT_EQ(Column(log, 10, "pValorResidual"), (Linhas{"980,00"}));
     // Vazia leaves no page: one page, closed once.
     EXPECT_EQ(log.pageCount, 1);
     EXPECT_EQ(vael::testing::Trace(log).substr(vael::testing::Trace(log).size() - 2), "12");
@@ -186,6 +191,137 @@ TEST_F(ValorResidual, BookFieldsFollowTheBookSwitch) {
         EXPECT_FALSE(p.Param(n)->Required()) << n;
         EXPECT_EQ(p.GetValues(n), "") << n;
     }
+}
+
+// Items that left long ago or moved, at several position dates. Company 1, account 1201:
+//
+//  item  value  allocation (establishment, dates)                 charges (fiscal)
+//   20    600   200: Matriz from 10/01/2022                        100 opening on 31/12/2023
+//   21   5000   210: Matriz 01/01/2020 to 13/07/2022, sold then     1000 on 31/12/2021, carried out
+//   22   1200   220: Matriz 10/01/2022 to 01/04/2024, transferred   300 opening on 31/12/2023,
+//               221: Filial from 01/04/2024                         carried out (4) and in (5)
+//
+// A position date means the end of that day; the totals are what each branch holds then.
+class ValorResidualMovimentos : public ::testing::TestWithParam<FixtureDb::Backend> {
+protected:
+    void SetUp() override {
+        if (GetParam() == FixtureDb::Backend::PostgreSQL && !FixtureDb::PostgresAvailable())
+            GTEST_SKIP() << "VAEL_TEST_PG not set";
+        db = std::make_unique<FixtureDb>(GetParam());
+        db->Insert("EMPRESA", {{{"CODIGOEMPRESA", 1}, {"NOMEEMPRESA", "Empresa Um"}}});
+        db->Insert("ESTAB", {{{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"APELIDOESTAB", "Matriz"}},
+                             {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 2}, {"APELIDOESTAB", "Filial"}}});
+        db->Insert(
+            "PLANOESPEC",
+            {{{"CODIGOEMPRESA", 1}, {"CONTACTB", 1201}, {"CLASSIFCONTA", "1.2.01"}, {"DESCRCONTA", "Máquinas"}}});
+        std::vector<Row> bens, cfg;
+        for (auto [bem, valor] : std::vector<std::pair<int, double>>{{20, 600}, {21, 5000}, {22, 1200}}) {
+            bens.push_back({{"CODIGOBEM", bem},
+                            {"CODIGOEMPRESA", 1},
+                            {"NUMEROBEM", bem},
+                            {"DESCRISAO", "Item " + std::to_string(bem)},
+                            {"DATAAQUISICAO", bem == 21 ? "2020-01-01" : "2022-01-10"},
+                            {"QUANTIDADE", 1},
+                            {"VALOR", valor}});
+            cfg.push_back({{"CODIGOCFGBEM", bem},
+                           {"CODIGOBEM", bem},
+                           {"TIPODEPRECIACAO", 1},
+                           {"TIPOCONFIGURACAO", 1},
+                           {"PERCENTUALENCARGO", 10}});
+        }
+        db->Insert("PATBEM", bens);
+        db->Insert("PATCFGBEM", cfg);
+        auto aloc = [](int id, int bem, int estab, const char* inicio, vael::testing::Cell fim,
+                       vael::testing::Cell origem, double valor) -> Row {
+            return {{"CODIGOBEMCONTACONTABIL", id}, {"CODIGOEMPRESA", 1},  {"CODIGOBEM", bem},
+                    {"CODIGOESTAB", estab},         {"CONTACTB", 1201},    {"DATAINICIAL", inicio},
+                    {"DATAFINAL", fim},             {"CODIGOORIGEM", origem}, {"QUANTIDADE", 1},
+                    {"VALOR", valor}};
+        };
+        db->Insert("PATBEMCONTACONTABIL", {aloc(200, 20, 1, "2022-01-10", nullptr, nullptr, 600),
+                                           aloc(210, 21, 1, "2020-01-01", "2022-07-13", nullptr, 5000),
+                                           aloc(220, 22, 1, "2022-01-10", "2024-04-01", nullptr, 1200),
+                                           aloc(221, 22, 2, "2024-04-01", nullptr, 220, 1200)});
+        db->Insert("PATTRANSFBEMCONTACONTABIL", {{{"CODIGOBEMCONTACONTABIL", 220}, {"DATATRANSF", "2024-04-01"}}});
+        db->Insert("PATBAIXABEMCONTACONTABIL", {{{"CODIGOBEMCONTACONTABIL", 210},
+                                                 {"TIPOBAIXA", 3},
+                                                 {"DATABAIXA", "2022-07-13"},
+                                                 {"CODIGOCONTROLEBAIXA", 1},
+                                                 {"QUANTIDADE", 1}}});
+        int n = 0;
+        auto encargo = [&](int alocacao, int tipo, const char* data, double valor) {
+            Row r = asset_items_test::Encargo(++n, alocacao / 10, 1, 1, tipo, data, valor, alocacao);
+            if (alocacao == 221) r[2].second = 2;  // CODIGOESTAB
+            return r;
+        };
+        db->Insert("PATENCCONTACONTABIL",
+                   {encargo(200, 6, "2023-12-31", 100), encargo(210, 1, "2021-12-31", 1000),
+                    encargo(210, 3, "2022-07-13", 1000), encargo(220, 6, "2023-12-31", 300),
+                    encargo(220, 4, "2024-04-01", 300), encargo(221, 5, "2024-04-01", 300)});
+    }
+    std::unique_ptr<FixtureDb> db;
+};
+
+TEST_P(ValorResidualMovimentos, TotalsAreWhatEachBranchHoldsAtTheEndOfThePositionDate) {
+    struct Caso {
+        const char* data;
+        Linhas filiais, itens, situacoes, totalValor, totalResidual;
+    };
+    const Caso casos[] = {
+        // The building sold in 2022 is neither listed nor counted in 2024.
+        {"31/12/2024", {"Filial: Matriz", "Filial: Filial"}, {"20", "22"}, {"Ativo", "Ativo"},
+         {"600,00", "1.200,00"}, {"500,00", "900,00"}},
+        // On the transfer date item 22 is where it is at the end of the day: in Filial only.
+        {"01/04/2024", {"Filial: Matriz", "Filial: Filial"}, {"20", "22"}, {"Ativo", "Ativo"},
+         {"600,00", "1.200,00"}, {"500,00", "900,00"}},
+        {"31/03/2024", {"Filial: Matriz"}, {"20", "22"}, {"Ativo", "Ativo"}, {"1.800,00"}, {"1.400,00"}},
+        // In the year of its sale the building is listed as sold, and holds nothing.
+        {"31/12/2022", {"Filial: Matriz"}, {"20", "21", "22"}, {"Ativo", "Vendido", "Ativo"}, {"1.800,00"},
+         {"1.800,00"}},
+    };
+    for (const Caso& c : casos) {
+        auto report = PrepareReport("VaelORValorResidualBem", {{"pCodigoEmpresa", "1"}, {"pDataPosicao", c.data}});
+        Imprimir<TVaelORValorResidualBem>(*report);
+        const auto& log = report->PageLog();
+        Linhas filiais;
+        for (const std::string& t : Column(log, 9, "pTexto"))
+            if (t.rfind("Filial: ", 0) == 0) filiais.push_back(t);
+        EXPECT_EQ(filiais, c.filiais) << c.data;
+        EXPECT_EQ(Column(log, 11, "pNroLcto"), c.itens) << c.data;
+        EXPECT_EQ(Column(log, 11, "RTipoBaixa"), c.situacoes) << c.data;
+        EXPECT_EQ(Column(log, 10, "pValorBem"), c.totalValor) << c.data;
+        EXPECT_EQ(Column(log, 10, "pValorResidual"), c.totalResidual) << c.data;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ValorResidualMovimentos,
+                         ::testing::Values(FixtureDb::Backend::SQLite, FixtureDb::Backend::PostgreSQL),
+                         [](const auto& info) {
+                             return info.param == FixtureDb::Backend::SQLite ? "SQLite" : "PostgreSQL";
+                         });
+
+// The rule of a row at the position date 31/12/2024.
+TEST(ValorResidualDestino, LeftThisYearIsListedHeldIsCountedTheRestIsLeftOut) {
+    using D = TVaelORValorResidualBem::TDestino;
+    const rtl::TDateTime posicao = rtl::EncodeDate(2024, 12, 31);
+    struct Caso {
+        int situacao;
+        rtl::TDateTime data;
+        bool emVigor;
+        D destino;
+    };
+    const Caso casos[] = {
+        {0, {}, true, D::Somar},                                  // held
+        {6, {}, true, D::Somar},                                  // fully depreciated, still held
+        {0, {}, false, D::Omitir},                                // moved away by the date
+        {2, rtl::EncodeDate(2024, 1, 1), false, D::Listar},       // sold on the year's first day
+        {1, rtl::EncodeDate(2024, 12, 31), false, D::Listar},     // lost on the position date
+        {7, rtl::EncodeDate(2023, 12, 31), false, D::Omitir},     // returned the year before
+        {3, rtl::EncodeDate(2024, 6, 1), true, D::Listar},        // agglutinated: left, never counted
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(TVaelORValorResidualBem::DestinoDaLinha(c.situacao, c.data, c.emVigor, posicao), c.destino)
+            << c.situacao << " " << c.emVigor;
 }
 
 }  // namespace
