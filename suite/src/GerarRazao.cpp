@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "CadastroRazao.h"
-#include "suite/HistoricoAlocacao.h"
 #include "dataaccess/interval.h"
 #include "dataaccess/sql.h"
 #include "runtime/convert.h"
 #include "runtime/strings.h"
+#include "suite/HistoricoAlocacao.h"
 
 namespace vael::suite {
 
@@ -144,8 +144,7 @@ TPedido LerPedido(const korm::TnDMParams& p, const char* parametroCodigo) {
     r.fim = p.ParamByName("pDataFinal").GetAsDate();
     r.empresa = static_cast<int>(p.ParamByName("pCodigoEmpresa").GetAsInteger());
     const korm::TnDMParam& pEstab = p.ParamByName("pCodigoEstab");
-    if (!pEstab.IsNull() && !rtl::Trim(pEstab.GetAsString()).empty())
-        r.estab = static_cast<int>(pEstab.GetAsInteger());
+    if (!pEstab.IsNull() && !rtl::Trim(pEstab.GetAsString()).empty()) r.estab = static_cast<int>(pEstab.GetAsInteger());
     const korm::TnDMParam* pRelac = p.FindParam("pRelacConta");
     r.relacionar = pRelac != nullptr && pRelac->GetAsBoolean();
     // Parsed strictly: a text that is no interval stops the run before anything is read.
@@ -249,8 +248,10 @@ private:
         const auto cotas = historico::Repartir(e.valor, partes);
         for (std::size_t i = 0; i < partes.size(); ++i) {
             Linha(partes[i].linha, kOrigemEncargo, kEncargo, e.final, cotas[i]);
-            if (baixado_) Linha(partes[i].linha, kOrigemEncargo, kBaixaEncargo, e.final, cotas[i]);
-            else saldos_[partes[i].linha].encargo += cotas[i];
+            if (baixado_)
+                Linha(partes[i].linha, kOrigemEncargo, kBaixaEncargo, e.final, cotas[i]);
+            else
+                saldos_[partes[i].linha].encargo += cotas[i];
         }
     }
 
@@ -347,7 +348,8 @@ void TGerarRazao::ExecutarConsulta() {
 
     TCadastro cadastro, contas;
     detail::LerCadastro(f.cadastro, pedido.empresa, Connection(), cadastro);
-    if (pedido.relacionar) detail::LerCadastro(Fonte(TTipoRazao::ContaCtb).cadastro, pedido.empresa, Connection(), contas);
+    if (pedido.relacionar)
+        detail::LerCadastro(Fonte(TTipoRazao::ContaCtb).cadastro, pedido.empresa, Connection(), contas);
     GravarLinhas(razao_, linhas.linhas, cadastro);
     GravarRelacionadas(relac_, linhas.relacionadas, contas);
 }

@@ -111,7 +111,8 @@ void LigarOrigens(std::vector<TLinhaAlocacao>& linhas, const std::vector<int>& c
 void LerAlocacoes(const TLeitura& l, TGrupoAlocacao grupo, std::vector<TRegistroHistorico>& registros,
                   const std::unordered_map<int, std::size_t>& indice) {
     if (grupo == TGrupoAlocacao::ContaCtb) {
-        for (auto& r : registros) r.alocacoes.push_back({r.conta, r.data, r.valor, r.quantidade, -1, r.valor, r.quantidade});
+        for (auto& r : registros)
+            r.alocacoes.push_back({r.conta, r.data, r.valor, r.quantidade, -1, r.valor, r.quantidade});
         return;
     }
     const TTabelas t = Tabelas(grupo);
@@ -127,8 +128,8 @@ void LerAlocacoes(const TLeitura& l, TGrupoAlocacao grupo, std::vector<TRegistro
         const auto it = indice.find(reg.AsInteger());
         if (it == indice.end()) continue;
         TRegistroHistorico& r = registros[it->second];
-        r.alocacoes.push_back({codigo.AsInteger(), data.AsDateTime().serial, Centavos(valor.AsFloat()),
-                               qtd.AsInteger(), -1, 0, 0});
+        r.alocacoes.push_back(
+            {codigo.AsInteger(), data.AsDateTime().serial, Centavos(valor.AsFloat()), qtd.AsInteger(), -1, 0, 0});
         origens[r.codigo].push_back(origem.IsNull() ? -1 : origem.AsInteger());
     }
     for (auto& r : registros) LigarOrigens(r.alocacoes, origens[r.codigo]);
@@ -154,8 +155,7 @@ void LerBaixas(const TLeitura& l, std::vector<TRegistroHistorico>& registros,
                const std::unordered_map<int, std::size_t>& indice) {
     TDataSetSQL q(l.Executar(std::string("select T.CODIGOPATRIMONIOOBJCTB, T.DATABAIXA, T.VALORBAIXA, T.TIPOBAIXA, "
                                          "T.BAIXAPARCIAL from PATRIMONIOOBJBAIXA T") +
-                             kJuntaRegistro + " where T.CODIGOEMPRESA = :emp and T.DATABAIXA <= :ate" +
-                             l.filtroEstab +
+                             kJuntaRegistro + " where T.CODIGOEMPRESA = :emp and T.DATABAIXA <= :ate" + l.filtroEstab +
                              " order by T.CODIGOPATRIMONIOOBJCTB, T.DATABAIXA, T.CODIGOPATRIMONIOOBJBAIXA"));
     korm::TnClientDataSet& d = *q.ds;
     korm::TField &reg = d.Fields(0), &data = d.Fields(1), &valor = d.Fields(2), &tipo = d.Fields(3),
@@ -276,8 +276,8 @@ std::vector<TMovimentacao> Movimentacoes(const TRegistroHistorico& r) {
     std::vector<TMovimentacao> movs;
     for (int i : ordem) {
         const TLinhaAlocacao& l = r.alocacoes[i];
-        movs.push_back({l.inicio, l.origem, i, l.valorSubarvore, valor[l.origem], l.quantidadeSubarvore,
-                        quantidade[l.origem]});
+        movs.push_back(
+            {l.inicio, l.origem, i, l.valorSubarvore, valor[l.origem], l.quantidadeSubarvore, quantidade[l.origem]});
         valor[l.origem] -= l.valorSubarvore;
         quantidade[l.origem] -= l.quantidadeSubarvore;
         valor[i] = l.valorSubarvore;

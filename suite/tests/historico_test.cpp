@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "suite/HistoricoAlocacao.h"
 #include "runtime/convert.h"
+#include "suite/HistoricoAlocacao.h"
 #include "testing/fixture_db.h"
 
 namespace {
@@ -73,8 +73,7 @@ protected:
                                            {"TIPOBAIXA", 1},
                                            {"QUANTIDADEBAIXA", 1},
                                            {"BAIXAPARCIAL", "1"}}});
-        const auto registros =
-            historico::Ler(nullptr, TGrupoAlocacao::CentroCusto, 1, 1, rtl::StrToDate("31/12/2024"));
+        const auto registros = historico::Ler(nullptr, TGrupoAlocacao::CentroCusto, 1, 1, rtl::StrToDate("31/12/2024"));
         ASSERT_EQ(registros.size(), 1u);
         r = registros.front();
     }
@@ -153,8 +152,11 @@ TEST_P(Historico, BalancesAtTheEndShareValueAndChargesByWhatEachHeld) {
     EXPECT_FALSE(historico::Vivo(r, Dia("31/12/2023")));  // not dated yet
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, Historico, ::testing::Values(FixtureDb::Backend::SQLite, FixtureDb::Backend::PostgreSQL),
-                         [](const auto& info) { return info.param == FixtureDb::Backend::SQLite ? "SQLite" : "PostgreSQL"; });
+INSTANTIATE_TEST_SUITE_P(Backends, Historico,
+                         ::testing::Values(FixtureDb::Backend::SQLite, FixtureDb::Backend::PostgreSQL),
+                         [](const auto& info) {
+                             return info.param == FixtureDb::Backend::SQLite ? "SQLite" : "PostgreSQL";
+                         });
 
 TEST(HistoricoRepartir, SharesAddUpToTheTotalToTheCent) {
     auto partes = [](std::vector<std::pair<long long, int>> pesos) {
@@ -168,11 +170,11 @@ TEST(HistoricoRepartir, SharesAddUpToTheTotalToTheCent) {
         std::vector<std::int64_t> cotas;
     };
     const Caso casos[] = {
-        {100, partes({{1, 0}, {1, 0}, {1, 0}}), {34, 33, 33}},        // the spare cent to the first on a tie
-        {-100, partes({{1, 0}, {1, 0}, {1, 0}}), {-33, -33, -34}},    // floors of -33,33 give back two cents
+        {100, partes({{1, 0}, {1, 0}, {1, 0}}), {34, 33, 33}},      // the spare cent to the first on a tie
+        {-100, partes({{1, 0}, {1, 0}, {1, 0}}), {-33, -33, -34}},  // floors of -33,33 give back two cents
         {1000, partes({{60000, 0}, {40000, 0}}), {600, 400}},
-        {10, partes({{0, 1}, {0, 3}}), {3, 7}},                       // no value: by quantity
-        {5, partes({{0, 0}, {0, 0}}), {5, 0}},                        // nothing at all: the first takes it
+        {10, partes({{0, 1}, {0, 3}}), {3, 7}},  // no value: by quantity
+        {5, partes({{0, 0}, {0, 0}}), {5, 0}},   // nothing at all: the first takes it
         {7, {}, {}},
     };
     for (const Caso& c : casos) EXPECT_EQ(historico::Repartir(c.total, c.partes), c.cotas) << c.total;

@@ -193,8 +193,7 @@ void TVaelORRelacaoRegrasContabeis::ImprimirDetalhe() {
     }
 }
 
-std::vector<std::string> TVaelORRelacaoRegrasContabeis::QuebrarLinhas(const std::string& texto,
-                                                                      std::size_t largura) {
+std::vector<std::string> TVaelORRelacaoRegrasContabeis::QuebrarLinhas(const std::string& texto, std::size_t largura) {
     // Byte offset of each code point, so that a line never ends inside a character.
     std::vector<std::size_t> inicio;
     for (std::size_t i = 0; i < texto.size(); ++i)

@@ -355,8 +355,26 @@ void TVaelORRelacaoGeral::CarregarTipo() {
     defs.Add("DATALCTOPAT", korm::TFieldType::ftString, 10);
     defs.Add("PERCENTENCARGO", korm::TFieldType::ftFloat);
     curTipo->CreateDataSet();
-    enum { kCodigo, kRegistro, kValor, kQuantidade, kEncargo, kPeriodo, kDescr, kClassif, kTipoMestre, kConta,
-           kDescrConta, kClassifConta, kItem, kAdicao, kDescrPatrimonio, kChapa, kData, kTaxa };
+    enum {
+        kCodigo,
+        kRegistro,
+        kValor,
+        kQuantidade,
+        kEncargo,
+        kPeriodo,
+        kDescr,
+        kClassif,
+        kTipoMestre,
+        kConta,
+        kDescrConta,
+        kClassifConta,
+        kItem,
+        kAdicao,
+        kDescrPatrimonio,
+        kChapa,
+        kData,
+        kTaxa
+    };
 
     // The cost centres or locations of the company, by code.
     const std::unique_ptr<korm::TnClientDataSet> mestre(
@@ -375,22 +393,19 @@ void TVaelORRelacaoGeral::CarregarTipo() {
     };
     std::unordered_map<int, TDescritor> descritores;
     {
-        const std::unique_ptr<korm::TnClientDataSet> q(
-            korm::ExecutarSQL(std::string(kSQLRegistros) + FFiltroContaCtb, {FDataFinal, FCodigoEmpresa, FCodigoEstab},
-                              true, false, -1, "", nullptr, true));
+        const std::unique_ptr<korm::TnClientDataSet> q(korm::ExecutarSQL(std::string(kSQLRegistros) + FFiltroContaCtb,
+                                                                         {FDataFinal, FCodigoEmpresa, FCodigoEstab},
+                                                                         true, false, -1, "", nullptr, true));
         korm::TField &reg = q->Fields(0), &conta = q->Fields(1), &descrConta = q->Fields(2),
                      &classifConta = q->Fields(3), &item = q->Fields(4), &adicao = q->Fields(5),
                      &descrPat = q->Fields(6), &chapa = q->Fields(7), &data = q->Fields(8), &taxa = q->Fields(9);
         for (q->First(); !q->Eof(); q->Next())
-            descritores[reg.AsInteger()] = {conta.AsInteger(),
-                                            item.AsInteger(),
-                                            adicao.AsInteger(),
-                                            descrConta.AsString(),
-                                            classifConta.AsString(),
-                                            descrPat.AsString(),
-                                            data.AsString(),
-                                            chapa.IsNull() ? std::nullopt : std::optional(chapa.AsString()),
-                                            taxa.AsFloat()};
+            descritores[reg.AsInteger()] = {
+                conta.AsInteger(),       item.AsInteger(),
+                adicao.AsInteger(),      descrConta.AsString(),
+                classifConta.AsString(), descrPat.AsString(),
+                data.AsString(),         chapa.IsNull() ? std::nullopt : std::optional(chapa.AsString()),
+                taxa.AsFloat()};
     }
 
     // Each record live at the end date, once, in the codes that held it then, with their shares
@@ -446,35 +461,41 @@ void TVaelORRelacaoGeral::ListarSinteticoTipo() {
     tabela.CreateDataSet();
     tabela.SetIndexFieldNames("CODIGOTIPO");
 
-    auto r = [this](const char* nome) -> korm::TField& { return curTipo->FieldByName(nome); };
-    auto t = [&tabela](const char* nome) -> korm::TField& { return tabela.FieldByName(nome); };
+    korm::TField &cEncargo = curTipo->FieldByName("VALORENCARGO"), &cCodigo = curTipo->FieldByName(n.codigo),
+                 &cQuantidade = curTipo->FieldByName("QUANTIDADE"), &cValor = curTipo->FieldByName("VALORPATRIMONIO"),
+                 &cEncargoPeriodo = curTipo->FieldByName("VALORENCARGOPERIODO"),
+                 &cClassif = curTipo->FieldByName(n.classif), &cDescr = curTipo->FieldByName(n.descr),
+                 &cTipo = curTipo->FieldByName(n.tipo);
+    korm::TField &tQuantidade = tabela.FieldByName("QUANTIDADE"), &tValor = tabela.FieldByName("VALORPATRIMONIO"),
+                 &tEncargo = tabela.FieldByName("VALORENCARGO"),
+                 &tEncargoPeriodo = tabela.FieldByName("VALORENCARGOPERIODO"),
+                 &tCodigo = tabela.FieldByName("CODIGOTIPO"), &tClassif = tabela.FieldByName("CLASSIF"),
+                 &tDescr = tabela.FieldByName("DESCR"), &tTipo = tabela.FieldByName("TIPO");
     for (curTipo->First(); !curTipo->Eof(); curTipo->Next()) {
-        const double encargo = r("VALORENCARGO").AsFloat();
-        if (tabela.FindKey({r(n.codigo).AsFloat()})) {
+        const double encargo = cEncargo.AsFloat();
+        if (tabela.FindKey({cCodigo.AsFloat()})) {
             tabela.Edit();
-            t("QUANTIDADE").SetAsInteger(t("QUANTIDADE").AsInteger() + r("QUANTIDADE").AsInteger());
-            t("VALORPATRIMONIO").SetAsFloat(t("VALORPATRIMONIO").AsFloat() + r("VALORPATRIMONIO").AsFloat());
-            t("VALORENCARGO").SetAsFloat(t("VALORENCARGO").AsFloat() + encargo);
-            t("VALORENCARGOPERIODO")
-                .SetAsFloat(t("VALORENCARGOPERIODO").AsFloat() + r("VALORENCARGOPERIODO").AsFloat());
+            tQuantidade.SetAsInteger(tQuantidade.AsInteger() + cQuantidade.AsInteger());
+            tValor.SetAsFloat(tValor.AsFloat() + cValor.AsFloat());
+            tEncargo.SetAsFloat(tEncargo.AsFloat() + encargo);
+            tEncargoPeriodo.SetAsFloat(tEncargoPeriodo.AsFloat() + cEncargoPeriodo.AsFloat());
         } else {
             tabela.Append();
-            t("CODIGOTIPO").SetAsFloat(r(n.codigo).AsFloat());
-            t("QUANTIDADE").SetAsInteger(r("QUANTIDADE").AsInteger());
-            t("VALORPATRIMONIO").SetAsFloat(r("VALORPATRIMONIO").AsFloat());
-            t("VALORENCARGO").SetAsFloat(encargo);
-            t("VALORENCARGOPERIODO").SetAsFloat(r("VALORENCARGOPERIODO").AsFloat());
-            t("CLASSIF").SetAsString(r(n.classif).AsString());
-            t("DESCR").SetAsString(r(n.descr).AsString());
-            t("TIPO").SetAsInteger(r(n.tipo).AsInteger());
+            tCodigo.SetAsFloat(cCodigo.AsFloat());
+            tQuantidade.SetAsInteger(cQuantidade.AsInteger());
+            tValor.SetAsFloat(cValor.AsFloat());
+            tEncargo.SetAsFloat(encargo);
+            tEncargoPeriodo.SetAsFloat(cEncargoPeriodo.AsFloat());
+            tClassif.SetAsString(cClassif.AsString());
+            tDescr.SetAsString(cDescr.AsString());
+            tTipo.SetAsInteger(cTipo.AsInteger());
         }
         tabela.Post();
     }
 
     for (tabela.First(); !tabela.Eof(); tabela.Next()) {
-        const TRecTotal total = TRecTotal::De(t("VALORPATRIMONIO").AsFloat(), t("VALORENCARGO").AsFloat(),
-                                              t("VALORENCARGOPERIODO").AsFloat());
-        ImprimirTotal(t("CLASSIF").AsString() + " - " + t("DESCR").AsString(), total);
+        const TRecTotal total = TRecTotal::De(tValor.AsFloat(), tEncargo.AsFloat(), tEncargoPeriodo.AsFloat());
+        ImprimirTotal(tClassif.AsString() + " - " + tDescr.AsString(), total);
         LinhaEmBranco();
         SomarAoFilialEPeriodo(total);
     }
@@ -487,13 +508,24 @@ void TVaelORRelacaoGeral::ListarAnaliticoTipo() {
     curTipo->SetIndexFieldNames(
         std::string(n.codigo) +
         (FRelacionarContaCtb ? ";CONTACTB;NUMEROITEM;NUMEROADICAO;CODIGOPATRIMONIOOBJCTB" : ";CODIGOPATRIMONIOOBJCTB"));
-    auto r = [this](const char* nome) -> korm::TField& { return curTipo->FieldByName(nome); };
+    korm::TField &cValor = curTipo->FieldByName("VALORPATRIMONIO"), &cCodigo = curTipo->FieldByName(n.codigo),
+                 &cClassif = curTipo->FieldByName(n.classif), &cDescr = curTipo->FieldByName(n.descr),
+                 &cConta = curTipo->FieldByName("CONTACTB"), &cClassifConta = curTipo->FieldByName("CLASSIFCONTA"),
+                 &cDescrConta = curTipo->FieldByName("DESCRCONTA"), &cEncargo = curTipo->FieldByName("VALORENCARGO"),
+                 &cTaxa = curTipo->FieldByName("PERCENTENCARGO"),
+                 &cRegistro = curTipo->FieldByName("CODIGOPATRIMONIOOBJCTB"),
+                 &cItem = curTipo->FieldByName("NUMEROITEM"), &cAdicao = curTipo->FieldByName("NUMEROADICAO"),
+                 &cChapa = curTipo->FieldByName("NUMEROCHAP"),
+                 &cDescrPatrimonio = curTipo->FieldByName("DESCRPATRIMONIO"),
+                 &cQuantidade = curTipo->FieldByName("QUANTIDADE"),
+                 &cEncargoPeriodo = curTipo->FieldByName("VALORENCARGOPERIODO"),
+                 &cData = curTipo->FieldByName("DATALCTOPAT");
 
     // Rows of no value or less take no part in captions, breaks or totals (written-off records
     // are not here at all: the history lists live records only).
     curTipo->First();
     while (!curTipo->Eof()) {
-        if (r("VALORPATRIMONIO").AsFloat() <= 0) {
+        if (cValor.AsFloat() <= 0) {
             // Deleting the last row leaves the cursor on the new last row, already looked at.
             const bool ultima = curTipo->RecNo() == curTipo->RecordCount();
             curTipo->Delete();
@@ -509,48 +541,48 @@ void TVaelORRelacaoGeral::ListarAnaliticoTipo() {
     TRecTotal totalGrupo, totalConta;
     for (curTipo->First(); !curTipo->Eof();) {
         bool novoGrupo = false;
-        if (r(n.codigo).AsInteger() != grupoAtual) {
-            grupoAtual = r(n.codigo).AsInteger();
+        if (cCodigo.AsInteger() != grupoAtual) {
+            grupoAtual = cCodigo.AsInteger();
             totalGrupo.Zerar();
-            ImprimirDescricao(std::string(n.legenda) + ": " + r(n.classif).AsString() + " - " + r(n.descr).AsString());
+            ImprimirDescricao(std::string(n.legenda) + ": " + cClassif.AsString() + " - " + cDescr.AsString());
             LinhaEmBranco();
             novoGrupo = true;
         }
-        if (FRelacionarContaCtb && (r("CONTACTB").AsInteger() != contaAtual || novoGrupo)) {
-            contaAtual = r("CONTACTB").AsInteger();
+        if (FRelacionarContaCtb && (cConta.AsInteger() != contaAtual || novoGrupo)) {
+            contaAtual = cConta.AsInteger();
             totalConta.Zerar();
-            ImprimirDescricao("Conta Contábil: " + r("CLASSIFCONTA").AsString() + " - " + r("DESCRCONTA").AsString());
+            ImprimirDescricao("Conta Contábil: " + cClassifConta.AsString() + " - " + cDescrConta.AsString());
             LinhaEmBranco();
         }
 
-        const double valor = r("VALORPATRIMONIO").AsFloat();
-        const double encargos = r("VALORENCARGO").AsFloat();
-        const double taxa = r("PERCENTENCARGO").AsFloat();
-        RepParam("RNroLcto", r("CODIGOPATRIMONIOOBJCTB").AsString());
-        RepParam("RItem", rtl::FormatFloat(kItem, r("NUMEROITEM").AsFloat()));
-        RepParam("RAdicao", r("NUMEROADICAO").AsString());
-        RepParam("RDescricao", Descricao(r("NUMEROCHAP"), r("DESCRPATRIMONIO")));
-        RepParam("RQuantidade", r("QUANTIDADE").AsString());
+        const double valor = cValor.AsFloat();
+        const double encargos = cEncargo.AsFloat();
+        const double taxa = cTaxa.AsFloat();
+        RepParam("RNroLcto", cRegistro.AsString());
+        RepParam("RItem", rtl::FormatFloat(kItem, cItem.AsFloat()));
+        RepParam("RAdicao", cAdicao.AsString());
+        RepParam("RDescricao", Descricao(cChapa, cDescrPatrimonio));
+        RepParam("RQuantidade", cQuantidade.AsString());
         RepParam("RValorPatrimonio", Moeda(valor));
         RepParam("RValorEncargo", Moeda(encargos));
         RepParam("RValorResidual", Moeda(valor - encargos));
-        RepParam("RValorEncargoPeriodo", Moeda(r("VALORENCARGOPERIODO").AsFloat()));
+        RepParam("RValorEncargoPeriodo", Moeda(cEncargoPeriodo.AsFloat()));
         RepParam("RTaxaItem", Moeda(taxa) + " %");
-        RepParam("RDataAquisicao", r("DATALCTOPAT").AsString());
+        RepParam("RDataAquisicao", cData.AsString());
         RepParam("RPercEncargo", Moeda(korm::Dividir(encargos * 100, valor)));
         RepParam("RQuotaMensal", Moeda(korm::RoundValor(korm::Dividir(valor, korm::Dividir(100, taxa) * 12), 2)));
         Report->RepPrintSection(kSecaoRegistro);
         Report->RepPrintSection(kSecaoValores);
         LinhaEmBranco();
 
-        const TRecTotal linha = TRecTotal::De(valor, encargos, r("VALORENCARGOPERIODO").AsFloat());
+        const TRecTotal linha = TRecTotal::De(valor, encargos, cEncargoPeriodo.AsFloat());
         totalGrupo.Somar(linha);
         totalConta.Somar(linha);
 
         curTipo->Next();
         const bool fim = curTipo->Eof();
-        const bool outroGrupo = fim || r(n.codigo).AsInteger() != grupoAtual;
-        if (FRelacionarContaCtb && (outroGrupo || r("CONTACTB").AsInteger() != contaAtual)) {
+        const bool outroGrupo = fim || cCodigo.AsInteger() != grupoAtual;
+        if (FRelacionarContaCtb && (outroGrupo || cConta.AsInteger() != contaAtual)) {
             ImprimirTotal("*** Total Conta Contábil " + rtl::FormatFloat(kItem, contaAtual), totalConta);
             LinhaEmBranco();
         }

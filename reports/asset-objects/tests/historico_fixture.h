@@ -64,7 +64,8 @@ inline void InsertEmpresa(vael::testing::FixtureDb& db) {
     db.Insert("LOCALFISICO", locais);
 
     std::vector<Row> objetos, registros;
-    for (auto [reg, conta, data, qtde, valor, acum] : std::vector<std::tuple<int, int, const char*, int, double, double>>{
+    for (auto [reg, conta, data, qtde, valor, acum] :
+         std::vector<std::tuple<int, int, const char*, int, double, double>>{
              {1, 1101, "2024-01-10", 2, 1200.00, 120.00},
              {2, 1101, "2024-02-01", 3, 900.00, 0.00},
              {3, 1102, "2023-06-01", 4, 1000.00, 50.00}}) {
@@ -97,8 +98,8 @@ inline void InsertEmpresa(vael::testing::FixtureDb& db) {
     auto alocacoes = [](const char* coluna, const char* origem, const std::vector<TAloc>& linhas) {
         std::vector<Row> rows;
         for (auto [reg, codigo, orig, data, qtde, valor] : linhas) {
-            Row r = {{"CODIGOEMPRESA", 1},  {"CODIGOPATRIMONIOOBJCTB", reg}, {coluna, codigo},
-                     {"DATALCTOPAT", data}, {"QUANTIDADE", qtde},            {"VALORPATRIMONIO", valor}};
+            Row r = {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", reg}, {coluna, codigo}, {"DATALCTOPAT", data},
+                     {"QUANTIDADE", qtde}, {"VALORPATRIMONIO", valor}};
             if (orig != 0) r.push_back({origem, orig});
             rows.push_back(r);
         }
@@ -126,8 +127,8 @@ inline void InsertEmpresa(vael::testing::FixtureDb& db) {
 
     std::vector<Row> encargos;
     const char* const fimDoMes[] = {"", "31", "29", "31", "30", "31", "30"};
-    for (auto [reg, conta, primeiro, valor] : std::vector<std::tuple<int, int, int, double>>{
-             {1, 1101, 1, 10.00}, {2, 1101, 2, 9.00}, {3, 1102, 1, 10.00}})
+    for (auto [reg, conta, primeiro, valor] :
+         std::vector<std::tuple<int, int, int, double>>{{1, 1101, 1, 10.00}, {2, 1101, 2, 9.00}, {3, 1102, 1, 10.00}})
         for (int mes = primeiro; mes <= 6; ++mes) {
             const std::string m = "2024-0" + std::to_string(mes) + "-";
             encargos.push_back({{"CODIGOEMPRESA", 1},

@@ -33,7 +33,7 @@ struct TLinhaAlocacao {
     double inicio = 0;       // DATALCTOPAT, day serial
     std::int64_t valor = 0;  // stored VALORPATRIMONIO in cents: what it kept after its own moves
     int quantidade = 0;
-    int origem = -1;  // index of the row a move took it from; -1 for a row the record began with
+    int origem = -1;                  // index of the row a move took it from; -1 for a row the record began with
     std::int64_t valorSubarvore = 0;  // its value and that of every row moved on from it, in cents
     int quantidadeSubarvore = 0;
 };
@@ -52,11 +52,11 @@ struct TBaixaRegistro {  // a PATRIMONIOOBJBAIXA row of the record
 
 struct TRegistroHistorico {
     int codigo = 0, estab = 0, conta = 0, tipoEntrada = 0, quantidade = 0;
-    double data = 0;                                // DATALCTOPAT
-    std::int64_t valor = 0, acumulado = 0;          // VALORPATRIMONIO, VALORENCARGOACUM, cents
-    std::vector<TLinhaAlocacao> alocacoes;          // never empty after Ler
-    std::vector<TEncargoRegistro> encargos;         // ordered by DATAFINAL
-    std::vector<TBaixaRegistro> baixas;             // ordered by date
+    double data = 0;                         // DATALCTOPAT
+    std::int64_t valor = 0, acumulado = 0;   // VALORPATRIMONIO, VALORENCARGOACUM, cents
+    std::vector<TLinhaAlocacao> alocacoes;   // never empty after Ler
+    std::vector<TEncargoRegistro> encargos;  // ordered by DATAFINAL
+    std::vector<TBaixaRegistro> baixas;      // ordered by date
 };
 
 // What one allocation row (or, after PorCodigo, one code) holds at a moment.
@@ -79,7 +79,7 @@ struct TMovimentacao {
 // A record's figures at the end of a period in one code: the relation's line.
 struct TSaldoAlocacao {
     int codigo = 0;
-    std::int64_t valor = 0;            // cents
+    std::int64_t valor = 0;  // cents
     int quantidade = 0;
     std::int64_t encargos = 0;         // brought in + months begun by the end, cents
     std::int64_t encargosPeriodo = 0;  // months begun within the period, cents

@@ -42,10 +42,10 @@ protected:
 
     Lines Razao(int tipo) {
         auto report = vael::testing::PrepareReport("VaelORRazao", {{"pCodigoEmpresa", "1"},
-                                                                    {"pTipo", std::to_string(tipo)},
-                                                                    {"pImpRelCadaFilial", "0"},
-                                                                    {"pDataInicial", "01/04/2024"},
-                                                                    {"pDataFinal", "30/06/2024"}});
+                                                                   {"pTipo", std::to_string(tipo)},
+                                                                   {"pImpRelCadaFilial", "0"},
+                                                                   {"pDataInicial", "01/04/2024"},
+                                                                   {"pDataFinal", "30/06/2024"}});
         vael::testing::Imprimir<TVaelORRazao>(*report);
         return vael::testing::Lines(report->PageLog(), {1, 8});
     }
@@ -99,8 +99,7 @@ TEST_P(RazaoHistorico, EveryGroupingAddsUpToTheAccountsAtTheStartAndTheEnd) {
     const Caso casos[] = {
         // 1101: R1 and R2; 1102: R3 less the unit sold.
         {1, {{"1101", {210000, 210000, 16800, 22500}}, {"1102", {75000, 75000, 8000, 11000}}}},
-        {2,
-         {{"11", {285000, 127500, 24800, 10000}}, {"12", {0, 120000, 0, 18000}}, {"13", {0, 37500, 0, 5500}}}},
+        {2, {{"11", {285000, 127500, 24800, 10000}}, {"12", {0, 120000, 0, 18000}}, {"13", {0, 37500, 0, 5500}}}},
         {3, {{"21", {255000, 255000, 24200, 32000}}, {"22", {30000, 30000, 600, 1500}}}},
     };
     TSaldos porConta;

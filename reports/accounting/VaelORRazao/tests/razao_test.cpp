@@ -276,9 +276,9 @@ TEST_F(Razao, AWholeWriteOffMidMonthCarriesOutOnlyTheChargesBookedByThen) {
                                       {"BAIXAPARCIAL", "0"}}});
     std::vector<Row> encs;
     for (auto [ini, fim] : std::vector<std::pair<const char*, const char*>>{{"2024-02-01", "2024-02-29"},
-                                                                           {"2024-03-01", "2024-03-31"},
-                                                                           {"2024-04-01", "2024-04-30"},
-                                                                           {"2024-05-01", "2024-05-31"}})
+                                                                            {"2024-03-01", "2024-03-31"},
+                                                                            {"2024-04-01", "2024-04-30"},
+                                                                            {"2024-05-01", "2024-05-31"}})
         encs.push_back({{"CODIGOEMPRESA", 1},
                         {"CODIGOPATRIMONIOOBJCTB", 6},
                         {"CONTACTB", 1202},

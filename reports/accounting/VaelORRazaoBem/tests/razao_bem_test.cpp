@@ -71,9 +71,10 @@ protected:
                              {"CODIGOORIGEM", ori}});
         db.Insert("PATBEMCONTACONTABIL", alocs);
         // Each item has its fiscal configuration: without one it would add no value.
-        db.Insert("PATCFGBEM", {{{"CODIGOCFGBEM", 1}, {"CODIGOBEM", 1}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}},
-                                {{"CODIGOCFGBEM", 2}, {"CODIGOBEM", 2}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}},
-                                {{"CODIGOCFGBEM", 3}, {"CODIGOBEM", 3}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}}});
+        db.Insert("PATCFGBEM",
+                  {{{"CODIGOCFGBEM", 1}, {"CODIGOBEM", 1}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}},
+                   {{"CODIGOCFGBEM", 2}, {"CODIGOBEM", 2}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}},
+                   {{"CODIGOCFGBEM", 3}, {"CODIGOBEM", 3}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}}});
         db.Insert("PATBAIXABEMCONTACONTABIL",
                   {{{"CODIGOBEMCONTACONTABIL", 102}, {"TIPOBAIXA", 3}, {"DATABAIXA", "2024-03-15"}}});
         db.Insert("PATTRANSFBEMCONTACONTABIL", {{{"CODIGOBEMCONTACONTABIL", 103}, {"DATATRANSF", "2024-02-10"}}});

@@ -221,10 +221,10 @@ TEST(RegrasContabeisLinhas, HistoryLinesBreakAfterTheLastBlankThatFits) {
     const Caso casos[] = {
         {"", 10, {""}},
         {"abc", 10, {"abc"}},
-        {"abcde fghij", 5, {"abcde", "fghij"}},    // the blank at the limit breaks the line exactly
+        {"abcde fghij", 5, {"abcde", "fghij"}},         // the blank at the limit breaks the line exactly
         {"abcdefghijkl", 5, {"abcde", "fghij", "kl"}},  // a word longer than a line is cut
-        {"ab  cd", 3, {"ab", "cd"}},                  // blanks at a break are dropped
-        {"ação é boa", 6, {"ação é", "boa"}},         // counted in characters, not bytes
+        {"ab  cd", 3, {"ab", "cd"}},                    // blanks at a break are dropped
+        {"ação é boa", 6, {"ação é", "boa"}},           // counted in characters, not bytes
     };
     for (const Caso& c : casos)
         EXPECT_EQ(TVaelORRelacaoRegrasContabeis::QuebrarLinhas(c.texto, c.largura), c.linhas) << c.texto;

@@ -2,8 +2,8 @@
 // database: the company of PatrimonioPorConta/tests/empates_fixture.h on SQLite and PostgreSQL.
 #include <gtest/gtest.h>
 
-#include "VaelORConferenciaPatrimonio.h"
 #include "PatrimonioPorConta/tests/empates_fixture.h"
+#include "VaelORConferenciaPatrimonio.h"
 
 namespace {
 

@@ -38,11 +38,11 @@ protected:
 
     Lines Listar(int tipo, int modelo, const std::string& inicio, const std::string& fim) {
         auto report = vael::testing::PrepareReport("VaelORRelacaoGeral", {{"pCodigoEmpresa", "1"},
-                                                                           {"pCodigoEstab", "1"},
-                                                                           {"pTipo", std::to_string(tipo)},
-                                                                           {"pModelo", std::to_string(modelo)},
-                                                                           {"pDataInicial", inicio},
-                                                                           {"pDataFinal", fim}});
+                                                                          {"pCodigoEstab", "1"},
+                                                                          {"pTipo", std::to_string(tipo)},
+                                                                          {"pModelo", std::to_string(modelo)},
+                                                                          {"pDataInicial", inicio},
+                                                                          {"pDataFinal", fim}});
         vael::testing::Imprimir<TVaelORRelacaoGeral>(*report);
         return vael::testing::Lines(report->PageLog(), {1, 8, 13});
     }
@@ -61,21 +61,35 @@ TEST_P(RelacaoHistorico, SyntheticListsByEveryGroupingAddUpToTheAccounts) {
         Lines esperado;
     };
     const Caso casos[] = {
-        {1, "01/01/2024", "31/03/2024",
-         {"14|1.1 - Maquinas|2.100,00|168,00|1.932,00|48,00", "12|", "14|" + kInicio + "|2.100,00|168,00|1.932,00|48,00"}},
+        {1,
+         "01/01/2024",
+         "31/03/2024",
+         {"14|1.1 - Maquinas|2.100,00|168,00|1.932,00|48,00", "12|",
+          "14|" + kInicio + "|2.100,00|168,00|1.932,00|48,00"}},
         // R1 moves to centre 12 only on 15/05: at 31/03 it is listed under 11 alone.
-        {2, "01/01/2024", "31/03/2024",
-         {"14|01 - Fabrica|2.100,00|168,00|1.932,00|48,00", "12|", "14|" + kInicio + "|2.100,00|168,00|1.932,00|48,00"}},
-        {3, "01/01/2024", "31/03/2024",
+        {2,
+         "01/01/2024",
+         "31/03/2024",
+         {"14|01 - Fabrica|2.100,00|168,00|1.932,00|48,00", "12|",
+          "14|" + kInicio + "|2.100,00|168,00|1.932,00|48,00"}},
+        {3,
+         "01/01/2024",
+         "31/03/2024",
          {"14|A - Galpao|1.800,00|162,00|1.638,00|42,00", "12|", "14|B - Sala|300,00|6,00|294,00|6,00", "12|",
           "14|" + kInicio + "|2.100,00|168,00|1.932,00|48,00"}},
-        {1, "01/04/2024", "30/06/2024",
+        {1,
+         "01/04/2024",
+         "30/06/2024",
          {"14|1.1 - Maquinas|2.100,00|225,00|1.875,00|57,00", "12|", "14|" + kFim + "|2.100,00|225,00|1.875,00|57,00"}},
         // R1 moved whole: once, in centre 12, with the charges it had in 11 and brought in.
-        {2, "01/04/2024", "30/06/2024",
+        {2,
+         "01/04/2024",
+         "30/06/2024",
          {"14|01 - Fabrica|900,00|45,00|855,00|27,00", "12|", "14|02 - Escritorio|1.200,00|180,00|1.020,00|30,00",
           "12|", "14|" + kFim + "|2.100,00|225,00|1.875,00|57,00"}},
-        {3, "01/04/2024", "30/06/2024",
+        {3,
+         "01/04/2024",
+         "30/06/2024",
          {"14|A - Galpao|1.800,00|210,00|1.590,00|48,00", "12|", "14|B - Sala|300,00|15,00|285,00|9,00", "12|",
           "14|" + kFim + "|2.100,00|225,00|1.875,00|57,00"}},
     };
