@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -115,11 +116,12 @@ struct TLinhas {
     std::map<TChave, std::int64_t> linhas;
     std::map<TChaveRelac, std::int64_t> relacionadas;
 
+    // Binary search over the ranges, sorted and joined by LerPedido.
     bool Aceita(int codigo) const {
         if (codigos->empty()) return true;
-        for (const auto& i : *codigos)
-            if (codigo >= i.first && codigo <= i.last) return true;
-        return false;
+        auto it = std::upper_bound(codigos->begin(), codigos->end(), codigo,
+                                   [](std::int64_t c, const korm::TIntervalItem& i) { return c < i.first; });
+        return it != codigos->begin() && codigo <= std::prev(it)->last;
     }
 
     // One movement of a code; one before the period adds to the opening balance with its sign.
@@ -148,7 +150,14 @@ TPedido LerPedido(const korm::TnDMParams& p, const char* parametroCodigo) {
     const korm::TnDMParam* pRelac = p.FindParam("pRelacConta");
     r.relacionar = pRelac != nullptr && pRelac->GetAsBoolean();
     // Parsed strictly: a text that is no interval stops the run before anything is read.
-    r.codigos = korm::ParseInterval(rtl::Trim(p.ParamByName(parametroCodigo).GetAsString()));
+    std::vector<korm::TIntervalItem> itens =
+        korm::ParseInterval(rtl::Trim(p.ParamByName(parametroCodigo).GetAsString()));
+    std::sort(itens.begin(), itens.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& i : itens)
+        if (!r.codigos.empty() && i.first <= r.codigos.back().last + 1)
+            r.codigos.back().last = std::max(r.codigos.back().last, i.last);
+        else
+            r.codigos.push_back(i);
     return r;
 }
 

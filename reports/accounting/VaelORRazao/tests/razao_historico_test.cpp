@@ -40,8 +40,9 @@ protected:
         historico_test::InsertEmpresa(*db);
     }
 
-    Lines Razao(int tipo) {
+    Lines Razao(int tipo, const std::string& codigos = "") {
         auto report = vael::testing::PrepareReport("VaelORRazao", {{"pCodigoEmpresa", "1"},
+                                                                   {"pCodigo", codigos},
                                                                    {"pTipo", std::to_string(tipo)},
                                                                    {"pImpRelCadaFilial", "0"},
                                                                    {"pDataInicial", "01/04/2024"},
@@ -154,6 +155,16 @@ TEST_P(RazaoHistorico, EachMoveShowsOnBothSidesWithItsValueAndItsCharges) {
         "10|30/06/2024|Encargos no Período||5,00|55,00",
     };
     EXPECT_EQ(Razao(2), esperado);
+}
+
+TEST_P(RazaoHistorico, TheCodeIntervalKeepsItsCodesWithTheirTransfers) {
+    // Codes given out of order and as a range: centre 12 is left out, 11 and 13 keep their lines.
+    for (const char* codigos : {"13;11", "13,11-11"}) {
+        SCOPED_TRACE(codigos);
+        const auto saldos = SaldosPorGrupo(Razao(2, codigos));
+        EXPECT_EQ(saldos, (std::map<std::string, TSaldos>{{"11", {285000, 127500, 24800, 10000}},
+                                                          {"13", {0, 37500, 0, 5500}}}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RazaoHistorico,
