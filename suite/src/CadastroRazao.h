@@ -21,9 +21,10 @@ inline std::int64_t Centavos(double v) { return std::llround(v * 100.0); }
 // Reads a master-data SELECT of CODIGO, CLASSIF and DESCR bound to the company into `destino`.
 inline void LerCadastro(const std::string& sql, int empresa, korm::TConnection* conexao, TCadastro& destino) {
     TDataSetSQL q(korm::ExecutarSQL(sql, {empresa}, true, false, -1, "", conexao, true));
+    korm::TField &codigo = q.ds->FieldByName("CODIGO"), &classif = q.ds->FieldByName("CLASSIF"),
+                 &descr = q.ds->FieldByName("DESCR");
     for (q.ds->First(); !q.ds->Eof(); q.ds->Next())
-        destino[q.ds->FieldByName("CODIGO").AsInteger()] = {q.ds->FieldByName("CLASSIF").AsString(),
-                                                            q.ds->FieldByName("DESCR").AsString()};
+        destino[codigo.AsInteger()] = {classif.AsString(), descr.AsString()};
 }
 
 }  // namespace vael::suite::detail

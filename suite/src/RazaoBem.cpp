@@ -132,11 +132,15 @@ void TRazaoBem::ExecutarConsulta() {
 
     // Allocations: the value enters at the first day (an acquisition, or a transfer when the
     // allocation continues another) and leaves at the last (a write-off when the allocation has
-    // one, else a transfer). Under a basis other than the fiscal one the value is the item's
-    // corporate value of its first configuration of that basis.
+    // one, else a transfer). Under the fiscal basis the value is the allocation's own; under the
+    // others the item's corporate value of its first configuration of that basis.
     {
+        // As the balances of asset accounts take it: an item without a configuration of the
+        // basis adds nothing, under the fiscal basis too.
         const std::string valor =
-            fiscal ? std::string("COALESCE(CC.VALOR, 0)")
+            fiscal ? std::string(
+                         "case when exists (select 1 from PATCFGBEM CF where CF.CODIGOBEM = CC.CODIGOBEM and "
+                         "CF.TIPODEPRECIACAO = 1 and CF.TIPOCONFIGURACAO = 1) then COALESCE(CC.VALOR, 0) else 0 end")
                    : std::string(
                          "COALESCE((select CF.VALORSOCIETARIO from PATCFGBEM CF where CF.CODIGOBEM = "
                          "CC.CODIGOBEM and CF.TIPODEPRECIACAO <> 1 and CF.TIPOCONFIGURACAO = :cfg order by "
@@ -155,16 +159,20 @@ void TRazaoBem::ExecutarConsulta() {
         TDataSetSQL q;
         q.ds = korm::ExecutarSQL(sql, valores, true, false, -1, "", Connection(), true);
         korm::TnClientDataSet& d = *q.ds;
+        korm::TField &fCodigo = d.FieldByName("CODIGO"), &fEstab = d.FieldByName("CODIGOESTAB"),
+                     &fConta = d.FieldByName("CONTACTB"), &fValor = d.FieldByName("VALOR"),
+                     &fOrigem = d.FieldByName("CODIGOORIGEM"), &fInicial = d.FieldByName("DATAINICIAL"),
+                     &fFinal = d.FieldByName("DATAFINAL"), &fBaixas = d.FieldByName("BAIXAS");
         for (d.First(); !d.Eof(); d.Next()) {
-            const int codigo = d.FieldByName("CODIGO").AsInteger();
-            const int codEstab = d.FieldByName("CODIGOESTAB").AsInteger();
-            const int conta = d.FieldByName("CONTACTB").AsInteger();
-            const std::int64_t v = Centavos(d.FieldByName("VALOR").AsFloat());
-            Lancar(codigo, codEstab, kOrigemValor, d.FieldByName("CODIGOORIGEM").IsNull() ? kAquisicao : kEntradaTransf,
-                   d.FieldByName("DATAINICIAL").AsDateTime(), v, conta);
-            if (!d.FieldByName("DATAFINAL").IsNull() && d.FieldByName("DATAFINAL").AsDateTime() <= fim)
-                Lancar(codigo, codEstab, kOrigemValor, d.FieldByName("BAIXAS").AsInteger() > 0 ? kBaixa : kSaidaTransf,
-                       d.FieldByName("DATAFINAL").AsDateTime(), v, conta);
+            const int codigo = fCodigo.AsInteger();
+            const int codEstab = fEstab.AsInteger();
+            const int conta = fConta.AsInteger();
+            const std::int64_t v = Centavos(fValor.AsFloat());
+            Lancar(codigo, codEstab, kOrigemValor, fOrigem.IsNull() ? kAquisicao : kEntradaTransf,
+                   fInicial.AsDateTime(), v, conta);
+            if (!fFinal.IsNull() && fFinal.AsDateTime() <= fim)
+                Lancar(codigo, codEstab, kOrigemValor, fBaixas.AsInteger() > 0 ? kBaixa : kSaidaTransf,
+                       fFinal.AsDateTime(), v, conta);
         }
     }
     // Charges of the basis, at the last day of their row.
@@ -187,9 +195,12 @@ void TRazaoBem::ExecutarConsulta() {
         TDataSetSQL q;
         q.ds = korm::ExecutarSQL(sql, valores, true, false, -1, "", Connection(), true);
         korm::TnClientDataSet& d = *q.ds;
+        korm::TField &fCodigo = d.FieldByName("CODIGO"), &fEstab = d.FieldByName("CODIGOESTAB"),
+                     &fConta = d.FieldByName("CONTACTB"), &fTipo = d.FieldByName("TIPOENCARGO"),
+                     &fFinal = d.FieldByName("DATAFINAL"), &fValor = d.FieldByName("VALOR");
         for (d.First(); !d.Eof(); d.Next()) {
             int op = kEncargo;
-            switch (d.FieldByName("TIPOENCARGO").AsInteger()) {
+            switch (fTipo.AsInteger()) {
             case 5: op = kEncargoRecebido; break;
             case 6: op = kEncargoAnterior; break;
             case 4: op = kEncargoTransferido; break;
@@ -198,9 +209,8 @@ void TRazaoBem::ExecutarConsulta() {
             case 7: op = kBaixaEncargo; break;
             default: op = kEncargo; break;
             }
-            Lancar(d.FieldByName("CODIGO").AsInteger(), d.FieldByName("CODIGOESTAB").AsInteger(), kOrigemEncargo, op,
-                   d.FieldByName("DATAFINAL").AsDateTime(), Centavos(d.FieldByName("VALOR").AsFloat()),
-                   d.FieldByName("CONTACTB").AsInteger());
+            Lancar(fCodigo.AsInteger(), fEstab.AsInteger(), kOrigemEncargo, op, fFinal.AsDateTime(),
+                   Centavos(fValor.AsFloat()), fConta.AsInteger());
         }
     }
 
@@ -221,21 +231,27 @@ void TRazaoBem::ExecutarConsulta() {
     for (const auto& [chave, grupo] : grupos) ordem[{cadastro[chave.first].first, chave.first, chave.second}] = &grupo;
 
     razao_.EmptyDataSet();
+    korm::TField &fOrigem = razao_.FieldByName("Origem"), &fOperacao = razao_.FieldByName("Operacao"),
+                 &fRegistro = razao_.FieldByName("TipoRegistro"), &fCodigo = razao_.FieldByName("CodigoLocal"),
+                 &fDescr = razao_.FieldByName("DescrLocal"), &fEstab = razao_.FieldByName("CodigoEstab"),
+                 &fApelido = razao_.FieldByName("ApelidoEstab"), &fData = razao_.FieldByName("Data"),
+                 &fValor = razao_.FieldByName("Valor"), &fConta = razao_.FieldByName("ContaCtb"),
+                 &fDescrConta = razao_.FieldByName("DescrConta");
     auto Linha = [&](int codigo, int codEstab, int origem, int op, int registro, double data, std::int64_t valor,
                      int conta) {
         razao_.Append();
-        razao_.FieldByName("Origem").SetAsInteger(origem);
-        razao_.FieldByName("Operacao").SetAsInteger(op);
-        razao_.FieldByName("TipoRegistro").SetAsInteger(registro);
-        razao_.FieldByName("CodigoLocal").SetAsInteger(codigo);
-        razao_.FieldByName("DescrLocal").SetAsString(cadastro[codigo].second);
-        razao_.FieldByName("CodigoEstab").SetAsInteger(codEstab);
-        razao_.FieldByName("ApelidoEstab").SetAsString(apelidos[codEstab]);
-        razao_.FieldByName("Data").SetAsDateTime(rtl::TDateTime(data));
-        razao_.FieldByName("Valor").SetAsFloat(static_cast<double>(valor) / 100.0);
+        fOrigem.SetAsInteger(origem);
+        fOperacao.SetAsInteger(op);
+        fRegistro.SetAsInteger(registro);
+        fCodigo.SetAsInteger(codigo);
+        fDescr.SetAsString(cadastro[codigo].second);
+        fEstab.SetAsInteger(codEstab);
+        fApelido.SetAsString(apelidos[codEstab]);
+        fData.SetAsDateTime(rtl::TDateTime(data));
+        fValor.SetAsFloat(static_cast<double>(valor) / 100.0);
         if (conta != 0) {
-            razao_.FieldByName("ContaCtb").SetAsInteger(conta);
-            razao_.FieldByName("DescrConta").SetAsString(contas[conta].second);
+            fConta.SetAsInteger(conta);
+            fDescrConta.SetAsString(contas[conta].second);
         }
         razao_.Post();
     };

@@ -17,6 +17,7 @@ constexpr int kSecaoTitulos = 8;      // column captions, printed by the header 
 constexpr int kSecaoRegra = 9;        // one rule
 constexpr int kSecaoGrupo = 10;       // group header: the asset account
 constexpr int kSecaoGrupoLinha = 12;  // group header: the line under the account
+constexpr int kSecaoHistorico = 11;   // a further line of a rule's history
 
 const char* const kSqlRegras =
     "select distinct Lcto.CONTACTB, Lcto.Seq, Lcto.CodigoEstab, Lcto.TIPOLANCAMENTO, Lcto.Natureza, "
@@ -179,11 +180,42 @@ void TVaelORRelacaoRegrasContabeis::PreencherDetalhe() {
     RepParam("pTipoLancamento", GetTipoLancamento());
     RepParam("pNatureza", GetNatureza());
     RepParam("pContaContabil", FTabela->CONTACTBLCTO->AsString() + " - " + FTabela->DescCONTACTBLCTO->AsString());
-    RepParam("pHistoricoContabil", MontarHistorico());
+    FLinhasHistorico = QuebrarLinhas(MontarHistorico(), kLarguraHistorico);
+    RepParam("pHistoricoContabil", FLinhasHistorico.front());
     RepParam("pRegraContabil", FTabela->REGRAVALORLCTOCTB->AsString());
 }
 
-void TVaelORRelacaoRegrasContabeis::ImprimirDetalhe() { RepPrintSection(kSecaoRegra); }
+void TVaelORRelacaoRegrasContabeis::ImprimirDetalhe() {
+    RepPrintSection(kSecaoRegra);
+    for (std::size_t i = 1; i < FLinhasHistorico.size(); ++i) {
+        RepParam("pHistoricoContabil", FLinhasHistorico[i]);
+        RepPrintSection(kSecaoHistorico);
+    }
+}
+
+std::vector<std::string> TVaelORRelacaoRegrasContabeis::QuebrarLinhas(const std::string& texto, std::size_t largura) {
+    // Byte offset of each code point, so that a line never ends inside a character.
+    std::vector<std::size_t> inicio;
+    for (std::size_t i = 0; i < texto.size(); ++i)
+        if ((static_cast<unsigned char>(texto[i]) & 0xC0) != 0x80) inicio.push_back(i);
+    inicio.push_back(texto.size());
+    const std::size_t total = inicio.size() - 1;
+    std::vector<std::string> linhas;
+    std::size_t de = 0;  // code point where the current line starts
+    while (total - de > largura) {
+        std::size_t ate = de + largura;  // the line is [de, ate); a blank at `ate` ends it exactly
+        std::size_t quebra = ate;
+        while (quebra > de && texto[inicio[quebra]] != ' ') --quebra;
+        if (quebra > de) ate = quebra;
+        std::string linha = texto.substr(inicio[de], inicio[ate] - inicio[de]);
+        while (!linha.empty() && linha.back() == ' ') linha.pop_back();
+        linhas.push_back(std::move(linha));
+        de = ate;
+        while (de < total && texto[inicio[de]] == ' ') ++de;
+    }
+    if (de < total || linhas.empty()) linhas.push_back(texto.substr(inicio[de]));
+    return linhas;
+}
 
 std::string TVaelORRelacaoRegrasContabeis::GetTipoLancamento() const {
     return rtl::UpperCase(FTabela->TIPOLANCAMENTO->AsString()) == "LF" ? "Fiscal" : "Societário";

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "dataaccess/fieldmapper.h"
 #include "dataset/dataset.h"
@@ -51,6 +52,14 @@ public:
     // with the escape character, "%" and "_" escaped, between two "%".
     std::string ValorDescricao() const;
 
+    // Characters of one printed line of a rule's history: as wide as the history's own text
+    // (HISTORICOCTB.DESCRHISTCTB), so that the widest history, 290 characters, takes three lines.
+    static constexpr std::size_t kLarguraHistorico = 100;
+    // `texto` in lines of at most `largura` characters (code points), broken after the last blank
+    // that keeps a line within it (the blank is dropped), a word longer than a line cut where
+    // the line ends; an empty text is one empty line.
+    static std::vector<std::string> QuebrarLinhas(const std::string& texto, std::size_t largura);
+
 private:
     void ImprimirRegistros(korm::TRunScope& execucao);
     void ImprimirCabecalhoGrupo();
@@ -61,6 +70,7 @@ private:
     std::string GetTipoLancamento() const;
     std::string GetNatureza() const;
     std::string MontarHistorico() const;
+    std::vector<std::string> FLinhasHistorico;  // the current rule's history, line by line
     bool MudouConta() const;
 
     TMapTabela* FTabela = nullptr;

@@ -84,6 +84,9 @@ void TPatrimonioPorConta::CarregarDados() {
     }
     std::string sql = TextoSQL();
     if (!FFiltroContaCtb.empty()) sql += " " + FFiltroContaCtb;
+    // Records of one account, item and addition tie on the index below and keep the order they
+    // arrive in, which each database chooses its own way: the record code settles it.
+    sql += " order by A.CODIGOPATRIMONIOOBJCTB";
     curObjeto = korm::ExecutarSQL(sql, valores, true, true, -1, "", nullptr, true);
     curObjeto->SetIndexFieldNames("CONTACTB;NUMEROITEM;NUMEROADICAO");
 

@@ -1,5 +1,10 @@
 #include "VaelORRelacaoGeral.h"
 
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <unordered_map>
+
 #include "dataaccess/interval.h"
 #include "dataaccess/literals.h"
 #include "dataaccess/sql.h"
@@ -7,6 +12,7 @@
 #include "runtime/convert.h"
 #include "runtime/format.h"
 #include "runtime/strings.h"
+#include "suite/HistoricoAlocacao.h"
 
 namespace vael::VaelORRelacaoGeral {
 
@@ -35,33 +41,20 @@ const TNomesTipo kLocalFisico{"CODIGOLOCALFISICO",    "DESCRLOCALFISICO", "CLASS
 
 const TNomesTipo& NomesTipo(int tipo) { return tipo == 2 ? kCentroCusto : kLocalFisico; }
 
-// The two SELECTs of kinds 2 and 3, written once with the kind's names as {markers}.
-const char* const kSQLTipoInicio =
-    "select distinct(PC.{COD}) ,P.CODIGOPATRIMONIOOBJCTB ,(select sum(PB.VALORBAIXA) from PATRIMONIOOBJBAIXA PB "
-    "where PB.CODIGOEMPRESA = PC.CODIGOEMPRESA and PB.CODIGOPATRIMONIOOBJCTB = PC.CODIGOPATRIMONIOOBJCTB and "
-    "PB.DATABAIXA < :pDataFinal) VALORBAIXA ,(select sum(E.VALORENCARGO) from {ENC} E where E.CODIGOEMPRESA = "
-    "PC.CODIGOEMPRESA and E.CODIGOPATRIMONIOOBJCTB = PC.CODIGOPATRIMONIOOBJCTB and E.{COD} = PC.{COD} and "
-    "E.DATAINICIAL <= :pDataFinal) VALORENCARGO ,(select sum(E.VALORENCARGO) from {ENC} E where E.CODIGOEMPRESA = "
-    "P.CODIGOEMPRESA and E.CODIGOPATRIMONIOOBJCTB = PC.CODIGOPATRIMONIOOBJCTB and E.{COD} = PC.{COD} and "
-    "E.DATAINICIAL between :pDataInicial and :pDataFinal) VALORENCARGOPERIODO ,P.CODIGOESTAB ,P.VALORENCARGOACUM ";
-const char* const kSQLTipoSintetico =
-    ",P.VALORPATRIMONIO ,PT.{DESCR} ,PT.{CLASSIF} ,PT.{TIPO} ,PO.QUANTIDADE from {ALOC} PC join PATRIMONIOOBJCTB P "
-    "on P.CODIGOEMPRESA = PC.CODIGOEMPRESA and P.CODIGOPATRIMONIOOBJCTB = PC.CODIGOPATRIMONIOOBJCTB join {MESTRE} PT "
-    "on PC.CODIGOEMPRESA = PT.CODIGOEMPRESA and PC.{COD} = PT.{COD} join PATRIMONIOOBJ PO on PO.CODIGOEMPRESA = "
-    "P.CODIGOEMPRESA and PO.CODIGOPATRIMONIOOBJ = P.CODIGOPATRIMONIOOBJ left join PATRIMONIOOBJBAIXA BA on "
-    "BA.CODIGOEMPRESA = PC.CODIGOEMPRESA and BA.CODIGOPATRIMONIOOBJCTB = PC.CODIGOPATRIMONIOOBJCTB and "
-    "BA.DATABAIXA <= :pDataFinal where PC.DATALCTOPAT <= :pDataFinal and P.CODIGOEMPRESA = :pCodigoEmpresa and "
-    "P.CODIGOESTAB = :pCodigoEstab and BA.DATABAIXA is null ";
-const char* const kSQLTipoAnalitico =
-    ",PC.VALORPATRIMONIO ,PT.{DESCR} ,PT.{CLASSIF} ,PT.{TIPO} ,PC.QUANTIDADE ,P.CONTACTB ,PE.DESCRCONTA "
-    ",PE.CLASSIFCONTA ,P.NUMEROITEM ,P.NUMEROADICAO ,PO.DESCRPATRIMONIO ,PO.NUMEROCHAP ,PO.DATALCTOPAT "
-    ",P.PERCENTENCARGO from {ALOC} PC join PATRIMONIOOBJCTB P on P.CODIGOEMPRESA = PC.CODIGOEMPRESA and "
-    "P.CODIGOPATRIMONIOOBJCTB = PC.CODIGOPATRIMONIOOBJCTB join {MESTRE} PT on PC.CODIGOEMPRESA = PT.CODIGOEMPRESA "
-    "and PC.{COD} = PT.{COD} join PLANOESPEC PE on PE.CODIGOEMPRESA = P.CODIGOEMPRESA and PE.CONTACTB = P.CONTACTB "
-    "join PATRIMONIOOBJ PO on PO.CODIGOEMPRESA = P.CODIGOEMPRESA and PO.CODIGOPATRIMONIOOBJ = P.CODIGOPATRIMONIOOBJ "
-    "left join PATRIMONIOOBJBAIXA BA on BA.CODIGOEMPRESA = PC.CODIGOEMPRESA and BA.CODIGOPATRIMONIOOBJCTB = "
-    "PC.CODIGOPATRIMONIOOBJCTB and BA.DATABAIXA <= :pDataFinal where P.DATALCTOPAT <= :pDataFinal and "
-    "P.CODIGOEMPRESA = :pCodigoEmpresa and P.CODIGOESTAB = :pCodigoEstab and BA.DATABAIXA is null ";
+// Kinds 2 and 3 take the records and their shares from the suite's allocation history (which
+// cost centre or location held how much of each record at the end date); these two SELECTs give
+// only what is printed beside the figures. {markers} take the kind's names.
+const char* const kSQLRegistros =
+    "select P.CODIGOPATRIMONIOOBJCTB ,P.CONTACTB ,PE.DESCRCONTA ,PE.CLASSIFCONTA ,P.NUMEROITEM ,P.NUMEROADICAO "
+    ",PO.DESCRPATRIMONIO ,PO.NUMEROCHAP ,PO.DATALCTOPAT ,P.PERCENTENCARGO from PATRIMONIOOBJCTB P join PLANOESPEC PE "
+    "on PE.CODIGOEMPRESA = P.CODIGOEMPRESA and PE.CONTACTB = P.CONTACTB join PATRIMONIOOBJ PO on PO.CODIGOEMPRESA = "
+    "P.CODIGOEMPRESA and PO.CODIGOPATRIMONIOOBJ = P.CODIGOPATRIMONIOOBJ where P.DATALCTOPAT <= :pDataFinal and "
+    "P.CODIGOEMPRESA = :pCodigoEmpresa and P.CODIGOESTAB = :pCodigoEstab ";
+const char* const kSQLMestre =
+    "select PT.{COD} ,PT.{DESCR} ,PT.{CLASSIF} ,PT.{TIPO} from {MESTRE} PT where PT.CODIGOEMPRESA = :pCodigoEmpresa "
+    "order by PT.{COD}";
+
+double Reais(std::int64_t centavos) { return static_cast<double>(centavos) / 100.0; }
 
 std::string Descricao(korm::TField& chapa, korm::TField& descr) {
     return (chapa.IsNull() ? std::string() : "Chap.:" + chapa.AsString() + " - Descr.:") + descr.AsString();
@@ -327,29 +320,133 @@ void TVaelORRelacaoGeral::ListarAnaliticoConta() {
     }
 }
 
-std::string TVaelORRelacaoGeral::TextoSQLTipo(bool analitico) const {
+std::string TVaelORRelacaoGeral::TextoSQLMestre() const {
     const TNomesTipo& n = NomesTipo(FTipo);
-    std::string sql = std::string(kSQLTipoInicio) + (analitico ? kSQLTipoAnalitico : kSQLTipoSintetico);
+    std::string sql = kSQLMestre;
     for (const auto& [marca, nome] : {std::pair<const char*, const char*>{"{COD}", n.codigo},
                                       {"{DESCR}", n.descr},
                                       {"{CLASSIF}", n.classif},
                                       {"{TIPO}", n.tipo},
-                                      {"{ALOC}", n.alocacao},
-                                      {"{MESTRE}", n.mestre},
-                                      {"{ENC}", n.encargo}})
+                                      {"{MESTRE}", n.mestre}})
         sql = rtl::StringReplaceAll(sql, marca, nome);
-    // The account interval limits the listed rows as it limits the data module's result. Rows
-    // that share the index keep the order they arrive in; the ORDER BY (on selected columns, as
-    // the DISTINCT asks) makes that order the same on every database.
-    return sql + FFiltroContaCtb + " order by 1, 2, P.VALORENCARGOACUM, " +
-           (analitico ? "PC.VALORPATRIMONIO, PC.QUANTIDADE" : "P.VALORPATRIMONIO, PO.QUANTIDADE");
+    return sql;
+}
+
+void TVaelORRelacaoGeral::CarregarTipo() {
+    const TNomesTipo& n = NomesTipo(FTipo);
+    curTipo = new korm::TnClientDataSet();
+    auto& defs = curTipo->FieldDefs();
+    defs.Add(n.codigo, korm::TFieldType::ftInteger);
+    defs.Add("CODIGOPATRIMONIOOBJCTB", korm::TFieldType::ftInteger);
+    defs.Add("VALORPATRIMONIO", korm::TFieldType::ftFloat);
+    defs.Add("QUANTIDADE", korm::TFieldType::ftInteger);
+    defs.Add("VALORENCARGO", korm::TFieldType::ftFloat);
+    defs.Add("VALORENCARGOPERIODO", korm::TFieldType::ftFloat);
+    defs.Add(n.descr, korm::TFieldType::ftString, 50);
+    defs.Add(n.classif, korm::TFieldType::ftString, 30);
+    defs.Add(n.tipo, korm::TFieldType::ftInteger);
+    defs.Add("CONTACTB", korm::TFieldType::ftInteger);
+    defs.Add("DESCRCONTA", korm::TFieldType::ftString, 50);
+    defs.Add("CLASSIFCONTA", korm::TFieldType::ftString, 30);
+    defs.Add("NUMEROITEM", korm::TFieldType::ftInteger);
+    defs.Add("NUMEROADICAO", korm::TFieldType::ftInteger);
+    defs.Add("DESCRPATRIMONIO", korm::TFieldType::ftString, 100);
+    defs.Add("NUMEROCHAP", korm::TFieldType::ftString, 20);
+    defs.Add("DATALCTOPAT", korm::TFieldType::ftString, 10);
+    defs.Add("PERCENTENCARGO", korm::TFieldType::ftFloat);
+    curTipo->CreateDataSet();
+    enum {
+        kCodigo,
+        kRegistro,
+        kValor,
+        kQuantidade,
+        kEncargo,
+        kPeriodo,
+        kDescr,
+        kClassif,
+        kTipoMestre,
+        kConta,
+        kDescrConta,
+        kClassifConta,
+        kItem,
+        kAdicao,
+        kDescrPatrimonio,
+        kChapa,
+        kData,
+        kTaxa
+    };
+
+    // The cost centres or locations of the company, by code.
+    const std::unique_ptr<korm::TnClientDataSet> mestre(
+        korm::ExecutarSQL(TextoSQLMestre(), {FCodigoEmpresa}, true, false, -1, "", nullptr, true));
+    std::unordered_map<int, std::tuple<std::string, std::string, int>> nomes;
+    for (mestre->First(); !mestre->Eof(); mestre->Next())
+        nomes[mestre->Fields(0).AsInteger()] = {mestre->Fields(1).AsString(), mestre->Fields(2).AsString(),
+                                                mestre->Fields(3).AsInteger()};
+
+    // What prints beside each record (the account interval narrows the records here).
+    struct TDescritor {
+        int conta, item, adicao;
+        std::string descrConta, classifConta, descrPatrimonio, data;
+        std::optional<std::string> chapa;
+        double taxa;
+    };
+    std::unordered_map<int, TDescritor> descritores;
+    {
+        const std::unique_ptr<korm::TnClientDataSet> q(korm::ExecutarSQL(std::string(kSQLRegistros) + FFiltroContaCtb,
+                                                                         {FDataFinal, FCodigoEmpresa, FCodigoEstab},
+                                                                         true, false, -1, "", nullptr, true));
+        korm::TField &reg = q->Fields(0), &conta = q->Fields(1), &descrConta = q->Fields(2),
+                     &classifConta = q->Fields(3), &item = q->Fields(4), &adicao = q->Fields(5),
+                     &descrPat = q->Fields(6), &chapa = q->Fields(7), &data = q->Fields(8), &taxa = q->Fields(9);
+        for (q->First(); !q->Eof(); q->Next())
+            descritores[reg.AsInteger()] = {
+                conta.AsInteger(),       item.AsInteger(),
+                adicao.AsInteger(),      descrConta.AsString(),
+                classifConta.AsString(), descrPat.AsString(),
+                data.AsString(),         chapa.IsNull() ? std::nullopt : std::optional(chapa.AsString()),
+                taxa.AsFloat()};
+    }
+
+    // Each record live at the end date, once, in the codes that held it then, with their shares
+    // of its value and of all of its charges.
+    const auto grupo = FTipo == 2 ? suite::TGrupoAlocacao::CentroCusto : suite::TGrupoAlocacao::LocalFisico;
+    auto f = [this](int i) -> korm::TField& { return curTipo->Fields(i); };
+    for (const auto& r : suite::historico::Ler(nullptr, grupo, FCodigoEmpresa, FCodigoEstab, FDataFinal)) {
+        if (!suite::historico::Vivo(r, FDataFinal.serial)) continue;
+        const auto d = descritores.find(r.codigo);
+        if (d == descritores.end()) continue;
+        const TDescritor& x = d->second;
+        for (const auto& s : suite::historico::SaldosEmVigor(r, FDataInicial.serial, FDataFinal.serial)) {
+            const auto nome = nomes.find(s.codigo);
+            if (nome == nomes.end()) continue;
+            curTipo->Append();
+            f(kCodigo).SetAsInteger(s.codigo);
+            f(kRegistro).SetAsInteger(r.codigo);
+            f(kValor).SetAsFloat(Reais(s.valor));
+            f(kQuantidade).SetAsInteger(s.quantidade);
+            f(kEncargo).SetAsFloat(Reais(s.encargos));
+            f(kPeriodo).SetAsFloat(Reais(s.encargosPeriodo));
+            f(kDescr).SetAsString(std::get<0>(nome->second));
+            f(kClassif).SetAsString(std::get<1>(nome->second));
+            f(kTipoMestre).SetAsInteger(std::get<2>(nome->second));
+            f(kConta).SetAsInteger(x.conta);
+            f(kDescrConta).SetAsString(x.descrConta);
+            f(kClassifConta).SetAsString(x.classifConta);
+            f(kItem).SetAsInteger(x.item);
+            f(kAdicao).SetAsInteger(x.adicao);
+            f(kDescrPatrimonio).SetAsString(x.descrPatrimonio);
+            if (x.chapa) f(kChapa).SetAsString(*x.chapa);
+            f(kData).SetAsString(x.data);
+            f(kTaxa).SetAsFloat(x.taxa);
+            curTipo->Post();
+        }
+    }
 }
 
 void TVaelORRelacaoGeral::ListarSinteticoTipo() {
     const TNomesTipo& n = NomesTipo(FTipo);
-    const rtl::VariantArray valores = {FDataFinal, FDataFinal, FDataInicial,   FDataFinal,
-                                       FDataFinal, FDataFinal, FCodigoEmpresa, FCodigoEstab};
-    curTipo = korm::ExecutarSQL(TextoSQLTipo(false), valores, true, false, -1, "", nullptr, true);
+    CarregarTipo();
 
     korm::TnClientDataSet tabela;
     auto& defs = tabela.FieldDefs();
@@ -364,36 +461,41 @@ void TVaelORRelacaoGeral::ListarSinteticoTipo() {
     tabela.CreateDataSet();
     tabela.SetIndexFieldNames("CODIGOTIPO");
 
-    auto r = [this](const char* nome) -> korm::TField& { return curTipo->FieldByName(nome); };
-    auto t = [&tabela](const char* nome) -> korm::TField& { return tabela.FieldByName(nome); };
+    korm::TField &cEncargo = curTipo->FieldByName("VALORENCARGO"), &cCodigo = curTipo->FieldByName(n.codigo),
+                 &cQuantidade = curTipo->FieldByName("QUANTIDADE"), &cValor = curTipo->FieldByName("VALORPATRIMONIO"),
+                 &cEncargoPeriodo = curTipo->FieldByName("VALORENCARGOPERIODO"),
+                 &cClassif = curTipo->FieldByName(n.classif), &cDescr = curTipo->FieldByName(n.descr),
+                 &cTipo = curTipo->FieldByName(n.tipo);
+    korm::TField &tQuantidade = tabela.FieldByName("QUANTIDADE"), &tValor = tabela.FieldByName("VALORPATRIMONIO"),
+                 &tEncargo = tabela.FieldByName("VALORENCARGO"),
+                 &tEncargoPeriodo = tabela.FieldByName("VALORENCARGOPERIODO"),
+                 &tCodigo = tabela.FieldByName("CODIGOTIPO"), &tClassif = tabela.FieldByName("CLASSIF"),
+                 &tDescr = tabela.FieldByName("DESCR"), &tTipo = tabela.FieldByName("TIPO");
     for (curTipo->First(); !curTipo->Eof(); curTipo->Next()) {
-        const double encargo =
-            r("VALORENCARGO").AsFloat() + r("VALORENCARGOACUM").AsFloat() - r("VALORBAIXA").AsFloat();
-        if (tabela.FindKey({r(n.codigo).AsFloat()})) {
+        const double encargo = cEncargo.AsFloat();
+        if (tabela.FindKey({cCodigo.AsFloat()})) {
             tabela.Edit();
-            t("QUANTIDADE").SetAsInteger(t("QUANTIDADE").AsInteger() + r("QUANTIDADE").AsInteger());
-            t("VALORPATRIMONIO").SetAsFloat(t("VALORPATRIMONIO").AsFloat() + r("VALORPATRIMONIO").AsFloat());
-            t("VALORENCARGO").SetAsFloat(t("VALORENCARGO").AsFloat() + encargo);
-            t("VALORENCARGOPERIODO")
-                .SetAsFloat(t("VALORENCARGOPERIODO").AsFloat() + r("VALORENCARGOPERIODO").AsFloat());
+            tQuantidade.SetAsInteger(tQuantidade.AsInteger() + cQuantidade.AsInteger());
+            tValor.SetAsFloat(tValor.AsFloat() + cValor.AsFloat());
+            tEncargo.SetAsFloat(tEncargo.AsFloat() + encargo);
+            tEncargoPeriodo.SetAsFloat(tEncargoPeriodo.AsFloat() + cEncargoPeriodo.AsFloat());
         } else {
             tabela.Append();
-            t("CODIGOTIPO").SetAsFloat(r(n.codigo).AsFloat());
-            t("QUANTIDADE").SetAsInteger(r("QUANTIDADE").AsInteger());
-            t("VALORPATRIMONIO").SetAsFloat(r("VALORPATRIMONIO").AsFloat());
-            t("VALORENCARGO").SetAsFloat(encargo);
-            t("VALORENCARGOPERIODO").SetAsFloat(r("VALORENCARGOPERIODO").AsFloat());
-            t("CLASSIF").SetAsString(r(n.classif).AsString());
-            t("DESCR").SetAsString(r(n.descr).AsString());
-            t("TIPO").SetAsInteger(r(n.tipo).AsInteger());
+            tCodigo.SetAsFloat(cCodigo.AsFloat());
+            tQuantidade.SetAsInteger(cQuantidade.AsInteger());
+            tValor.SetAsFloat(cValor.AsFloat());
+            tEncargo.SetAsFloat(encargo);
+            tEncargoPeriodo.SetAsFloat(cEncargoPeriodo.AsFloat());
+            tClassif.SetAsString(cClassif.AsString());
+            tDescr.SetAsString(cDescr.AsString());
+            tTipo.SetAsInteger(cTipo.AsInteger());
         }
         tabela.Post();
     }
 
     for (tabela.First(); !tabela.Eof(); tabela.Next()) {
-        const TRecTotal total = TRecTotal::De(t("VALORPATRIMONIO").AsFloat(), t("VALORENCARGO").AsFloat(),
-                                              t("VALORENCARGOPERIODO").AsFloat());
-        ImprimirTotal(t("CLASSIF").AsString() + " - " + t("DESCR").AsString(), total);
+        const TRecTotal total = TRecTotal::De(tValor.AsFloat(), tEncargo.AsFloat(), tEncargoPeriodo.AsFloat());
+        ImprimirTotal(tClassif.AsString() + " - " + tDescr.AsString(), total);
         LinhaEmBranco();
         SomarAoFilialEPeriodo(total);
     }
@@ -402,18 +504,28 @@ void TVaelORRelacaoGeral::ListarSinteticoTipo() {
 
 void TVaelORRelacaoGeral::ListarAnaliticoTipo() {
     const TNomesTipo& n = NomesTipo(FTipo);
-    const rtl::VariantArray valores = {FDataFinal, FDataFinal, FDataInicial,   FDataFinal,
-                                       FDataFinal, FDataFinal, FCodigoEmpresa, FCodigoEstab};
-    curTipo = korm::ExecutarSQL(TextoSQLTipo(true), valores, true, false, -1, "", nullptr, true);
+    CarregarTipo();
     curTipo->SetIndexFieldNames(
         std::string(n.codigo) +
         (FRelacionarContaCtb ? ";CONTACTB;NUMEROITEM;NUMEROADICAO;CODIGOPATRIMONIOOBJCTB" : ";CODIGOPATRIMONIOOBJCTB"));
-    auto r = [this](const char* nome) -> korm::TField& { return curTipo->FieldByName(nome); };
+    korm::TField &cValor = curTipo->FieldByName("VALORPATRIMONIO"), &cCodigo = curTipo->FieldByName(n.codigo),
+                 &cClassif = curTipo->FieldByName(n.classif), &cDescr = curTipo->FieldByName(n.descr),
+                 &cConta = curTipo->FieldByName("CONTACTB"), &cClassifConta = curTipo->FieldByName("CLASSIFCONTA"),
+                 &cDescrConta = curTipo->FieldByName("DESCRCONTA"), &cEncargo = curTipo->FieldByName("VALORENCARGO"),
+                 &cTaxa = curTipo->FieldByName("PERCENTENCARGO"),
+                 &cRegistro = curTipo->FieldByName("CODIGOPATRIMONIOOBJCTB"),
+                 &cItem = curTipo->FieldByName("NUMEROITEM"), &cAdicao = curTipo->FieldByName("NUMEROADICAO"),
+                 &cChapa = curTipo->FieldByName("NUMEROCHAP"),
+                 &cDescrPatrimonio = curTipo->FieldByName("DESCRPATRIMONIO"),
+                 &cQuantidade = curTipo->FieldByName("QUANTIDADE"),
+                 &cEncargoPeriodo = curTipo->FieldByName("VALORENCARGOPERIODO"),
+                 &cData = curTipo->FieldByName("DATALCTOPAT");
 
-    // Rows whose write-offs already use up their value take no part in captions, breaks or totals.
+    // Rows of no value or less take no part in captions, breaks or totals (written-off records
+    // are not here at all: the history lists live records only).
     curTipo->First();
     while (!curTipo->Eof()) {
-        if (r("VALORBAIXA").AsFloat() >= r("VALORPATRIMONIO").AsFloat()) {
+        if (cValor.AsFloat() <= 0) {
             // Deleting the last row leaves the cursor on the new last row, already looked at.
             const bool ultima = curTipo->RecNo() == curTipo->RecordCount();
             curTipo->Delete();
@@ -429,48 +541,48 @@ void TVaelORRelacaoGeral::ListarAnaliticoTipo() {
     TRecTotal totalGrupo, totalConta;
     for (curTipo->First(); !curTipo->Eof();) {
         bool novoGrupo = false;
-        if (r(n.codigo).AsInteger() != grupoAtual) {
-            grupoAtual = r(n.codigo).AsInteger();
+        if (cCodigo.AsInteger() != grupoAtual) {
+            grupoAtual = cCodigo.AsInteger();
             totalGrupo.Zerar();
-            ImprimirDescricao(std::string(n.legenda) + ": " + r(n.classif).AsString() + " - " + r(n.descr).AsString());
+            ImprimirDescricao(std::string(n.legenda) + ": " + cClassif.AsString() + " - " + cDescr.AsString());
             LinhaEmBranco();
             novoGrupo = true;
         }
-        if (FRelacionarContaCtb && (r("CONTACTB").AsInteger() != contaAtual || novoGrupo)) {
-            contaAtual = r("CONTACTB").AsInteger();
+        if (FRelacionarContaCtb && (cConta.AsInteger() != contaAtual || novoGrupo)) {
+            contaAtual = cConta.AsInteger();
             totalConta.Zerar();
-            ImprimirDescricao("Conta Contábil: " + r("CLASSIFCONTA").AsString() + " - " + r("DESCRCONTA").AsString());
+            ImprimirDescricao("Conta Contábil: " + cClassifConta.AsString() + " - " + cDescrConta.AsString());
             LinhaEmBranco();
         }
 
-        const double valor = r("VALORPATRIMONIO").AsFloat();
-        const double encargos = r("VALORENCARGOACUM").AsFloat() + r("VALORENCARGO").AsFloat();
-        const double taxa = r("PERCENTENCARGO").AsFloat();
-        RepParam("RNroLcto", r("CODIGOPATRIMONIOOBJCTB").AsString());
-        RepParam("RItem", rtl::FormatFloat(kItem, r("NUMEROITEM").AsFloat()));
-        RepParam("RAdicao", r("NUMEROADICAO").AsString());
-        RepParam("RDescricao", Descricao(r("NUMEROCHAP"), r("DESCRPATRIMONIO")));
-        RepParam("RQuantidade", r("QUANTIDADE").AsString());
+        const double valor = cValor.AsFloat();
+        const double encargos = cEncargo.AsFloat();
+        const double taxa = cTaxa.AsFloat();
+        RepParam("RNroLcto", cRegistro.AsString());
+        RepParam("RItem", rtl::FormatFloat(kItem, cItem.AsFloat()));
+        RepParam("RAdicao", cAdicao.AsString());
+        RepParam("RDescricao", Descricao(cChapa, cDescrPatrimonio));
+        RepParam("RQuantidade", cQuantidade.AsString());
         RepParam("RValorPatrimonio", Moeda(valor));
         RepParam("RValorEncargo", Moeda(encargos));
         RepParam("RValorResidual", Moeda(valor - encargos));
-        RepParam("RValorEncargoPeriodo", Moeda(r("VALORENCARGOPERIODO").AsFloat()));
+        RepParam("RValorEncargoPeriodo", Moeda(cEncargoPeriodo.AsFloat()));
         RepParam("RTaxaItem", Moeda(taxa) + " %");
-        RepParam("RDataAquisicao", r("DATALCTOPAT").AsString());
+        RepParam("RDataAquisicao", cData.AsString());
         RepParam("RPercEncargo", Moeda(korm::Dividir(encargos * 100, valor)));
         RepParam("RQuotaMensal", Moeda(korm::RoundValor(korm::Dividir(valor, korm::Dividir(100, taxa) * 12), 2)));
         Report->RepPrintSection(kSecaoRegistro);
         Report->RepPrintSection(kSecaoValores);
         LinhaEmBranco();
 
-        const TRecTotal linha = TRecTotal::De(valor, encargos, r("VALORENCARGOPERIODO").AsFloat());
+        const TRecTotal linha = TRecTotal::De(valor, encargos, cEncargoPeriodo.AsFloat());
         totalGrupo.Somar(linha);
         totalConta.Somar(linha);
 
         curTipo->Next();
         const bool fim = curTipo->Eof();
-        const bool outroGrupo = fim || r(n.codigo).AsInteger() != grupoAtual;
-        if (FRelacionarContaCtb && (outroGrupo || r("CONTACTB").AsInteger() != contaAtual)) {
+        const bool outroGrupo = fim || cCodigo.AsInteger() != grupoAtual;
+        if (FRelacionarContaCtb && (outroGrupo || cConta.AsInteger() != contaAtual)) {
             ImprimirTotal("*** Total Conta Contábil " + rtl::FormatFloat(kItem, contaAtual), totalConta);
             LinhaEmBranco();
         }

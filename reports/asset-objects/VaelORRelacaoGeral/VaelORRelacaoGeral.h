@@ -64,12 +64,14 @@ private:
     void SomarAoFilialEPeriodo(const TRecTotal& total);
     std::string LegendaConta();
     TRecTotal TotalDaLinhaCtb();
-    std::string TextoSQLTipo(bool analitico) const;
+    std::string TextoSQLMestre() const;
+    // Kinds 2 and 3: curTipo := one row per live record and code holding it at the end date.
+    void CarregarTipo();
 
     korm::TnDMPowerParam* FDMConsultaItem = nullptr;
     korm::TnClientDataSet* curItem = nullptr;      // owned by FDMConsultaItem
     korm::TnClientDataSet* curTotalCtb = nullptr;  // the run's work table of account totals
-    korm::TnClientDataSet* curTipo = nullptr;      // kinds 2 and 3: one establishment's SQL result
+    korm::TnClientDataSet* curTipo = nullptr;      // kinds 2 and 3: one establishment's rows
 
     TRecTotal FTotalFilial;
     TRecTotal FTotalPeriodo;

@@ -254,6 +254,67 @@ TEST_F(Razao, AtTheDataEndTheValueBalanceIsTheValueOfTheLiveRecords) {
     EXPECT_EQ(saldos, (Lines{"1.000,00", "500,00", "200,00"}));
 }
 
+TEST_F(Razao, AWholeWriteOffMidMonthCarriesOutOnlyTheChargesBookedByThen) {
+    // R6: 300,00 of 1202 in Matriz, charged 10,00 a month from February, sold whole on 15/05 with
+    // a residual that already counts May's charge (40,00 of charges), which is booked on 31/05.
+    db.Insert("PATRIMONIOOBJCTB", {{{"CODIGOEMPRESA", 1},
+                                    {"CODIGOPATRIMONIOOBJCTB", 6},
+                                    {"CODIGOESTAB", 1},
+                                    {"CONTACTB", 1202},
+                                    {"DATALCTOPAT", "2024-01-15"},
+                                    {"VALORPATRIMONIO", 300.00},
+                                    {"VALORENCARGOACUM", 0},
+                                    {"TIPOENTRADA", 0},
+                                    {"BAIXADO", "1"}}});
+    db.Insert("PATRIMONIOOBJBAIXA", {{{"CODIGOPATRIMONIOOBJBAIXA", 3},
+                                      {"CODIGOEMPRESA", 1},
+                                      {"CODIGOPATRIMONIOOBJCTB", 6},
+                                      {"DATABAIXA", "2024-05-15"},
+                                      {"VALORBAIXA", 300.00},
+                                      {"VALORRESIDUAL", 260.00},
+                                      {"TIPOBAIXA", 1},
+                                      {"BAIXAPARCIAL", "0"}}});
+    std::vector<Row> encs;
+    for (auto [ini, fim] : std::vector<std::pair<const char*, const char*>>{{"2024-02-01", "2024-02-29"},
+                                                                            {"2024-03-01", "2024-03-31"},
+                                                                            {"2024-04-01", "2024-04-30"},
+                                                                            {"2024-05-01", "2024-05-31"}})
+        encs.push_back({{"CODIGOEMPRESA", 1},
+                        {"CODIGOPATRIMONIOOBJCTB", 6},
+                        {"CONTACTB", 1202},
+                        {"DATAINICIAL", ini},
+                        {"DATAFINAL", fim},
+                        {"VALORENCARGO", 10.00}});
+    db.Insert("PATRIMONIOENCCTB", encs);
+    const vael::testing::Params base = {
+        {"pImpRelCadaFilial", "1"}, {"pCodigoEstab", "1"}, {"pCodigo", "1202"}, {"pDataInicial", "01/05/2024"}};
+    const std::string cabeca = "9|1202 - 1.2.02  Veiculos e equipamentos de transporte pesado";
+    struct Caso {
+        const char* fim;
+        Lines esperado;
+    };
+    const Caso casos[] = {
+        // Ending mid-month: May's charge is not booked yet, so it is not carried out either.
+        {"20/05/2024",
+         {cabeca, "10|01/05/2024|Saldo Anterior|Matriz||300,00", "10|15/05/2024|Baixas no Período|Matriz|300,00 D|0,00",
+          "12|Encargos", "10|01/05/2024|Saldo Anterior|Matriz||30,00",
+          "10|15/05/2024|Baixa Encargos no Período|Matriz|30,00 D|0,00"}},
+        // At the month's end it is booked and goes out the same day.
+        {"31/05/2024",
+         {cabeca, "10|01/05/2024|Saldo Anterior|Matriz||300,00", "10|15/05/2024|Baixas no Período|Matriz|300,00 D|0,00",
+          "12|Encargos", "10|01/05/2024|Saldo Anterior|Matriz||30,00",
+          "10|31/05/2024|Encargos no Período|Matriz|10,00|40,00",
+          "10|15/05/2024|Baixa Encargos no Período|Matriz|30,00 D|10,00",
+          "10|31/05/2024|Baixa Encargos no Período|Matriz|10,00 D|0,00"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.fim);
+        vael::testing::Params p = base;
+        p["pDataFinal"] = c.fim;
+        EXPECT_EQ(Body(*Rodar(p)), c.esperado);
+    }
+}
+
 TEST_F(Razao, DateCheckEmptyQueryAndBadIntervals) {
     auto ok = Rodar({{"pDataInicial", "30/06/2024"}});  // equal dates pass
     EXPECT_FALSE(ok->PageLog().sections.empty());

@@ -70,6 +70,11 @@ protected:
                              {"VALOR", valor},
                              {"CODIGOORIGEM", ori}});
         db.Insert("PATBEMCONTACONTABIL", alocs);
+        // Each item has its fiscal configuration: without one it would add no value.
+        db.Insert("PATCFGBEM",
+                  {{{"CODIGOCFGBEM", 1}, {"CODIGOBEM", 1}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}},
+                   {{"CODIGOCFGBEM", 2}, {"CODIGOBEM", 2}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}},
+                   {{"CODIGOCFGBEM", 3}, {"CODIGOBEM", 3}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}}});
         db.Insert("PATBAIXABEMCONTACONTABIL",
                   {{{"CODIGOBEMCONTACONTABIL", 102}, {"TIPOBAIXA", 3}, {"DATABAIXA", "2024-03-15"}}});
         db.Insert("PATTRANSFBEMCONTACONTABIL", {{{"CODIGOBEMCONTACONTABIL", 103}, {"DATATRANSF", "2024-02-10"}}});
@@ -178,6 +183,44 @@ TEST_F(RazaoBem, TheBasisSelectsTheCharges) {
     auto report = Rodar({{"pCodigoEstab", "1"}, {"pTipoEncargo", "1"}, {"pCodigo", "1201"}});
     EXPECT_EQ(vael::testing::Column(report->PageLog(), 10, "RValor"),
               (Lines{"", "0,00", "0,00 D", "", "", "7,00", ""}));
+}
+
+TEST_F(RazaoBem, AnItemWithoutAFiscalConfigurationAddsNoValue) {
+    // Item 4 (allocation 105, 1201 in Matriz, 300,00 from 2024-02-01) has only a corporate
+    // configuration: the balances of asset accounts leave it out of the fiscal acquisition value,
+    // and so does the ledger (an acquisition of 0,00); its corporate value still counts there.
+    db.Insert("PATBEM", {{{"CODIGOBEM", 4}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", 4}}});
+    db.Insert("PATBEMCONTACONTABIL", {{{"CODIGOBEMCONTACONTABIL", 105},
+                                       {"CODIGOEMPRESA", 1},
+                                       {"CODIGOBEM", 4},
+                                       {"CODIGOESTAB", 1},
+                                       {"CONTACTB", 1201},
+                                       {"CODIGOCENTROCUSTO", 10},
+                                       {"DATAINICIAL", "2024-02-01"},
+                                       {"VALOR", 300.00}}});
+    db.Insert("PATCFGBEM", {{{"CODIGOCFGBEM", 4},
+                             {"CODIGOBEM", 4},
+                             {"TIPODEPRECIACAO", 2},
+                             {"TIPOCONFIGURACAO", 1},
+                             {"VALORSOCIETARIO", 250.00}}});
+    struct Caso {
+        const char* base;
+        Lines valores;  // the value block of 1201 in Matriz
+    };
+    const Caso casos[] = {
+        {"0", {"", "500,00", "0,00", "500,00 D", ""}},
+        // Corporate: items 1 and 2 have no corporate configuration, item 4 has 250,00.
+        {"1", {"", "0,00", "250,00", "0,00 D", ""}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.base);
+        auto report = Rodar({{"pCodigoEstab", "1"}, {"pTipoEncargo", c.base}, {"pCodigo", "1201"}});
+        Lines valores = vael::testing::Column(report->PageLog(), 10, "RValor");
+        valores.resize(5);
+        EXPECT_EQ(valores, c.valores);
+    }
+    auto fiscal = Rodar({{"pCodigoEstab", "1"}, {"pCodigo", "1201"}});
+    EXPECT_EQ(vael::testing::Column(fiscal->PageLog(), 10, "RSaldo")[4], "1.200,00");
 }
 
 TEST_F(RazaoBem, PeriodCheckAndEmptyQuery) {

@@ -180,6 +180,56 @@ TEST_P(RegrasContabeis, HookIsClearedAfterARunThatRaisedHalfWay) {
     EXPECT_EQ(report->OnBeforeSection, nullptr);
 }
 
+TEST_P(RegrasContabeis, ALongHistoryWrapsInTheFaceOfTheRest) {
+    // "Baixa de " and twelve words of nine letters: 9 + 12 × 9 + 11 = 128 characters. The first
+    // line ends before the blank at character 98 (the ninth word ends there; the tenth would run
+    // to 108), the other three words make the second.
+    std::string palavras;
+    for (int i = 0; i < 12; ++i) palavras += (i ? " " : "") + std::string("abcdefghi");
+    db->Insert("HISTORICOCTB", {{{"CODIGOHISTCTB", 4}, {"DESCRHISTCTB", "Baixa de [DICTEXTO]"}}});
+    db->Insert("PATTABELACTB", {{{"CODIGOEMPRESA", 2}, {"CONTACTB", 1203}, {"DESCRISAO", "Longa"}}});
+    db->Insert("PATTABELACTBLCTO", {{{"CODIGOEMPRESA", 2},
+                                     {"CONTACTB", 1203},
+                                     {"SEQ", 1},
+                                     {"CODIGOESTAB", 1},
+                                     {"TIPOLANCAMENTO", "LF"},
+                                     {"NATUREZA", 1},
+                                     {"REGRAVALORLCTOCTB", "A"},
+                                     {"CONTACTBLCTO", 3101},
+                                     {"CODIGOHISTCTB", 4},
+                                     {"COMPLHISTCTB", palavras}}});
+    auto report = PrepareReport("VaelORRelacaoRegrasContabeis", {{"pCodigoEmpresa", "2"}, {"pContaCTB", "3101"}});
+    Imprimir<TVaelORRelacaoRegrasContabeis>(*report);
+    const Lines linhas = vael::testing::Lines(report->PageLog(), {1, 8, 10, 12});
+    std::string primeira = "Baixa de abcdefghi";
+    for (int i = 1; i < 9; ++i) primeira += " abcdefghi";
+    ASSERT_EQ(primeira.size(), 98u);
+    EXPECT_EQ(linhas, (Lines{"9|1|1 - Outra|Fiscal|Debito|A|3101 - Despesa 2|Venda 10% do_bem 'A'",
+                             "9|1|1 - Outra|Fiscal|Debito|A|3101 - Despesa 2|" + primeira,
+                             "11|abcdefghi abcdefghi abcdefghi"}));
+    // Every label in the face of the rest of the list.
+    for (const auto& secao : report->PageLog().sections)
+        for (const auto& rotulo : secao.labels) EXPECT_GE(rotulo.fontSize, 8) << rotulo.name;
+}
+
+TEST(RegrasContabeisLinhas, HistoryLinesBreakAfterTheLastBlankThatFits) {
+    struct Caso {
+        const char* texto;
+        std::size_t largura;
+        Lines linhas;
+    };
+    const Caso casos[] = {
+        {"", 10, {""}},
+        {"abc", 10, {"abc"}},
+        {"abcde fghij", 5, {"abcde", "fghij"}},         // the blank at the limit breaks the line exactly
+        {"abcdefghijkl", 5, {"abcde", "fghij", "kl"}},  // a word longer than a line is cut
+        {"ab  cd", 3, {"ab", "cd"}},                    // blanks at a break are dropped
+        {"ação é boa", 6, {"ação é", "boa"}},           // counted in characters, not bytes
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(TVaelORRelacaoRegrasContabeis::QuebrarLinhas(c.texto, c.largura), c.linhas) << c.texto;
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RegrasContabeis,
                          ::testing::Values(vael::testing::FixtureDb::Backend::SQLite,
                                            vael::testing::FixtureDb::Backend::PostgreSQL),
