@@ -59,8 +59,9 @@ korm::TnClientDataSet* ConsultarEncargos(const TConsultaEncargos& c) {
                       " CLASSIF , " + t.tipo + " Tipo , " + t.descr +
                       " DESCRISAO , E.CODIGOESTAB CodigoEstab , S.APELIDOESTAB ApelidoEstab" +
                       (c.porConta ? " , E.CONTACTB contactb , PE.DESCRCONTA DESCRISAOCONTA" : "") +
-                      " , sum(case when E.TIPOENCARGO in (1,5,6) and E.DATAFINAL >= :pInicio"
+                      " , sum(case when E.TIPOENCARGO = 1 and E.DATAFINAL >= :pInicio"
                       " then E.VALOR else 0 end) VALOR" +
+                      " , sum(case when E.TIPOENCARGO in (1,5,6) then 1 else 0 end) ENCARGOS" +
                       Saldo("pAnterior", "SALDOANTERIOR") + Saldo("pFim", "SALDO") +
                       " from PATENCCONTACONTABIL E"
                       " join PATBEM P on P.CODIGOBEM = E.CODIGOBEM"

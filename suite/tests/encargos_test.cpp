@@ -2,6 +2,7 @@
 // figures worked by hand from its rows (February 2024 unless a case says otherwise).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,103 @@ TEST(ServicosEncargo, DepreciationSurvivesAMoveOfCostCentre) {
     EXPECT_EQ(ds->FieldByName("ChaveLancamento").AsInteger(), 6);
     EXPECT_EQ(ds->FieldByName("DepreciacaoFiscal").AsFloat(), 20.0);
     korm::DestruirSQL(ds);
+}
+
+// Company 3 of the fixture, a quarter with a transfer, an agglutination and an asset bought and
+// not charged yet.
+class Movimento : public ::testing::Test {
+protected:
+    void SetUp() override { vael::testing::encargos::InserirEmpresaMovimento(db_); }
+    EncargosDb db_;
+};
+
+// The month's charges are its depreciation (type 1): the transfer in of 25,00 (1203 at Filial)
+// and the agglutination's opening of 21,00 (1202) are accumulation brought in, not charges.
+TEST_F(Movimento, MonthChargesAreTheMonthsDepreciationOnly) {
+    EXPECT_EQ(Linhas(vael::suite::TVaelServicos::ListaEncargosContabeisPeriodo(rtl::EncodeDate(2024, 3, 15), "3", "",
+                                                                               "", 1, 0)),
+              (std::vector<std::string>{"1201/1 5 0", "1202/1 1 22", "1203/1 5 0", "1203/2 6 31"}));
+}
+
+// Item 35, bought at Filial in 1202 and not charged yet, counts (line and acquisition) only with
+// pListarMovimentoZero, as in the account-balance report; the branch lines add up to the account
+// line either way.
+TEST_F(Movimento, AnAcquisitionWithoutChargesCountsOnlyWithZeroMovement) {
+    struct Caso {
+        const char* zero;
+        std::vector<std::string> linhas;
+    };
+    const Caso casos[] = {
+        {"0",
+         {"1 1 0: 36 17 53 2000", "1.2 1 0: 36 17 53 2000", "1.2.01 2 0: 20 -20 0 0", "1.2.01 2 1: 20 -20 0 0",
+          "1.2.02 2 0: 0 22 22 800", "1.2.02 2 1: 0 22 22 800", "1.2.03 2 0: 16 15 31 1200",
+          "1.2.03 2 1: 16 -16 0 0", "1.2.03 2 2: 0 31 31 1200"}},
+        {"1",
+         {"1 1 0: 36 17 53 2400", "1.2 1 0: 36 17 53 2400", "1.2.01 2 0: 20 -20 0 0", "1.2.01 2 1: 20 -20 0 0",
+          "1.2.02 2 0: 0 22 22 1200", "1.2.02 2 1: 0 22 22 800", "1.2.02 2 2: 0 0 0 400",
+          "1.2.03 2 0: 16 15 31 1200", "1.2.03 2 1: 16 -16 0 0", "1.2.03 2 2: 0 31 31 1200"}},
+    };
+    for (const Caso& c : casos) {
+        auto m = Modulo("TVaelDPGerarSaldoEncargoCtb", "1", c.zero);
+        m->Params().ParamByName("pCodigoEmpresa").SetAsInteger(3);
+        m->Params().ParamByName("pDataInicial").SetAsDate(rtl::EncodeDate(2024, 3, 1));
+        m->Params().ParamByName("pDataFinal").SetAsDate(rtl::EncodeDate(2024, 3, 31));
+        m->ExecutarConsulta();
+        EXPECT_EQ(LinhasModulo(m->Componente("nClientDataSet")), c.linhas) << c.zero;
+    }
+}
+
+// For each month and account: previous closing + the month's charges - what left (write-off,
+// transfer out, agglutination) + what came in (transfer in, opening) = closing, in the charge
+// service (month's charges, closing) and in the balance module (previous total, closing), with
+// the movements worked by hand from the fixture.
+TEST_F(Movimento, PreviousClosingPlusMovementIsTheClosingEveryMonth) {
+    struct Mov {
+        int mes, conta;
+        double encargos, saiu, entrou, fechamento;
+    };
+    const Mov movimentos[] = {
+        {1, 1201, 10, 0, 0, 10}, {1, 1202, 0, 0, 0, 0},   {1, 1203, 8, 0, 0, 8},
+        {2, 1201, 10, 0, 0, 20}, {2, 1202, 0, 0, 0, 0},   {2, 1203, 8, 0, 0, 16},
+        {3, 1201, 5, 25, 0, 0},  {3, 1202, 1, 0, 21, 22}, {3, 1203, 11, 21, 25, 31},
+    };
+    std::map<int, double> fechamentoAnterior;
+    for (const Mov& mv : movimentos) {
+        const rtl::TDateTime inicio = rtl::EncodeDate(2024, mv.mes, 1);
+        const rtl::TDateTime fim = rtl::DateOf(rtl::EndOfTheMonth(inicio));
+        // Service: the month's charges and the closing, summed over the account's establishments.
+        double encargos = 0, saldo = 0;
+        korm::TnClientDataSet* ds =
+            vael::suite::TVaelServicos::ListaEncargosContabeisPeriodo(inicio, "3", "", std::to_string(mv.conta), 1, 0);
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            encargos += ds->FieldByName("VALOR").AsFloat();
+            saldo += ds->FieldByName("saldo").AsFloat();
+        }
+        korm::DestruirSQL(ds);
+        // Module: the account's node line.
+        auto m = Modulo("TVaelDPGerarSaldoEncargoCtb", "0", "0");
+        m->Params().ParamByName("pCodigoEmpresa").SetAsInteger(3);
+        m->Params().ParamByName("pDataInicial").SetAsDate(inicio);
+        m->Params().ParamByName("pDataFinal").SetAsDate(fim);
+        m->Params().ParamByName("pContaCtb").SetAsString(std::to_string(mv.conta));
+        m->ExecutarConsulta();
+        korm::TnClientDataSet& r = m->Componente("nClientDataSet");
+        double anterior = 0, periodo = 0, fechamento = 0;
+        for (r.First(); !r.Eof(); r.Next())
+            if (r.FieldByName("TIPO").AsInteger() != 1) {
+                anterior = r.FieldByName("TOTALANTERIOR").AsFloat();
+                periodo = r.FieldByName("TOTALPERIODO").AsFloat();
+                fechamento = r.FieldByName("VALORENCARGO").AsFloat();
+            }
+        const std::string onde = std::to_string(mv.mes) + "/" + std::to_string(mv.conta);
+        EXPECT_EQ(encargos, mv.encargos) << onde;
+        EXPECT_EQ(anterior, fechamentoAnterior[mv.conta]) << onde;
+        EXPECT_EQ(anterior + encargos - mv.saiu + mv.entrou, mv.fechamento) << onde;
+        EXPECT_EQ(anterior + periodo, fechamento) << onde;
+        EXPECT_EQ(fechamento, mv.fechamento) << onde;
+        EXPECT_EQ(saldo, mv.fechamento) << onde;
+        fechamentoAnterior[mv.conta] = mv.fechamento;
+    }
 }
 
 }  // namespace
