@@ -157,10 +157,10 @@ void LerEncargos(const TParametrosSaldo& p, TAlocacao alocacao, TPorNo& porNo) {
 void LerAquisicoes(const TParametrosSaldo& p, TPorNo& porNo) {
     const std::string fEstab = korm::FilterInterval("CC.CODIGOESTAB", p.estabs, 1, true);
     const std::string fConta = korm::FilterInterval("CC.CONTACTB", p.itens, 1, true);
-    korm::TnClientDataSet* ds = korm::ExecutarSQL(
-        std::string(kSqlAquisicoes) + fEstab + fConta +
-            " group by CC.CONTACTB , CC.CODIGOESTAB , S.APELIDOESTAB order by 1, 2",
-        {p.empresa, p.fim});
+    korm::TnClientDataSet* ds =
+        korm::ExecutarSQL(std::string(kSqlAquisicoes) + fEstab + fConta +
+                              " group by CC.CONTACTB , CC.CODIGOESTAB , S.APELIDOESTAB order by 1, 2",
+                          {p.empresa, p.fim});
     try {
         korm::TField &fConta = ds->Fields(0), &fEstab = ds->Fields(1), &fApelido = ds->Fields(2),
                      &fValor = ds->Fields(3);

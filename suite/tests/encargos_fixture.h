@@ -135,13 +135,12 @@ inline void InserirEmpresaMovimento(FixtureDb& db) {
         return Row{{"CODIGOEMPRESA", 3}, {"CONTACTB", c},  {"CLASSIFCONTA", cl},
                    {"DESCRCONTA", d},    {"TIPOCONTA", t}, {"CONTAIMOB", 1}};
     };
-    db.Insert("PLANOESPEC", {conta(10, "1", "ATIVO", 1), conta(12, "1.2", "IMOBILIZADO", 1),
-                             conta(1201, "1.2.01", "Máquinas", 2), conta(1202, "1.2.02", "Veículos", 2),
-                             conta(1203, "1.2.03", "Móveis", 2)});
+    db.Insert("PLANOESPEC",
+              {conta(10, "1", "ATIVO", 1), conta(12, "1.2", "IMOBILIZADO", 1), conta(1201, "1.2.01", "Máquinas", 2),
+               conta(1202, "1.2.02", "Veículos", 2), conta(1203, "1.2.03", "Móveis", 2)});
     auto bem = [](int b, const char* d, const char* data, double v) {
-        return Row{{"CODIGOBEM", b},  {"CODIGOEMPRESA", 3}, {"NUMEROBEM", b},
-                   {"ADICAO", 0},     {"DESCRISAO", d},     {"DATAAQUISICAO", data},
-                   {"QUANTIDADE", 1}, {"VALOR", v}};
+        return Row{{"CODIGOBEM", b}, {"CODIGOEMPRESA", 3},    {"NUMEROBEM", b},  {"ADICAO", 0},
+                   {"DESCRISAO", d}, {"DATAAQUISICAO", data}, {"QUANTIDADE", 1}, {"VALOR", v}};
     };
     db.Insert("PATBEM", {bem(31, "Torno", "2024-01-01", 1200), bem(32, "Cadeira A", "2024-01-01", 300),
                          bem(33, "Cadeira B", "2024-01-01", 500), bem(34, "Conjunto", "2024-03-20", 800),
@@ -153,18 +152,18 @@ inline void InserirEmpresaMovimento(FixtureDb& db) {
         if (origem) r.push_back({"CODIGOORIGEM", origem});
         return r;
     };
-    db.Insert("PATBEMCONTACONTABIL",
-              {aloc(311, 31, 1, 1201, "2024-01-01", "2024-03-14", 1200, 0),
-               aloc(312, 31, 2, 1203, "2024-03-15", nullptr, 1200, 311),
-               aloc(321, 32, 1, 1203, "2024-01-01", "2024-03-19", 300, 0),
-               aloc(331, 33, 1, 1203, "2024-01-01", "2024-03-19", 500, 0),
-               aloc(341, 34, 1, 1202, "2024-03-20", nullptr, 800, 0),
-               aloc(351, 35, 2, 1202, "2024-03-10", nullptr, 400, 0)});
-    db.Insert("PATCFGBEM", {{{"CODIGOCFGBEM", 31}, {"CODIGOBEM", 31}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}},
-                            {{"CODIGOCFGBEM", 32}, {"CODIGOBEM", 32}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}},
-                            {{"CODIGOCFGBEM", 33}, {"CODIGOBEM", 33}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}},
-                            {{"CODIGOCFGBEM", 34}, {"CODIGOBEM", 34}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}},
-                            {{"CODIGOCFGBEM", 35}, {"CODIGOBEM", 35}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}}});
+    db.Insert("PATBEMCONTACONTABIL", {aloc(311, 31, 1, 1201, "2024-01-01", "2024-03-14", 1200, 0),
+                                      aloc(312, 31, 2, 1203, "2024-03-15", nullptr, 1200, 311),
+                                      aloc(321, 32, 1, 1203, "2024-01-01", "2024-03-19", 300, 0),
+                                      aloc(331, 33, 1, 1203, "2024-01-01", "2024-03-19", 500, 0),
+                                      aloc(341, 34, 1, 1202, "2024-03-20", nullptr, 800, 0),
+                                      aloc(351, 35, 2, 1202, "2024-03-10", nullptr, 400, 0)});
+    db.Insert("PATCFGBEM",
+              {{{"CODIGOCFGBEM", 31}, {"CODIGOBEM", 31}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}},
+               {{"CODIGOCFGBEM", 32}, {"CODIGOBEM", 32}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}},
+               {{"CODIGOCFGBEM", 33}, {"CODIGOBEM", 33}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}},
+               {{"CODIGOCFGBEM", 34}, {"CODIGOBEM", 34}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}},
+               {{"CODIGOCFGBEM", 35}, {"CODIGOBEM", 35}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}}});
     int codigo = 300;
     auto enc = [&codigo](int b, int estab, int conta, int tipo, const char* d0, const char* d1, double v, int a) {
         return Row{{"CODIGOENCCONTACONTABIL", ++codigo},
@@ -179,23 +178,22 @@ inline void InserirEmpresaMovimento(FixtureDb& db) {
                    {"VALOR", v},
                    {"CODIGOBEMCONTACONTABIL", a}};
     };
-    db.Insert("PATENCCONTACONTABIL",
-              {enc(31, 1, 1201, 1, "2024-01-01", "2024-01-31", 10, 311),
-               enc(31, 1, 1201, 1, "2024-02-01", "2024-02-29", 10, 311),
-               enc(31, 1, 1201, 1, "2024-03-01", "2024-03-14", 5, 311),
-               enc(31, 1, 1201, 4, "2024-03-14", "2024-03-14", 25, 311),
-               enc(31, 2, 1203, 5, "2024-03-15", "2024-03-15", 25, 312),
-               enc(31, 2, 1203, 1, "2024-03-15", "2024-03-31", 6, 312),
-               enc(32, 1, 1203, 1, "2024-01-01", "2024-01-31", 3, 321),
-               enc(32, 1, 1203, 1, "2024-02-01", "2024-02-29", 3, 321),
-               enc(32, 1, 1203, 1, "2024-03-01", "2024-03-19", 2, 321),
-               enc(32, 1, 1203, 4, "2024-03-19", "2024-03-19", 8, 321),
-               enc(33, 1, 1203, 1, "2024-01-01", "2024-01-31", 5, 331),
-               enc(33, 1, 1203, 1, "2024-02-01", "2024-02-29", 5, 331),
-               enc(33, 1, 1203, 1, "2024-03-01", "2024-03-19", 3, 331),
-               enc(33, 1, 1203, 4, "2024-03-19", "2024-03-19", 13, 331),
-               enc(34, 1, 1202, 6, "2024-03-20", "2024-03-20", 21, 341),
-               enc(34, 1, 1202, 1, "2024-03-20", "2024-03-31", 1, 341)});
+    db.Insert("PATENCCONTACONTABIL", {enc(31, 1, 1201, 1, "2024-01-01", "2024-01-31", 10, 311),
+                                      enc(31, 1, 1201, 1, "2024-02-01", "2024-02-29", 10, 311),
+                                      enc(31, 1, 1201, 1, "2024-03-01", "2024-03-14", 5, 311),
+                                      enc(31, 1, 1201, 4, "2024-03-14", "2024-03-14", 25, 311),
+                                      enc(31, 2, 1203, 5, "2024-03-15", "2024-03-15", 25, 312),
+                                      enc(31, 2, 1203, 1, "2024-03-15", "2024-03-31", 6, 312),
+                                      enc(32, 1, 1203, 1, "2024-01-01", "2024-01-31", 3, 321),
+                                      enc(32, 1, 1203, 1, "2024-02-01", "2024-02-29", 3, 321),
+                                      enc(32, 1, 1203, 1, "2024-03-01", "2024-03-19", 2, 321),
+                                      enc(32, 1, 1203, 4, "2024-03-19", "2024-03-19", 8, 321),
+                                      enc(33, 1, 1203, 1, "2024-01-01", "2024-01-31", 5, 331),
+                                      enc(33, 1, 1203, 1, "2024-02-01", "2024-02-29", 5, 331),
+                                      enc(33, 1, 1203, 1, "2024-03-01", "2024-03-19", 3, 331),
+                                      enc(33, 1, 1203, 4, "2024-03-19", "2024-03-19", 13, 331),
+                                      enc(34, 1, 1202, 6, "2024-03-20", "2024-03-20", 21, 341),
+                                      enc(34, 1, 1202, 1, "2024-03-20", "2024-03-31", 1, 341)});
 }
 
 }  // namespace vael::testing::encargos

@@ -20,6 +20,7 @@ namespace {
 
 using vael::suite::IItemPlano;
 using vael::suite::IList;
+using vael::testing::Row;
 using vael::testing::encargos::EncargosDb;
 
 const rtl::TDateTime kFevereiro = rtl::EncodeDate(2024, 2, 10);
@@ -298,6 +299,69 @@ TEST(ServicosEncargo, DepreciationSurvivesAMoveOfCostCentre) {
     korm::DestruirSQL(ds);
 }
 
+// An item of 2 units (1.000,00) over two cost centres of Matriz in 1203 from 01/01/2024, 500,00
+// and one unit each, after a first allocation of both units closed on 31/12/2023 that carried an
+// opening of 8,00; each allocation is charged 5,00 in January and February. Each line shows its
+// own charges (10,00) and half the history (4,00), so the two lines add up to the item's 28,00.
+TEST(ServicosEncargo, AnItemSplitOverTwoCostCentresShowsEachAllocationsOwnCharges) {
+    // Both back-ends: the shares are computed in the SELECT.
+    for (auto backend : {vael::testing::FixtureDb::Backend::SQLite, vael::testing::FixtureDb::Backend::PostgreSQL}) {
+        if (backend == vael::testing::FixtureDb::Backend::PostgreSQL && !vael::testing::FixtureDb::PostgresAvailable())
+            continue;
+        EncargosDb db(backend);
+        db.Insert("PATBEM", {{{"CODIGOBEM", 5},
+                              {"CODIGOEMPRESA", 1},
+                              {"NUMEROBEM", 9},
+                              {"DESCRISAO", "Estante"},
+                              {"DATAAQUISICAO", "2023-12-01"},
+                              {"QUANTIDADE", 2},
+                              {"VALOR", 1000}}});
+        auto aloc = [](int a, int cc, const char* d0, const char* d1, double v, int q) {
+            Row r{{"CODIGOBEMCONTACONTABIL", a},
+                  {"CODIGOEMPRESA", 1},
+                  {"CODIGOBEM", 5},
+                  {"CODIGOESTAB", 1},
+                  {"CONTACTB", 1203},
+                  {"CODIGOCENTROCUSTO", cc},
+                  {"DATAINICIAL", d0},
+                  {"VALOR", v},
+                  {"QUANTIDADE", q}};
+            if (d1) r.push_back({"DATAFINAL", d1});
+            return r;
+        };
+        db.Insert("PATBEMCONTACONTABIL",
+                  {aloc(5, 11, "2023-12-01", "2023-12-31", 1000, 2), aloc(6, 11, "2024-01-01", nullptr, 500, 1),
+                   aloc(7, 12, "2024-01-01", nullptr, 500, 1)});
+        int codigo = 50;
+        auto enc = [&codigo](int tipo, const char* d0, const char* d1, double v, int a) {
+            return Row{{"CODIGOENCCONTACONTABIL", ++codigo},
+                       {"CODIGOBEM", 5},
+                       {"CODIGOESTAB", 1},
+                       {"CONTACTB", 1203},
+                       {"TIPODEPRECIACAO", 1},
+                       {"TIPOCONFIGURACAO", 1},
+                       {"TIPOENCARGO", tipo},
+                       {"DATAINICIAL", d0},
+                       {"DATAFINAL", d1},
+                       {"VALOR", v},
+                       {"CODIGOBEMCONTACONTABIL", a}};
+        };
+        db.Insert("PATENCCONTACONTABIL",
+                  {enc(6, "2023-12-01", "2023-12-31", 8, 5), enc(1, "2024-01-01", "2024-01-31", 5, 6),
+                   enc(1, "2024-01-01", "2024-01-31", 5, 7), enc(1, "2024-02-01", "2024-02-29", 5, 6),
+                   enc(1, "2024-02-01", "2024-02-29", 5, 7)});
+        korm::TnClientDataSet* ds =
+            vael::suite::TVaelServicosEncargo::ListarEncargosComparativos("1", "1", "1203", kFevereiro, 0);
+        std::vector<std::string> linhas;
+        for (ds->First(); !ds->Eof(); ds->Next())
+            linhas.push_back(ds->FieldByName("ChaveLancamento").AsString() + " " +
+                             rtl::FloatToStr(ds->FieldByName("ValorFiscal").AsFloat()) + " " +
+                             rtl::FloatToStr(ds->FieldByName("DepreciacaoFiscal").AsFloat()));
+        korm::DestruirSQL(ds);
+        EXPECT_EQ(linhas, (std::vector<std::string>{"6 500 14", "7 500 14"})) << static_cast<int>(backend);
+    }
+}
+
 // Company 3 of the fixture, a quarter with a transfer, an agglutination and an asset bought and
 // not charged yet.
 class Movimento : public ::testing::Test {
@@ -325,12 +389,12 @@ TEST_F(Movimento, AnAcquisitionWithoutChargesCountsOnlyWithZeroMovement) {
     const Caso casos[] = {
         {"0",
          {"1 1 0: 36 17 53 2000", "1.2 1 0: 36 17 53 2000", "1.2.01 2 0: 20 -20 0 0", "1.2.01 2 1: 20 -20 0 0",
-          "1.2.02 2 0: 0 22 22 800", "1.2.02 2 1: 0 22 22 800", "1.2.03 2 0: 16 15 31 1200",
-          "1.2.03 2 1: 16 -16 0 0", "1.2.03 2 2: 0 31 31 1200"}},
+          "1.2.02 2 0: 0 22 22 800", "1.2.02 2 1: 0 22 22 800", "1.2.03 2 0: 16 15 31 1200", "1.2.03 2 1: 16 -16 0 0",
+          "1.2.03 2 2: 0 31 31 1200"}},
         {"1",
          {"1 1 0: 36 17 53 2400", "1.2 1 0: 36 17 53 2400", "1.2.01 2 0: 20 -20 0 0", "1.2.01 2 1: 20 -20 0 0",
-          "1.2.02 2 0: 0 22 22 1200", "1.2.02 2 1: 0 22 22 800", "1.2.02 2 2: 0 0 0 400",
-          "1.2.03 2 0: 16 15 31 1200", "1.2.03 2 1: 16 -16 0 0", "1.2.03 2 2: 0 31 31 1200"}},
+          "1.2.02 2 0: 0 22 22 1200", "1.2.02 2 1: 0 22 22 800", "1.2.02 2 2: 0 0 0 400", "1.2.03 2 0: 16 15 31 1200",
+          "1.2.03 2 1: 16 -16 0 0", "1.2.03 2 2: 0 31 31 1200"}},
     };
     for (const Caso& c : casos) {
         auto m = Modulo("TVaelDPGerarSaldoEncargoCtb", "1", c.zero);
