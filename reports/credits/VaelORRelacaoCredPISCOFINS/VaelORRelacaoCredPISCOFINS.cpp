@@ -459,15 +459,14 @@ void TVaelORRelacaoCredPISCOFINS::ImprimirTotaisContas() {
         }
     }
     korm::TnClientDataSet& t = *curTotalContas;
+    // The summary's nine columns, in their order (Conta, Descrisao, then the seven amounts).
+    korm::TField* campos[9];
+    for (int i = 0; i < 9; ++i) campos[i] = &t.Fields(i);
+    const char* const variaveis[] = {"RTotalAquisicao",   "RTotalQuota", "RTotalApropriado", "RTotalSaldo",
+                                     "RTotalBaseCalculo", "RTotalPIS",   "RTotalCOFINS"};
     for (t.First(); !t.Eof(); t.Next()) {
-        RepParam("RNomeTotal", t.FieldByName("Conta").AsString() + " - " + t.FieldByName("Descrisao").AsString());
-        RepParam("RTotalAquisicao", FormatarValor(t.FieldByName("TotValAquisicao").AsFloat()));
-        RepParam("RTotalQuota", FormatarValor(t.FieldByName("TotQuotaMensal").AsFloat()));
-        RepParam("RTotalApropriado", FormatarValor(t.FieldByName("TotApropriado").AsFloat()));
-        RepParam("RTotalSaldo", FormatarValor(t.FieldByName("TotSaldoApropriar").AsFloat()));
-        RepParam("RTotalBaseCalculo", FormatarValor(t.FieldByName("TotBaseCalculo").AsFloat()));
-        RepParam("RTotalPIS", FormatarValor(t.FieldByName("TotCrPIS").AsFloat()));
-        RepParam("RTotalCOFINS", FormatarValor(t.FieldByName("TotCRCOFINS").AsFloat()));
+        RepParam("RNomeTotal", campos[0]->AsString() + " - " + campos[1]->AsString());
+        for (int i = 0; i < 7; ++i) RepParam(variaveis[i], FormatarValor(campos[2 + i]->AsFloat()));
         RepPrintSection(kSecaoTotal);
     }
 }
