@@ -63,7 +63,11 @@ std::string Depreciacao(const char* operador, int tipoConfiguracao, const char* 
     const std::string parte = "(case when " + valores + " > 0 then coalesce(A.VALOR, 0) * 1.0 / " + valores + " when " +
                               quantidades + " > 0 then coalesce(A.QUANTIDADE, 0) * 1.0 / " + quantidades +
                               " else 1.0 / (select count(*)" + abertas + ") end)";
-    return " , cast(" + proprios + " + " + historico + " * " + parte + " as double precision) " + nome;
+    // The usual case, one open allocation for the item there, is its whole balance there: one sum
+    // straight from the charge index, the shares only for a split item.
+    const std::string inteiro = SaldoDe(operador, tipoConfiguracao, "1 = 1");
+    return " , cast(case when (select count(*)" + abertas + ") = 1 then " + inteiro + " else " + proprios + " + " +
+           historico + " * " + parte + " end as double precision) " + nome;
 }
 
 }  // namespace
