@@ -11,7 +11,7 @@ namespace vael::suite::detail {
 namespace {
 
 struct TTabelaAlocacao {
-    const char* join;    // reaches the allocation item from the charge row E and the item P
+    const char* join;    // reaches the allocation item from the summed charges X
     const char* codigo;  // its code column
     const char* classif;
     const char* descr;
@@ -24,15 +24,15 @@ TTabelaAlocacao Tabela(TAlocacao a) {
     case TAlocacao::Conta: return {"", "PE.CONTACTB", "PE.CLASSIFCONTA", "PE.DESCRCONTA", "PE.TIPOCONTA"};
     case TAlocacao::CentroCusto:
         return {
-            " join PATBEMCONTACONTABIL A on A.CODIGOBEMCONTACONTABIL = E.CODIGOBEMCONTACONTABIL"
-            " join CENTROCUSTO T on T.CODIGOEMPRESA = P.CODIGOEMPRESA"
+            " join PATBEMCONTACONTABIL A on A.CODIGOBEMCONTACONTABIL = X.CODIGOBEMCONTACONTABIL"
+            " join CENTROCUSTO T on T.CODIGOEMPRESA = X.CODIGOEMPRESA"
             " and T.CODIGOCENTROCUSTO = A.CODIGOCENTROCUSTO",
             "T.CODIGOCENTROCUSTO", "T.CLASSIFCENTROCUSTO", "T.DESCRCENTROCUSTO", "T.TIPOCENTROCUSTO"};
     case TAlocacao::LocalFisico: break;
     }
     return {
-        " join PATBEMCONTACONTABIL A on A.CODIGOBEMCONTACONTABIL = E.CODIGOBEMCONTACONTABIL"
-        " join LOCALFISICO T on T.CODIGOEMPRESA = P.CODIGOEMPRESA"
+        " join PATBEMCONTACONTABIL A on A.CODIGOBEMCONTACONTABIL = X.CODIGOBEMCONTACONTABIL"
+        " join LOCALFISICO T on T.CODIGOEMPRESA = X.CODIGOEMPRESA"
         " and T.CODIGOLOCALFISICO = A.CODIGOLOCALFISICO",
         "T.CODIGOLOCALFISICO", "T.CLASSIFLOCALFISICO", "T.DESCRLOCALFISICO", "T.TIPOLOCALFISICO"};
 }
@@ -47,29 +47,42 @@ std::string Saldo(const char* bound, const char* nome) {
 
 korm::TnClientDataSet* ConsultarEncargos(const TConsultaEncargos& c) {
     const TTabelaAlocacao t = Tabela(c.alocacao);
+    const bool porAlocacao = c.alocacao != TAlocacao::Conta;
     // Parsed before anything is read: a bad text raises naming it.
     const std::string fEmpresa = korm::FilterInterval("P.CODIGOEMPRESA", c.empresas, 1, true);
     const std::string fEstab = korm::FilterInterval("E.CODIGOESTAB", c.estabs, 1, true);
     const std::string fItem = korm::FilterInterval(t.codigo, c.itens, 1, true);
     const std::string fBem = korm::FilterInterval("E.CODIGOBEM", c.bens, 1, true);
-    const std::string chave = std::string("P.CODIGOEMPRESA , ") + t.codigo + " , " + t.classif + " , " + t.tipo +
-                              " , " + t.descr + " , E.CODIGOESTAB , S.APELIDOESTAB" +
-                              (c.porConta ? " , E.CONTACTB , PE.DESCRCONTA" : "");
-    std::string sql = std::string("select P.CODIGOEMPRESA , ") + t.codigo + " CodigoAlocacao , " + t.classif +
-                      " CLASSIF , " + t.tipo + " Tipo , " + t.descr +
-                      " DESCRISAO , E.CODIGOESTAB CodigoEstab , S.APELIDOESTAB ApelidoEstab" +
-                      (c.porConta ? " , E.CONTACTB contactb , PE.DESCRCONTA DESCRISAOCONTA" : "") +
-                      " , sum(case when E.TIPOENCARGO in (1,5,6) and E.DATAFINAL >= :pInicio"
-                      " then E.VALOR else 0 end) VALOR" +
-                      Saldo("pAnterior", "SALDOANTERIOR") + Saldo("pFim", "SALDO") +
-                      " from PATENCCONTACONTABIL E"
-                      " join PATBEM P on P.CODIGOBEM = E.CODIGOBEM"
-                      " join PLANOESPEC PE on PE.CODIGOEMPRESA = P.CODIGOEMPRESA and PE.CONTACTB = E.CONTACTB"
-                      " join ESTAB S on S.CODIGOEMPRESA = P.CODIGOEMPRESA and S.CODIGOESTAB = E.CODIGOESTAB" +
-                      t.join + " where E.DATAFINAL <= :pFim and E.TIPODEPRECIACAO " +
-                      (c.tipoDepreciacao == 0 ? "=" : "<>") + " 1 and E.TIPOCONFIGURACAO = :pTipoConfiguracao" +
-                      fEmpresa + fEstab + fItem + fBem + " group by " + chave + " order by P.CODIGOEMPRESA , " +
-                      t.classif + " , " + t.codigo + " , E.CODIGOESTAB" + (c.porConta ? " , E.CONTACTB" : "");
+    // The charges are summed first per company, establishment, account (and allocation, for cost
+    // centres and locations), straight from the charge index; the chart, the establishment and
+    // the allocation are joined to those few sums, not to every charge row.
+    const std::string somas =
+        std::string("select P.CODIGOEMPRESA , E.CODIGOESTAB , E.CONTACTB") +
+        (porAlocacao ? " , E.CODIGOBEMCONTACONTABIL" : "") +
+        " , sum(case when E.TIPOENCARGO = 1 and E.DATAFINAL >= :pInicio then E.VALOR else 0 end) VALOR" +
+        " , sum(case when E.TIPOENCARGO in (1,5,6) then 1 else 0 end) ENCARGOS" + Saldo("pAnterior", "SALDOANTERIOR") +
+        Saldo("pFim", "SALDO") +
+        " from PATBEM P join PATENCCONTACONTABIL E on E.CODIGOBEM = P.CODIGOBEM"
+        " where E.DATAFINAL <= :pFim and E.TIPODEPRECIACAO " +
+        (c.tipoDepreciacao == 0 ? "=" : "<>") + " 1 and E.TIPOCONFIGURACAO = :pTipoConfiguracao" + fEmpresa + fEstab +
+        fBem + " group by P.CODIGOEMPRESA , E.CODIGOESTAB , E.CONTACTB" +
+        (porAlocacao ? " , E.CODIGOBEMCONTACONTABIL" : "");
+    const std::string chave = std::string("X.CODIGOEMPRESA , ") + t.codigo + " , " + t.classif + " , " + t.tipo +
+                              " , " + t.descr + " , X.CODIGOESTAB , S.APELIDOESTAB" +
+                              (c.porConta ? " , X.CONTACTB , PE.DESCRCONTA" : "");
+    const std::string sql =
+        std::string("select X.CODIGOEMPRESA , ") + t.codigo + " CodigoAlocacao , " + t.classif + " CLASSIF , " +
+        t.tipo + " Tipo , " + t.descr + " DESCRISAO , X.CODIGOESTAB CodigoEstab , S.APELIDOESTAB ApelidoEstab" +
+        (c.porConta ? " , X.CONTACTB contactb , PE.DESCRCONTA DESCRISAOCONTA" : "") +
+        " , sum(X.VALOR) VALOR , sum(X.ENCARGOS) ENCARGOS , sum(X.SALDOANTERIOR) SALDOANTERIOR , sum(X.SALDO) SALDO"
+        " from (" +
+        somas +
+        ") X"
+        " join PLANOESPEC PE on PE.CODIGOEMPRESA = X.CODIGOEMPRESA and PE.CONTACTB = X.CONTACTB"
+        " join ESTAB S on S.CODIGOEMPRESA = X.CODIGOEMPRESA and S.CODIGOESTAB = X.CODIGOESTAB" +
+        t.join + (fItem.empty() ? std::string() : " where 1 = 1" + fItem) + " group by " + chave +
+        " order by X.CODIGOEMPRESA , " + t.classif + " , " + t.codigo + " , X.CODIGOESTAB" +
+        (c.porConta ? " , X.CONTACTB" : "");
     return korm::ExecutarSQL(sql, {c.inicio, c.anterior, c.fim, c.tipoConfiguracao});
 }
 

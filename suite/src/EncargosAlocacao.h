@@ -22,7 +22,10 @@ struct TConsultaEncargos {
     int tipoDepreciacao = 0;  // 0: TIPODEPRECIACAO = 1; any other: TIPODEPRECIACAO <> 1
     std::string bens;         // interval of CODIGOBEM (empty: every item)
     bool porConta = false;    // a row per ledger account too (contactb, DESCRISAOCONTA)
-    // VALOR: charges of types 1, 5 and 6 that ended within [inicio, fim].
+    // VALOR: the period's charges, the depreciation of type 1 that ended within [inicio, fim];
+    // a transfer in (5) or an opening accumulation (6) is no charge of the period, it is
+    // accumulation brought in. ENCARGOS: how many charge rows of types 1, 5 and 6 ended on or
+    // before `fim` (the account-balance report's "has charges").
     // SALDOANTERIOR: the balance at `anterior`; SALDO: the balance at `fim`. The balance at a
     // moment t: charges of types 1, 5 and 6 that ended on or before t, less those of types 2, 3,
     // 4 and 7 that ended before t.
@@ -30,7 +33,7 @@ struct TConsultaEncargos {
 };
 
 // Columns: CODIGOEMPRESA, CodigoAlocacao, CLASSIF, Tipo, DESCRISAO, CodigoEstab, ApelidoEstab,
-// [contactb, DESCRISAOCONTA,] VALOR, SALDOANTERIOR, SALDO. One row per key that has a charge
+// [contactb, DESCRISAOCONTA,] VALOR, ENCARGOS, SALDOANTERIOR, SALDO. One row per key that has a charge
 // row ending on or before `fim`; ordered by company, classification, code, establishment
 // (and account). The caller owns the dataset.
 korm::TnClientDataSet* ConsultarEncargos(const TConsultaEncargos& c);

@@ -48,7 +48,7 @@ struct TConta {
 
 struct TEstab {
     std::string apelido;
-    bool encargos = false;  // has charge rows (not only an acquisition)
+    bool encargos = false;  // has charge rows of types 1, 5 or 6 (not only an acquisition)
     TValores v;
     std::map<int, TConta> contas;
 };
@@ -78,106 +78,140 @@ void Definir(korm::TnClientDataSet& ds, const std::vector<std::pair<const char*,
     ds.CreateDataSet();
 }
 
-}  // namespace
+// What one run of the module reads from its parameters.
+struct TParametrosSaldo {
+    int empresa = 0;
+    rtl::TDateTime inicio, fim;
+    std::string estabs, itens, classif, bens;
+    bool relacEstab = false, movimentoZero = false, totalizar = false, relacConta = false;
+    std::vector<korm::TIntervalItem> filtroItens;
+};
 
-void DeclararSaldoEncargo(korm::TnDMPowerParam& modulo, const char* filtro) {
-    for (const char* nome :
-         {"pCodigoEmpresa", "pDataInicial", "pDataFinal", "pCodigoEstab", filtro, "pClassif", "pRelacionarEstab",
-          "pListarMovimentoZero", "pTotalizarSintetica", "pRelacConta", "pCodigoPatrimonio"})
-        modulo.Params().Add(nome);
+// Amounts per node code, then establishment.
+using TPorNo = std::map<double, std::map<int, TEstab>>;
+
+// The run's parameters; a bad interval text raises here, before anything is read.
+TParametrosSaldo LerParametros(const korm::TnDMParams& p, const char* filtro) {
+    TParametrosSaldo r;
+    r.empresa = static_cast<int>(p.ParamByName("pCodigoEmpresa").GetAsInteger());
+    r.inicio = rtl::DateOf(p.ParamByName("pDataInicial").GetAsDate());
+    r.fim = FimDoDia(p.ParamByName("pDataFinal").GetAsDate());
+    r.estabs = p.ParamByName("pCodigoEstab").GetAsString();
+    r.itens = p.ParamByName(filtro).GetAsString();
+    r.classif = rtl::Trim(p.ParamByName("pClassif").GetAsString());
+    r.bens = p.ParamByName("pCodigoPatrimonio").GetAsString();
+    r.relacEstab = Ligado(p, "pRelacionarEstab");
+    r.movimentoZero = Ligado(p, "pListarMovimentoZero");
+    r.totalizar = Ligado(p, "pTotalizarSintetica");
+    r.relacConta = Ligado(p, "pRelacConta");
+    r.filtroItens = korm::ParseInterval(r.itens);
+    korm::FilterInterval("CC.CODIGOESTAB", r.estabs, 1, true);
+    return r;
 }
 
-void GerarSaldoEncargo(korm::TnDMPowerParam& modulo, TAlocacao alocacao, const char* filtro,
-                       korm::TnClientDataSet& resultado, korm::TnClientDataSet& detalhe) {
-    const korm::TnDMParams& p = modulo.Params();
-    const int empresa = static_cast<int>(p.ParamByName("pCodigoEmpresa").GetAsInteger());
-    const rtl::TDateTime inicio = rtl::DateOf(p.ParamByName("pDataInicial").GetAsDate());
-    const rtl::TDateTime fim = FimDoDia(p.ParamByName("pDataFinal").GetAsDate());
-    const std::string estabs = p.ParamByName("pCodigoEstab").GetAsString();
-    const std::string itens = p.ParamByName(filtro).GetAsString();
-    const std::string classif = rtl::Trim(p.ParamByName("pClassif").GetAsString());
-    const bool relacEstab = Ligado(p, "pRelacionarEstab");
-    const bool movimentoZero = Ligado(p, "pListarMovimentoZero");
-    const bool totalizar = Ligado(p, "pTotalizarSintetica");
-    const bool relacConta = Ligado(p, "pRelacConta");
-    // Parsed first, so that a bad text raises before anything is read.
-    const std::vector<korm::TIntervalItem> filtroItens = korm::ParseInterval(itens);
-    const std::string fEstabAq = korm::FilterInterval("CC.CODIGOESTAB", estabs, 1, true);
-
+// The balances before the period and at its end per node, establishment and account, from the
+// one charge query every reader shares (fiscal basis).
+void LerEncargos(const TParametrosSaldo& p, TAlocacao alocacao, TPorNo& porNo) {
     TConsultaEncargos c;
     c.alocacao = alocacao;
-    c.empresas = std::to_string(empresa);
-    c.estabs = estabs;
-    c.itens = itens;
-    c.bens = p.ParamByName("pCodigoPatrimonio").GetAsString();
-    c.tipoConfiguracao = 1;  // the fiscal basis
+    c.empresas = std::to_string(p.empresa);
+    c.estabs = p.estabs;
+    c.itens = p.itens;
+    c.bens = p.bens;
+    c.tipoConfiguracao = 1;
     c.tipoDepreciacao = 0;
     c.porConta = true;
-    c.inicio = inicio;
-    c.anterior = FimDoDia(rtl::IncDay(inicio, -1));
-    c.fim = fim;
-
-    // Amounts per node code, establishment and account.
-    std::map<double, std::map<int, TEstab>> porNo;
-    korm::TnClientDataSet* ds = nullptr;
+    c.inicio = p.inicio;
+    c.anterior = FimDoDia(rtl::IncDay(p.inicio, -1));
+    c.fim = p.fim;
+    korm::TnClientDataSet* ds = ConsultarEncargos(c);
     try {
-        ds = ConsultarEncargos(c);
+        korm::TField &fCodigo = ds->FieldByName("CodigoAlocacao"), &fEstab = ds->FieldByName("CodigoEstab"),
+                     &fApelido = ds->FieldByName("ApelidoEstab"), &fConta = ds->FieldByName("contactb"),
+                     &fDescrConta = ds->FieldByName("DESCRISAOCONTA"), &fEncargos = ds->FieldByName("ENCARGOS"),
+                     &fAnterior = ds->FieldByName("SALDOANTERIOR"), &fSaldo = ds->FieldByName("SALDO");
         for (ds->First(); !ds->Eof(); ds->Next()) {
-            TEstab& e = porNo[ds->FieldByName("CodigoAlocacao").AsFloat()][ds->FieldByName("CodigoEstab").AsInteger()];
-            e.apelido = ds->FieldByName("ApelidoEstab").AsString();
-            e.encargos = true;
-            TConta& conta = e.contas[ds->FieldByName("contactb").AsInteger()];
-            conta.descr = ds->FieldByName("DESCRISAOCONTA").AsString();
-            conta.v.anterior += ds->FieldByName("SALDOANTERIOR").AsFloat();
-            conta.v.saldo += ds->FieldByName("SALDO").AsFloat();
-        }
-        korm::DestruirSQL(ds);
-        if (alocacao == TAlocacao::Conta) {
-            const std::string fConta = korm::FilterInterval("CC.CONTACTB", itens, 1, true);
-            ds = korm::ExecutarSQL(std::string(kSqlAquisicoes) + fEstabAq + fConta +
-                                       " group by CC.CONTACTB , CC.CODIGOESTAB , S.APELIDOESTAB order by 1, 2",
-                                   {empresa, fim});
-            for (ds->First(); !ds->Eof(); ds->Next()) {
-                TEstab& e = porNo[ds->Fields(0).AsFloat()][ds->Fields(1).AsInteger()];
-                e.apelido = ds->Fields(2).AsString();
-                e.v.aquisicao += ds->Fields(3).AsFloat();
-            }
-            korm::DestruirSQL(ds);
+            TEstab& e = porNo[fCodigo.AsFloat()][fEstab.AsInteger()];
+            e.apelido = fApelido.AsString();
+            e.encargos = e.encargos || fEncargos.AsInteger() > 0;
+            TConta& conta = e.contas[fConta.AsInteger()];
+            conta.descr = fDescrConta.AsString();
+            conta.v.anterior += fAnterior.AsFloat();
+            conta.v.saldo += fSaldo.AsFloat();
         }
     } catch (...) {
         korm::DestruirSQL(ds);
         throw;
     }
+    korm::DestruirSQL(ds);
     for (auto& [codigo, porEstab] : porNo)
         for (auto& [estab, e] : porEstab)
             for (auto& [conta, v] : e.contas) {
                 e.v.anterior += v.v.anterior;
                 e.v.saldo += v.v.saldo;
             }
+}
 
-    const std::vector<TNoArvore> nos = CarregarArvore(alocacao, empresa);
-    std::vector<bool> listado(nos.size(), false);
-    std::vector<TValores> total(nos.size());
+// The acquisition value at the period's end per account and establishment (ledger-account
+// module only: a cost centre or location has none).
+void LerAquisicoes(const TParametrosSaldo& p, TPorNo& porNo) {
+    const std::string fEstab = korm::FilterInterval("CC.CODIGOESTAB", p.estabs, 1, true);
+    const std::string fConta = korm::FilterInterval("CC.CONTACTB", p.itens, 1, true);
+    korm::TnClientDataSet* ds =
+        korm::ExecutarSQL(std::string(kSqlAquisicoes) + fEstab + fConta +
+                              " group by CC.CONTACTB , CC.CODIGOESTAB , S.APELIDOESTAB order by 1, 2",
+                          {p.empresa, p.fim});
+    try {
+        korm::TField &fConta = ds->Fields(0), &fEstab = ds->Fields(1), &fApelido = ds->Fields(2),
+                     &fValor = ds->Fields(3);
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            TEstab& e = porNo[fConta.AsFloat()][fEstab.AsInteger()];
+            e.apelido = fApelido.AsString();
+            e.v.aquisicao += fValor.AsFloat();
+        }
+    } catch (...) {
+        korm::DestruirSQL(ds);
+        throw;
+    }
+    korm::DestruirSQL(ds);
+}
+
+// Whether an establishment of a node is listed: it has charges, or zero movement is asked for.
+// The account-balance report's rule: an acquisition without any charge yet is left out of both
+// the branch line and the node line unless pListarMovimentoZero, so the branch lines always add
+// up to their node's line.
+bool EstabListado(const TEstab& e, const TParametrosSaldo& p) { return e.encargos || p.movimentoZero; }
+
+// The amounts of each tree node and whether it is listed: analytic nodes with a listed
+// establishment (every analytic node with pListarMovimentoZero) that pass the item filter and the
+// classification prefix, and the synthetic nodes above them, which sum their listed descendants.
+void TotalizarArvore(const std::vector<TNoArvore>& nos, const TPorNo& porNo, const TParametrosSaldo& p,
+                     std::vector<bool>& listado, std::vector<TValores>& total) {
+    listado.assign(nos.size(), false);
+    total.assign(nos.size(), TValores{});
     for (std::size_t i = 0; i < nos.size(); ++i) {
         const TNoArvore& n = nos[i];
         if (n.tipo == 1) continue;
-        if (!NoIntervalo(filtroItens, n.codigo) || n.classif.compare(0, classif.size(), classif) != 0) continue;
+        if (!NoIntervalo(p.filtroItens, n.codigo) || n.classif.compare(0, p.classif.size(), p.classif) != 0) continue;
         auto it = porNo.find(n.codigo);
-        bool encargos = false;
-        if (it != porNo.end())
-            for (const auto& [estab, e] : it->second) encargos = encargos || e.encargos;
-        if (!encargos && !movimentoZero) continue;
         TValores v;
+        bool algum = false;
         if (it != porNo.end())
-            for (const auto& [estab, e] : it->second) v.Somar(e.v);
-        // The node and the synthetic nodes above it are listed; synthetic totals are the sums of
-        // their analytic descendants.
+            for (const auto& [estab, e] : it->second)
+                if (EstabListado(e, p)) {
+                    v.Somar(e.v);
+                    algum = true;
+                }
+        if (!algum && !p.movimentoZero) continue;
         for (int k = static_cast<int>(i); k >= 0; k = nos[static_cast<std::size_t>(k)].pai) {
             listado[static_cast<std::size_t>(k)] = true;
-            if (k == static_cast<int>(i) || totalizar) total[static_cast<std::size_t>(k)].Somar(v);
+            if (k == static_cast<int>(i) || p.totalizar) total[static_cast<std::size_t>(k)].Somar(v);
         }
     }
+}
 
+// The two result datasets, empty, with their columns.
+void DefinirResultados(korm::TnClientDataSet& resultado, korm::TnClientDataSet& detalhe) {
     Definir(resultado, {{"CLASSIF", korm::TFieldType::ftString},
                         {"TIPO", korm::TFieldType::ftInteger},
                         {"DESCR", korm::TFieldType::ftString},
@@ -194,59 +228,104 @@ void GerarSaldoEncargo(korm::TnDMPowerParam& modulo, TAlocacao alocacao, const c
                       {"DescrConta", korm::TFieldType::ftString},
                       {"ValorTotal", korm::TFieldType::ftFloat},
                       {"ValorTotalAcum", korm::TFieldType::ftFloat}});
+}
 
-    auto linha = [&](const TNoArvore& n, int estab, const std::string& apelido, const TValores& v) {
-        resultado.Append();
-        resultado.FieldByName("CLASSIF").SetAsString(n.classif);
-        resultado.FieldByName("TIPO").SetAsInteger(n.tipo);
-        resultado.FieldByName("DESCR").SetAsString(n.descr);
-        resultado.FieldByName("CODIGOESTAB").SetAsInteger(estab);
-        resultado.FieldByName("APELIDOESTAB").SetAsString(apelido);
-        resultado.FieldByName("CODIGO").SetAsInteger(std::llround(n.codigo));
-        resultado.FieldByName("TOTALANTERIOR").SetAsFloat(Centavos(v.anterior));
-        resultado.FieldByName("TOTALPERIODO").SetAsFloat(Centavos(v.saldo - v.anterior));
-        resultado.FieldByName("VALORENCARGO").SetAsFloat(Centavos(v.saldo));
-        resultado.FieldByName("ValorAquisicao").SetAsFloat(Centavos(v.aquisicao));
-        resultado.Post();
-    };
-    // The detail amounts stand in the columns they print under (previous total, period
-    // movement), so the account lines of a node add up to the node's line.
-    auto contas = [&](const TNoArvore& n, int estab, const std::map<int, TConta>& porConta) {
+// Appends the rows to the two results; fields are taken once, by position of definition.
+class TEscritor {
+public:
+    TEscritor(korm::TnClientDataSet& resultado, korm::TnClientDataSet& detalhe) : r_(resultado), d_(detalhe) {}
+
+    // One node line (estab 0) or branch line. TOTALPERIODO is the period's movement, so that
+    // TOTALANTERIOR + TOTALPERIODO = VALORENCARGO on every line.
+    void Linha(const TNoArvore& n, int estab, const std::string& apelido, const TValores& v) {
+        r_.Append();
+        r_.Fields(0).SetAsString(n.classif);
+        r_.Fields(1).SetAsInteger(n.tipo);
+        r_.Fields(2).SetAsString(n.descr);
+        r_.Fields(3).SetAsInteger(estab);
+        r_.Fields(4).SetAsString(apelido);
+        r_.Fields(5).SetAsInteger(std::llround(n.codigo));
+        r_.Fields(6).SetAsFloat(Centavos(v.anterior));
+        r_.Fields(7).SetAsFloat(Centavos(v.saldo - v.anterior));
+        r_.Fields(8).SetAsFloat(Centavos(v.saldo));
+        r_.Fields(9).SetAsFloat(Centavos(v.aquisicao));
+        r_.Post();
+    }
+
+    // The account rows of a line, in the columns the listing prints them under (previous total,
+    // period movement), so they add up to their line.
+    void Contas(const TNoArvore& n, int estab, const std::map<int, TConta>& porConta) {
         for (const auto& [conta, v] : porConta) {
-            detalhe.Append();
-            detalhe.FieldByName("CodigoEstab").SetAsInteger(estab);
-            detalhe.FieldByName("Codigo").SetAsInteger(std::llround(n.codigo));
-            detalhe.FieldByName("Conta").SetAsInteger(conta);
-            detalhe.FieldByName("DescrConta").SetAsString(v.descr);
-            detalhe.FieldByName("ValorTotal").SetAsFloat(Centavos(v.v.anterior));
-            detalhe.FieldByName("ValorTotalAcum").SetAsFloat(Centavos(v.v.saldo - v.v.anterior));
-            detalhe.Post();
+            d_.Append();
+            d_.Fields(0).SetAsInteger(estab);
+            d_.Fields(1).SetAsInteger(std::llround(n.codigo));
+            d_.Fields(2).SetAsInteger(conta);
+            d_.Fields(3).SetAsString(v.descr);
+            d_.Fields(4).SetAsFloat(Centavos(v.v.anterior));
+            d_.Fields(5).SetAsFloat(Centavos(v.v.saldo - v.v.anterior));
+            d_.Post();
         }
-    };
+    }
 
+private:
+    korm::TnClientDataSet& r_;
+    korm::TnClientDataSet& d_;
+};
+
+// The listed nodes in tree order, each analytic one followed by its account rows and its
+// branch lines.
+void EscreverLinhas(const std::vector<TNoArvore>& nos, const std::vector<bool>& listado,
+                    const std::vector<TValores>& total, const TPorNo& porNo, const TParametrosSaldo& p,
+                    TEscritor& saida) {
     for (std::size_t i = 0; i < nos.size(); ++i) {
         if (!listado[i]) continue;
         const TNoArvore& n = nos[i];
-        linha(n, 0, "", total[i]);
+        saida.Linha(n, 0, "", total[i]);
         if (n.tipo == 1) continue;
         auto it = porNo.find(n.codigo);
         if (it == porNo.end()) continue;
-        if (relacConta) {
+        if (p.relacConta) {
             std::map<int, TConta> todas;
-            for (const auto& [estab, e] : it->second)
+            for (const auto& [estab, e] : it->second) {
+                if (!EstabListado(e, p)) continue;
                 for (const auto& [conta, v] : e.contas) {
                     todas[conta].descr = v.descr;
                     todas[conta].v.Somar(v.v);
                 }
-            contas(n, 0, todas);
+            }
+            saida.Contas(n, 0, todas);
         }
-        if (!relacEstab) continue;
+        if (!p.relacEstab) continue;
         for (const auto& [estab, e] : it->second) {
-            if (!e.encargos && !movimentoZero) continue;
-            linha(n, estab, e.apelido, e.v);
-            if (relacConta) contas(n, estab, e.contas);
+            if (!EstabListado(e, p)) continue;
+            saida.Linha(n, estab, e.apelido, e.v);
+            if (p.relacConta) saida.Contas(n, estab, e.contas);
         }
     }
+}
+
+}  // namespace
+
+void DeclararSaldoEncargo(korm::TnDMPowerParam& modulo, const char* filtro) {
+    for (const char* nome :
+         {"pCodigoEmpresa", "pDataInicial", "pDataFinal", "pCodigoEstab", filtro, "pClassif", "pRelacionarEstab",
+          "pListarMovimentoZero", "pTotalizarSintetica", "pRelacConta", "pCodigoPatrimonio"})
+        modulo.Params().Add(nome);
+}
+
+void GerarSaldoEncargo(korm::TnDMPowerParam& modulo, TAlocacao alocacao, const char* filtro,
+                       korm::TnClientDataSet& resultado, korm::TnClientDataSet& detalhe) {
+    const TParametrosSaldo p = LerParametros(modulo.Params(), filtro);
+    TPorNo porNo;
+    LerEncargos(p, alocacao, porNo);
+    if (alocacao == TAlocacao::Conta) LerAquisicoes(p, porNo);
+    const std::vector<TNoArvore> nos = CarregarArvore(alocacao, p.empresa);
+    std::vector<bool> listado;
+    std::vector<TValores> total;
+    TotalizarArvore(nos, porNo, p, listado, total);
+    DefinirResultados(resultado, detalhe);
+    TEscritor saida(resultado, detalhe);
+    EscreverLinhas(nos, listado, total, porNo, p, saida);
     resultado.First();
     detalhe.First();
 }

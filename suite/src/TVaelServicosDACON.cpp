@@ -1,6 +1,7 @@
 #include "suite/TVaelServicosDACON.h"
 
 #include <cctype>
+#include <cmath>
 #include <utility>
 
 #include "dataaccess/interval.h"
@@ -54,24 +55,61 @@ public:
     int PrazoMeses() const override { return prazo; }
 };
 
-// The month's stored credits. The allocation is the one in force at the month's end (the
-// latest start on or before it; of two on the same day the newer code), so an asset moved
-// within the month is credited where it ended the month, once. ValorApropriado sums the
-// asset's quotas up to and including the month.
-const char* const kSelect =
-    "select BC.CODIGOEMPRESA, BC.CODIGOESTAB, BC.CONTACTB, B.CODIGOBEM, B.DESCRISAO, B.DATAAQUISICAO, B.VALOR,"
-    " CF.TIPODACONCREDITO, CF.BASECALCULO, CF.PRAZOMESES, C.PARCELA, C.QUOTAMENSAL, C.VALORPIS, C.VALORCOFINS,"
-    " C.CDSITUATRIBUTPIS, C.CDSITUATRIBUTCOFINS, C.ALIQUOTAPIS, C.ALIQUOTACOFINS,"
-    " (select sum(C2.QUOTAMENSAL) from PATCREDITODACON C2 where C2.CODIGOBEM = C.CODIGOBEM"
-    " and C2.PERIODO <= C.PERIODO) APROPRIADO"
-    " from PATCREDITODACON C"
-    " join PATBEM B on B.CODIGOBEM = C.CODIGOBEM"
-    " join PATCFGDACON CF on CF.CODIGOBEM = C.CODIGOBEM and CF.TIPODACONCREDITO <> 1"
-    " and C.PERIODO between CF.DATAINICIAL and CF.DATAFINAL"
-    " join PATBEMCONTACONTABIL BC on BC.CODIGOBEMCONTACONTABIL = (select max(A.CODIGOBEMCONTACONTABIL)"
-    " from PATBEMCONTACONTABIL A where A.CODIGOBEM = C.CODIGOBEM and A.DATAINICIAL = (select max(A2.DATAINICIAL)"
-    " from PATBEMCONTACONTABIL A2 where A2.CODIGOBEM = C.CODIGOBEM and A2.DATAINICIAL <= :pDataFinal))"
-    " where C.PERIODO between :pDataInicial and :pDataFinal";
+// The allocations an item is in during a month ("in force"): those begun on or before the month's
+// last day, taken from the newest (latest start, then highest code) back until they hold the
+// item's quantity. So an item moved within the month is where it ended the month, once (its
+// newer allocation holds all its units, whether or not the old one was closed), and an item of
+// two units allocated to two establishments at once is in both. A quantity that is not positive
+// counts as 1.
+std::string EmVigor(const std::string& x) {
+    return x + ".CODIGOBEM = C.CODIGOBEM and " + x +
+           ".DATAINICIAL <= :pDataFinal and coalesce((select sum(case when N.QUANTIDADE > 0 then N.QUANTIDADE"
+           " else 1 end) from PATBEMCONTACONTABIL N where N.CODIGOBEM = " +
+           x + ".CODIGOBEM and N.DATAINICIAL <= :pDataFinal and (N.DATAINICIAL > " + x +
+           ".DATAINICIAL or (N.DATAINICIAL = " + x + ".DATAINICIAL and N.CODIGOBEMCONTACONTABIL > " + x +
+           ".CODIGOBEMCONTACONTABIL))), 0) < (case when B.QUANTIDADE > 0 then B.QUANTIDADE else 1 end)";
+}
+
+// The weight of an allocation in the item's share (its VALOR; its quantity when the values of
+// the allocations in force add up to nothing), summed over the item's allocations in force with
+// a lower code (ANTES) and over all of them (TOTAL): each credit line takes the slice of the
+// item's amounts between the two, so the lines of an item add up to its amounts to the cent.
+std::string Pesos() {
+    const std::string valor = "coalesce(Y.VALOR, 0)";
+    const std::string quantidade = "(case when Y.QUANTIDADE > 0 then Y.QUANTIDADE else 1 end)";
+    const std::string vigor = " from PATBEMCONTACONTABIL Y where " + EmVigor("Y");
+    const std::string antes = vigor + " and Y.CODIGOBEMCONTACONTABIL < BC.CODIGOBEMCONTACONTABIL";
+    return ", coalesce(BC.VALOR, 0) VPESO, (case when BC.QUANTIDADE > 0 then BC.QUANTIDADE else 1 end) QPESO,"
+           " coalesce((select sum(" +
+           valor + ")" + antes +
+           "), 0) VANTES,"
+           " coalesce((select sum(" +
+           valor + ")" + vigor +
+           "), 0) VTOTAL,"
+           " coalesce((select sum(" +
+           quantidade + ")" + antes +
+           "), 0) QANTES,"
+           " coalesce((select sum(" +
+           quantidade + ")" + vigor + "), 0) QTOTAL";
+}
+
+// The month's stored credits, one row per allocation in force. ValorApropriado sums the asset's
+// quotas from the start of the configuration whose credit is printed up to and including the
+// month: an earlier configuration (another rule, another base) is another credit.
+std::string Selecao() {
+    return "select BC.CODIGOEMPRESA, BC.CODIGOESTAB, BC.CONTACTB, B.CODIGOBEM, B.DESCRISAO, B.DATAAQUISICAO, B.VALOR,"
+           " CF.TIPODACONCREDITO, CF.BASECALCULO, CF.PRAZOMESES, C.PARCELA, C.QUOTAMENSAL, C.VALORPIS,"
+           " C.VALORCOFINS, C.CDSITUATRIBUTPIS, C.CDSITUATRIBUTCOFINS, C.ALIQUOTAPIS, C.ALIQUOTACOFINS,"
+           " (select sum(C2.QUOTAMENSAL) from PATCREDITODACON C2 where C2.CODIGOBEM = C.CODIGOBEM"
+           " and C2.PERIODO >= CF.DATAINICIAL and C2.PERIODO <= C.PERIODO) APROPRIADO" +
+           Pesos() +
+           " from PATCREDITODACON C"
+           " join PATBEM B on B.CODIGOBEM = C.CODIGOBEM"
+           " join PATCFGDACON CF on CF.CODIGOBEM = C.CODIGOBEM and CF.TIPODACONCREDITO <> 1"
+           " and C.PERIODO between CF.DATAINICIAL and CF.DATAFINAL"
+           " join PATBEMCONTACONTABIL BC on " +
+           EmVigor("BC") + " where C.PERIODO between :pDataInicial and :pDataFinal";
+}
 
 // The origin of an asset is the person of its purchase document (TIPODOCUMENTO 0).
 const char* const kOrigemAntes =
@@ -85,13 +123,17 @@ struct TOrdem {
     const char* sql;       // what it means here
 };
 const TOrdem kOrdens[] = {
-    {"", " order by BC.CODIGOEMPRESA, BC.CODIGOESTAB, CF.TIPODACONCREDITO, BC.CONTACTB, C.ALIQUOTAPIS, B.CODIGOBEM"},
-    {"order by BC.CODIGOEMPRESA, bc.CONTACTB", " order by BC.CODIGOEMPRESA, BC.CONTACTB, C.ALIQUOTAPIS, B.CODIGOBEM"},
+    {"",
+     " order by BC.CODIGOEMPRESA, BC.CODIGOESTAB, CF.TIPODACONCREDITO, BC.CONTACTB, C.ALIQUOTAPIS, B.CODIGOBEM, "
+     "BC.CODIGOBEMCONTACONTABIL"},
+    {"order by BC.CODIGOEMPRESA, bc.CONTACTB",
+     " order by BC.CODIGOEMPRESA, BC.CONTACTB, C.ALIQUOTAPIS, B.CODIGOBEM, BC.CODIGOBEMCONTACONTABIL"},
     {"order by BC.CODIGOEMPRESA , C.CDSITUATRIBUTPIS, BC.CODIGOESTAB, CF.TIPODACONCREDITO, BC.CONTACTB",
      " order by BC.CODIGOEMPRESA, C.CDSITUATRIBUTPIS, BC.CODIGOESTAB, CF.TIPODACONCREDITO, BC.CONTACTB,"
-     " C.ALIQUOTAPIS, B.CODIGOBEM"},
+     " C.ALIQUOTAPIS, B.CODIGOBEM, BC.CODIGOBEMCONTACONTABIL"},
     {"order by BC.CODIGOEMPRESA, C.CDSITUATRIBUTPIS, BC.CONTACTB",
-     " order by BC.CODIGOEMPRESA, C.CDSITUATRIBUTPIS, BC.CONTACTB, C.ALIQUOTAPIS, B.CODIGOBEM"},
+     " order by BC.CODIGOEMPRESA, C.CDSITUATRIBUTPIS, BC.CONTACTB, C.ALIQUOTAPIS, B.CODIGOBEM, "
+     "BC.CODIGOBEMCONTACONTABIL"},
 };
 
 std::string SemBrancosMaiusculo(const std::string& s) {
@@ -108,6 +150,21 @@ const char* OrdemSql(const std::string& ordem) {
     throw rtl::Exception("Ordenação não aceita pelo serviço de créditos DACON: '" + ordem + "'");
 }
 
+// The slice of an item's amount that one of its allocations in force carries: the weights of
+// the allocations before it (antes), its own (peso) and of all of them (total). Cut at whole
+// cents from the running weight, so the slices of an item add up to the amount exactly; the
+// only allocation of an item carries the whole amount.
+struct TFatia {
+    double antes = 0, peso = 0, total = 0;
+    double De(double valor) const {
+        if (total <= 0 || peso >= total) return valor;
+        const double centavos = std::round(valor * 100.0);
+        const double ate = std::round(centavos * (antes + peso) / total);
+        const double desde = std::round(centavos * antes / total);
+        return (ate - desde) / 100.0;
+    }
+};
+
 struct TLiberar {
     korm::TnClientDataSet* ds = nullptr;
     ~TLiberar() { korm::DestruirSQL(ds); }
@@ -121,7 +178,7 @@ std::shared_ptr<IList<IDACONCredito>> TVaelServicosDACON::CreditosDaconPeriodo(
     const std::string& origem, bool /*opcao*/) {
     // Every text is checked before anything is read: the conditions are rebuilt from the
     // parsed numbers, and the order clause only selects one of ours.
-    std::string sql = kSelect;
+    std::string sql = Selecao();
     sql += korm::FilterInterval("BC.CODIGOEMPRESA", codigoEmpresa, 1, true);
     sql += korm::FilterInterval("BC.CODIGOESTAB", codigoEstab, 1, true);
     sql += korm::FilterInterval("BC.CONTACTB", contaCtb, 1, true);
@@ -136,7 +193,7 @@ std::shared_ptr<IList<IDACONCredito>> TVaelServicosDACON::CreditosDaconPeriodo(
 
     auto lista = std::make_shared<TList<IDACONCredito>>();
     TLiberar cds;
-    cds.ds = korm::ExecutarSQL(sql, {fim, inicio, fim});
+    cds.ds = korm::ExecutarSQL(sql, {fim, inicio});
     korm::TnClientDataSet& d = *cds.ds;
     auto f = [&d](const char* nome) -> korm::TField& { return d.FieldByName(nome); };
     korm::TField &fEmpresa = f("CODIGOEMPRESA"), &fEstab = f("CODIGOESTAB"), &fConta = f("CONTACTB"),
@@ -144,28 +201,32 @@ std::shared_ptr<IList<IDACONCredito>> TVaelServicosDACON::CreditosDaconPeriodo(
                  &fValor = f("VALOR"), &fRegra = f("TIPODACONCREDITO"), &fBase = f("BASECALCULO"),
                  &fPrazo = f("PRAZOMESES"), &fParcela = f("PARCELA"), &fQuota = f("QUOTAMENSAL"), &fPis = f("VALORPIS"),
                  &fCofins = f("VALORCOFINS"), &fCstPis = f("CDSITUATRIBUTPIS"), &fCstCofins = f("CDSITUATRIBUTCOFINS"),
-                 &fAliqPis = f("ALIQUOTAPIS"), &fAliqCofins = f("ALIQUOTACOFINS"), &fApropriado = f("APROPRIADO");
+                 &fAliqPis = f("ALIQUOTAPIS"), &fAliqCofins = f("ALIQUOTACOFINS"), &fApropriado = f("APROPRIADO"),
+                 &fVPeso = f("VPESO"), &fVAntes = f("VANTES"), &fVTotal = f("VTOTAL"), &fQPeso = f("QPESO"),
+                 &fQAntes = f("QANTES"), &fQTotal = f("QTOTAL");
     for (d.First(); !d.Eof(); d.Next()) {
+        const TFatia fatia = fVTotal.AsFloat() > 0 ? TFatia{fVAntes.AsFloat(), fVPeso.AsFloat(), fVTotal.AsFloat()}
+                                                   : TFatia{fQAntes.AsFloat(), fQPeso.AsFloat(), fQTotal.AsFloat()};
         auto dacon = std::make_shared<TDACON>();
         dacon->empresa = fEmpresa.AsInteger();
         dacon->bem = fBem.AsFloat();
         dacon->descricao = fDescr.AsString();
         dacon->aquisicao = fAquisicao.AsDateTime();
         dacon->regra = fRegra.AsInteger();
-        dacon->valor = fValor.AsFloat();
-        dacon->base = fBase.AsFloat();
+        dacon->valor = fatia.De(fValor.AsFloat());
+        dacon->base = fatia.De(fBase.AsFloat());
         auto c = std::make_shared<TDACONCredito>();
         c->dacon = dacon;
         c->estab = fEstab.AsInteger();
         c->conta = fConta.AsFloat();
-        c->quota = fQuota.AsFloat();
+        c->quota = fatia.De(fQuota.AsFloat());
         c->meses = fParcela.AsInteger();
         // The sum of stored cents, which floating addition may leave a hair off.
-        c->apropriado = korm::RoundValor(fApropriado.AsFloat(), 2);
+        c->apropriado = fatia.De(korm::RoundValor(fApropriado.AsFloat(), 2));
         c->aliqPis = fAliqPis.AsFloat();
         c->aliqCofins = fAliqCofins.AsFloat();
-        c->pis = fPis.AsFloat();
-        c->cofins = fCofins.AsFloat();
+        c->pis = fatia.De(fPis.AsFloat());
+        c->cofins = fatia.De(fCofins.AsFloat());
         c->cstPis = fCstPis.AsInteger();
         c->cstCofins = fCstCofins.AsInteger();
         const int regra = dacon->regra;

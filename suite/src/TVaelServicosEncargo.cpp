@@ -18,21 +18,56 @@ std::string ValorBase(int tipoConfiguracao, const char* nome) {
            std::to_string(tipoConfiguracao) + " order by CF.CODIGOCFGBEM limit 1), 0) as double precision) " + nome;
 }
 
-// The charge balance of the allocation A under a basis at the period's last moment: charges of
-// types 1, 5 and 6 that ended on or before it, less those of types 2, 3, 4 and 7 that ended
-// before it, of A's item in A's establishment and account. Not by allocation code: a move to
-// another cost centre or location opens a new allocation without carrying the charges over
-// (only a change of branch or account carries them, types 4 and 5), and the item's accumulated
-// depreciation must not fall to zero with it.
-std::string Depreciacao(const char* operador, int tipoConfiguracao, const char* nome) {
+// Whether the allocation `alias` is open at the period's last moment.
+std::string Aberta(const std::string& a) {
+    return "((" + a + ".DATAFINAL is null and " + a + ".DATAINICIAL <= :pFim) or (" + a + ".DATAFINAL >= :pFim and " +
+           a + ".DATAINICIAL <= :pFim))";
+}
+
+// The same item, establishment and account as the allocation A.
+std::string MesmoLugar(const std::string& e) {
+    return e + ".CODIGOBEM = A.CODIGOBEM and " + e + ".CODIGOESTAB = A.CODIGOESTAB and " + e + ".CONTACTB = A.CONTACTB";
+}
+
+// The charge balance under a basis at the period's last moment (charges of types 1, 5 and 6 that
+// ended on or before it, less those of types 2, 3, 4 and 7 that ended before it) of the charge
+// rows E that `onde` selects.
+std::string SaldoDe(const char* operador, int tipoConfiguracao, const std::string& onde) {
     return std::string(
-               " , cast(coalesce((select sum(case when E.TIPOENCARGO in (1,5,6) and E.DATAFINAL <= :pFim"
+               "coalesce((select sum(case when E.TIPOENCARGO in (1,5,6) and E.DATAFINAL <= :pFim"
                " then E.VALOR when E.TIPOENCARGO in (2,3,4,7) and E.DATAFINAL < :pFim then 0 - E.VALOR else 0 end)"
-               " from PATENCCONTACONTABIL E where E.CODIGOBEM = A.CODIGOBEM and E.CODIGOESTAB = A.CODIGOESTAB"
-               " and E.CONTACTB = A.CONTACTB"
-               " and E.TIPODEPRECIACAO ") +
-           operador + " 1 and E.TIPOCONFIGURACAO = " + std::to_string(tipoConfiguracao) +
-           "), 0) as double precision) " + nome;
+               " from PATENCCONTACONTABIL E where ") +
+           MesmoLugar("E") + " and E.TIPODEPRECIACAO " + operador +
+           " 1 and E.TIPOCONFIGURACAO = " + std::to_string(tipoConfiguracao) + " and " + onde + "), 0)";
+}
+
+// The depreciation of the allocation A under a basis: the charges made under A itself, plus its
+// share of the item's history in A's establishment and account, the charges made under no
+// allocation open at the period's end (a closed one, or none). A move to another cost centre or
+// location closes the allocation and opens a new one without carrying the charges over (only a
+// change of branch or account carries them, types 4 and 5), so the history follows the open
+// allocations; when the item is split over several open allocations (units in two cost
+// centres), each has its own charges and the history is shared by their values (by their
+// quantities when the values add up to nothing), so the lines add up to the item's balance.
+std::string Depreciacao(const char* operador, int tipoConfiguracao, const char* nome) {
+    const std::string proprios =
+        SaldoDe(operador, tipoConfiguracao, "E.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL");
+    const std::string historico =
+        SaldoDe(operador, tipoConfiguracao,
+                "not exists (select 1 from PATBEMCONTACONTABIL O where O.CODIGOBEMCONTACONTABIL ="
+                " E.CODIGOBEMCONTACONTABIL and " +
+                    MesmoLugar("O") + " and " + Aberta("O") + ")");
+    const std::string abertas = " from PATBEMCONTACONTABIL O where " + MesmoLugar("O") + " and " + Aberta("O");
+    const std::string valores = "(select sum(coalesce(O.VALOR, 0))" + abertas + ")";
+    const std::string quantidades = "(select sum(coalesce(O.QUANTIDADE, 0))" + abertas + ")";
+    const std::string parte = "(case when " + valores + " > 0 then coalesce(A.VALOR, 0) * 1.0 / " + valores + " when " +
+                              quantidades + " > 0 then coalesce(A.QUANTIDADE, 0) * 1.0 / " + quantidades +
+                              " else 1.0 / (select count(*)" + abertas + ") end)";
+    // The usual case, one open allocation for the item there, is its whole balance there: one sum
+    // straight from the charge index, the shares only for a split item.
+    const std::string inteiro = SaldoDe(operador, tipoConfiguracao, "1 = 1");
+    return " , cast(case when (select count(*)" + abertas + ") = 1 then " + inteiro + " else " + proprios + " + " +
+           historico + " * " + parte + " end as double precision) " + nome;
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 // document of person 500 (no purchase).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "testing/fixture_db.h"
 
 namespace dacon_test {
@@ -82,6 +85,100 @@ inline void PreencherCreditos(vael::testing::FixtureDb& db) {
     db.Insert("PATBEMDOCUMENTOFISCAL", {{{"CODIGOBEM", 12}, {"CODIGODOCUMENTOFISCAL", 900}, {"TIPODOCUMENTO", 0}},
                                         {{"CODIGOBEM", 13}, {"CODIGODOCUMENTOFISCAL", 901}, {"TIPODOCUMENTO", 0}},
                                         {{"CODIGOBEM", 11}, {"CODIGODOCUMENTOFISCAL", 902}, {"TIPODOCUMENTO", 3}}});
+}
+
+// Item 21 (company 1, Matriz, 1201, 4.000,00) changed its credit rule: rule 2 in 2023 (base
+// 1.200,00, 100,00 a month, twelve credits) and rule 6 from 01/2024 (base 3.000,00, 60 months,
+// 50,00 a month, January to June 2024 stored). In June 2024: 6th instalment, 300,00 appropriated
+// (the six quotas of rule 6 only), 2.700,00 to go.
+inline void PreencherBemQueMudouDeRegra(vael::testing::FixtureDb& db) {
+    db.Insert("PATBEM", {{{"CODIGOBEM", 21},
+                          {"CODIGOEMPRESA", 1},
+                          {"NUMEROBEM", 21},
+                          {"DESCRISAO", "Prensa hidráulica"},
+                          {"DATAAQUISICAO", "2023-01-02"},
+                          {"VALOR", 4000.00},
+                          {"QUANTIDADE", 1}}});
+    db.Insert("PATBEMCONTACONTABIL", {{{"CODIGOBEMCONTACONTABIL", 121},
+                                       {"CODIGOEMPRESA", 1},
+                                       {"CODIGOBEM", 21},
+                                       {"CODIGOESTAB", 1},
+                                       {"CONTACTB", 1201},
+                                       {"DATAINICIAL", "2023-01-02"},
+                                       {"VALOR", 4000.00},
+                                       {"QUANTIDADE", 1}}});
+    db.Insert("PATCFGDACON", {{{"CODIGOBEM", 21},
+                               {"TIPODACONCREDITO", 2},
+                               {"DATAINICIAL", "2023-01-01"},
+                               {"DATAFINAL", "2023-12-31"},
+                               {"BASECALCULO", 1200.00},
+                               {"PRAZOMESES", 12}},
+                              {{"CODIGOBEM", 21},
+                               {"TIPODACONCREDITO", 6},
+                               {"DATAINICIAL", "2024-01-01"},
+                               {"DATAFINAL", "2028-12-31"},
+                               {"BASECALCULO", 3000.00},
+                               {"PRAZOMESES", 60}}});
+    std::vector<vael::testing::Row> creditos;
+    auto cred = [&creditos](const std::string& periodo, int parcela, double quota, double pis, double cofins) {
+        creditos.push_back({{"CODIGOBEM", 21},
+                            {"PERIODO", periodo},
+                            {"PARCELA", parcela},
+                            {"QUOTAMENSAL", quota},
+                            {"VALORPIS", pis},
+                            {"VALORCOFINS", cofins},
+                            {"CDSITUATRIBUTPIS", 50},
+                            {"CDSITUATRIBUTCOFINS", 50},
+                            {"ALIQUOTAPIS", 1.65},
+                            {"ALIQUOTACOFINS", 7.6}});
+    };
+    for (int m = 1; m <= 12; ++m)
+        cred("2023-" + std::string(m < 10 ? "0" : "") + std::to_string(m) + "-01", m, 100, 1.65, 7.6);
+    for (int m = 1; m <= 6; ++m) cred("2024-0" + std::to_string(m) + "-01", m, 50, 0.83, 3.8);
+    db.Insert("PATCREDITODACON", creditos);
+}
+
+// Item 22 (company 1, 2 units, 1.000,00) allocated to two establishments at once from 01/03/2024:
+// one unit at Matriz (1) in 1201 worth 600,00 (allocation 201) and one at Filial (2) in 1201 worth
+// 400,00 (allocation 202). Rule 2, base 1.000,00; March 2024: 1st instalment, quota 83,33, PIS
+// 1,37, COFINS 6,33. Split by the allocations' values, cut at whole cents in allocation order:
+// Matriz 600,00 / 50,00 (83,33 x 0,6 = 49,998) / PIS 0,82 / COFINS 3,80; Filial the rest:
+// 400,00 / 33,33 / 0,55 / 2,53.
+inline void PreencherBemEmDoisEstabelecimentos(vael::testing::FixtureDb& db) {
+    db.Insert("PATBEM", {{{"CODIGOBEM", 22},
+                          {"CODIGOEMPRESA", 1},
+                          {"NUMEROBEM", 22},
+                          {"DESCRISAO", "Empilhadeira"},
+                          {"DATAAQUISICAO", "2024-03-01"},
+                          {"VALOR", 1000.00},
+                          {"QUANTIDADE", 2}}});
+    auto aloc = [](int codigo, int estab, double valor) {
+        return vael::testing::Row{{"CODIGOBEMCONTACONTABIL", codigo},
+                                  {"CODIGOEMPRESA", 1},
+                                  {"CODIGOBEM", 22},
+                                  {"CODIGOESTAB", estab},
+                                  {"CONTACTB", 1201},
+                                  {"DATAINICIAL", "2024-03-01"},
+                                  {"VALOR", valor},
+                                  {"QUANTIDADE", 1}};
+    };
+    db.Insert("PATBEMCONTACONTABIL", {aloc(201, 1, 600.00), aloc(202, 2, 400.00)});
+    db.Insert("PATCFGDACON", {{{"CODIGOBEM", 22},
+                               {"TIPODACONCREDITO", 2},
+                               {"DATAINICIAL", "2024-03-01"},
+                               {"DATAFINAL", "2025-02-28"},
+                               {"BASECALCULO", 1000.00},
+                               {"PRAZOMESES", 12}}});
+    db.Insert("PATCREDITODACON", {{{"CODIGOBEM", 22},
+                                   {"PERIODO", "2024-03-01"},
+                                   {"PARCELA", 1},
+                                   {"QUOTAMENSAL", 83.33},
+                                   {"VALORPIS", 1.37},
+                                   {"VALORCOFINS", 6.33},
+                                   {"CDSITUATRIBUTPIS", 50},
+                                   {"CDSITUATRIBUTCOFINS", 50},
+                                   {"ALIQUOTAPIS", 1.65},
+                                   {"ALIQUOTACOFINS", 7.6}}});
 }
 
 }  // namespace dacon_test

@@ -2,6 +2,7 @@
 // each credit gives, the four orderings, the filters, and the texts it refuses.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,6 +180,50 @@ TEST_P(ServicoDACON, RefusesATextThatIsNoIntervalAndAnOrderItDoesNotKnow) {
         }
     }
     EXPECT_EQ(Bens("15/03/2024").size(), 5u);  // the table is untouched
+}
+
+// An item that changed rule: its June 2024 credit of rule 6 counts only rule 6's quotas.
+TEST_P(ServicoDACON, AppropriatedCountsOnlyTheQuotasOfThePrintedConfiguration) {
+    dacon_test::PreencherBemQueMudouDeRegra(*db_);
+    const auto lista = Creditos("15/06/2024", F().Com(&F::conta, "1201").Com(&F::regra, "6"));
+    ASSERT_EQ(lista.size(), 1u);
+    const auto& c = lista[0];
+    EXPECT_EQ(c->DACON()->TipoDaconCredito(), 6);
+    EXPECT_EQ(c->NumeroMeses(), 6);
+    EXPECT_DOUBLE_EQ(c->DACON()->BaseCalculo(), 3000.00);
+    EXPECT_DOUBLE_EQ(c->QuotaMensal(), 50.00);
+    EXPECT_DOUBLE_EQ(c->ValorApropriado(), 300.00);
+    EXPECT_DOUBLE_EQ(c->DACON()->BaseCalculo() - c->ValorApropriado(), 2700.00);
+    // December 2023, still rule 2: its twelve quotas.
+    const auto dez = Creditos("01/12/2023", F().Com(&F::regra, "2"));
+    ASSERT_EQ(dez.size(), 1u);
+    EXPECT_DOUBLE_EQ(dez[0]->ValorApropriado(), 1200.00);
+}
+
+// An item in two establishments at once: each carries its share by its allocation's value, and
+// the two lines add up to the stored figures; an establishment filter keeps its own share.
+TEST_P(ServicoDACON, AnItemInTwoEstablishmentsIsSharedByItsAllocationsValues) {
+    dacon_test::PreencherBemEmDoisEstabelecimentos(*db_);
+    struct Caso {
+        const char* estab;
+        std::vector<std::string> linhas;
+    };
+    const Caso casos[] = {
+        {"", {"1 120100 60000 60000 5000 5000 82 380 1", "2 120100 40000 40000 3333 3333 55 253 1"}},
+        {"2", {"2 120100 40000 40000 3333 3333 55 253 1"}},
+    };
+    for (const Caso& caso : casos) {
+        std::vector<std::string> linhas;
+        for (const auto& c : Creditos("31/03/2024", F().Com(&F::estab, caso.estab))) {
+            if (c->DACON()->CodigoBem() != 22) continue;
+            auto t = [](double x) { return std::to_string(std::llround(x * 100)); };  // cents
+            linhas.push_back(std::to_string(c->CodigoEstab()) + " " + t(c->ContaCtb()) + " " + t(c->DACON()->Valor()) +
+                             " " + t(c->DACON()->BaseCalculo()) + " " + t(c->QuotaMensal()) + " " +
+                             t(c->ValorApropriado()) + " " + t(c->CreditoPIS()) + " " + t(c->CreditoCOFINS()) + " " +
+                             std::to_string(c->NumeroMeses()));
+        }
+        EXPECT_EQ(linhas, caso.linhas) << caso.estab;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ServicoDACON,

@@ -115,4 +115,85 @@ public:
     }
 };
 
+// Company 3, a quarter with movement, for the month-by-month reconciliation (fiscal basis only;
+// Matriz 1 and Filial 2; accounts 1 ATIVO (S), 1.2 IMOBILIZADO (S), 1201 Máquinas, 1202 Veículos,
+// 1203 Móveis):
+// - item 31 Torno (1.200,00) at Matriz in 1201 from 01/01/2024: 10,00 in January and February,
+//   5,00 from 01/03 to 14/03; transferred on 15/03 to Filial in 1203 (a new allocation whose
+//   origin is the first): out 25,00 (type 4, ends 14/03), in 25,00 (type 5, ends 15/03), then
+//   6,00 to 31/03;
+// - items 32 Cadeira A (300,00) and 33 Cadeira B (500,00) at Matriz in 1203 from 01/01/2024: 3,00
+//   and 5,00 a month in January and February, 2,00 and 3,00 from 01/03 to 19/03; agglutinated on
+//   20/03 into item 34 Conjunto (800,00, Matriz, 1202): out 8,00 and 13,00 (type 4, end 19/03);
+//   item 34 opens with 21,00 accumulated (type 6, ends 20/03) and is charged 1,00 to 31/03;
+// - item 35 Mesa (400,00) bought on 10/03/2024 at Filial in 1202, not charged yet.
+inline void InserirEmpresaMovimento(FixtureDb& db) {
+    db.Insert("EMPRESA", {{{"CODIGOEMPRESA", 3}, {"NOMEEMPRESA", "Empresa Três"}}});
+    db.Insert("ESTAB", {{{"CODIGOEMPRESA", 3}, {"CODIGOESTAB", 1}, {"APELIDOESTAB", "Matriz"}, {"NOMEESTAB", "M"}},
+                        {{"CODIGOEMPRESA", 3}, {"CODIGOESTAB", 2}, {"APELIDOESTAB", "Filial"}, {"NOMEESTAB", "F"}}});
+    auto conta = [](int c, const char* cl, const char* d, int t) {
+        return Row{{"CODIGOEMPRESA", 3}, {"CONTACTB", c},  {"CLASSIFCONTA", cl},
+                   {"DESCRCONTA", d},    {"TIPOCONTA", t}, {"CONTAIMOB", 1}};
+    };
+    db.Insert("PLANOESPEC",
+              {conta(10, "1", "ATIVO", 1), conta(12, "1.2", "IMOBILIZADO", 1), conta(1201, "1.2.01", "Máquinas", 2),
+               conta(1202, "1.2.02", "Veículos", 2), conta(1203, "1.2.03", "Móveis", 2)});
+    auto bem = [](int b, const char* d, const char* data, double v) {
+        return Row{{"CODIGOBEM", b}, {"CODIGOEMPRESA", 3},    {"NUMEROBEM", b},  {"ADICAO", 0},
+                   {"DESCRISAO", d}, {"DATAAQUISICAO", data}, {"QUANTIDADE", 1}, {"VALOR", v}};
+    };
+    db.Insert("PATBEM", {bem(31, "Torno", "2024-01-01", 1200), bem(32, "Cadeira A", "2024-01-01", 300),
+                         bem(33, "Cadeira B", "2024-01-01", 500), bem(34, "Conjunto", "2024-03-20", 800),
+                         bem(35, "Mesa", "2024-03-10", 400)});
+    auto aloc = [](int a, int b, int estab, int conta, const char* d0, const char* d1, double v, int origem) {
+        Row r{{"CODIGOBEMCONTACONTABIL", a}, {"CODIGOEMPRESA", 3}, {"CODIGOBEM", b}, {"CODIGOESTAB", estab},
+              {"CONTACTB", conta},           {"DATAINICIAL", d0},  {"VALOR", v},     {"QUANTIDADE", 1}};
+        if (d1) r.push_back({"DATAFINAL", d1});
+        if (origem) r.push_back({"CODIGOORIGEM", origem});
+        return r;
+    };
+    db.Insert("PATBEMCONTACONTABIL", {aloc(311, 31, 1, 1201, "2024-01-01", "2024-03-14", 1200, 0),
+                                      aloc(312, 31, 2, 1203, "2024-03-15", nullptr, 1200, 311),
+                                      aloc(321, 32, 1, 1203, "2024-01-01", "2024-03-19", 300, 0),
+                                      aloc(331, 33, 1, 1203, "2024-01-01", "2024-03-19", 500, 0),
+                                      aloc(341, 34, 1, 1202, "2024-03-20", nullptr, 800, 0),
+                                      aloc(351, 35, 2, 1202, "2024-03-10", nullptr, 400, 0)});
+    db.Insert("PATCFGBEM",
+              {{{"CODIGOCFGBEM", 31}, {"CODIGOBEM", 31}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}},
+               {{"CODIGOCFGBEM", 32}, {"CODIGOBEM", 32}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}},
+               {{"CODIGOCFGBEM", 33}, {"CODIGOBEM", 33}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}},
+               {{"CODIGOCFGBEM", 34}, {"CODIGOBEM", 34}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}},
+               {{"CODIGOCFGBEM", 35}, {"CODIGOBEM", 35}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}}});
+    int codigo = 300;
+    auto enc = [&codigo](int b, int estab, int conta, int tipo, const char* d0, const char* d1, double v, int a) {
+        return Row{{"CODIGOENCCONTACONTABIL", ++codigo},
+                   {"CODIGOBEM", b},
+                   {"CODIGOESTAB", estab},
+                   {"CONTACTB", conta},
+                   {"TIPODEPRECIACAO", 1},
+                   {"TIPOCONFIGURACAO", 1},
+                   {"TIPOENCARGO", tipo},
+                   {"DATAINICIAL", d0},
+                   {"DATAFINAL", d1},
+                   {"VALOR", v},
+                   {"CODIGOBEMCONTACONTABIL", a}};
+    };
+    db.Insert("PATENCCONTACONTABIL", {enc(31, 1, 1201, 1, "2024-01-01", "2024-01-31", 10, 311),
+                                      enc(31, 1, 1201, 1, "2024-02-01", "2024-02-29", 10, 311),
+                                      enc(31, 1, 1201, 1, "2024-03-01", "2024-03-14", 5, 311),
+                                      enc(31, 1, 1201, 4, "2024-03-14", "2024-03-14", 25, 311),
+                                      enc(31, 2, 1203, 5, "2024-03-15", "2024-03-15", 25, 312),
+                                      enc(31, 2, 1203, 1, "2024-03-15", "2024-03-31", 6, 312),
+                                      enc(32, 1, 1203, 1, "2024-01-01", "2024-01-31", 3, 321),
+                                      enc(32, 1, 1203, 1, "2024-02-01", "2024-02-29", 3, 321),
+                                      enc(32, 1, 1203, 1, "2024-03-01", "2024-03-19", 2, 321),
+                                      enc(32, 1, 1203, 4, "2024-03-19", "2024-03-19", 8, 321),
+                                      enc(33, 1, 1203, 1, "2024-01-01", "2024-01-31", 5, 331),
+                                      enc(33, 1, 1203, 1, "2024-02-01", "2024-02-29", 5, 331),
+                                      enc(33, 1, 1203, 1, "2024-03-01", "2024-03-19", 3, 331),
+                                      enc(33, 1, 1203, 4, "2024-03-19", "2024-03-19", 13, 331),
+                                      enc(34, 1, 1202, 6, "2024-03-20", "2024-03-20", 21, 341),
+                                      enc(34, 1, 1202, 1, "2024-03-20", "2024-03-31", 1, 341)});
+}
+
 }  // namespace vael::testing::encargos

@@ -2,6 +2,7 @@
 // figures worked by hand from its rows (February 2024 unless a case says otherwise).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ namespace {
 
 using vael::suite::IItemPlano;
 using vael::suite::IList;
+using vael::testing::Row;
 using vael::testing::encargos::EncargosDb;
 
 const rtl::TDateTime kFevereiro = rtl::EncodeDate(2024, 2, 10);
@@ -295,6 +297,166 @@ TEST(ServicosEncargo, DepreciationSurvivesAMoveOfCostCentre) {
     EXPECT_EQ(ds->FieldByName("ChaveLancamento").AsInteger(), 6);
     EXPECT_EQ(ds->FieldByName("DepreciacaoFiscal").AsFloat(), 20.0);
     korm::DestruirSQL(ds);
+}
+
+// An item of 2 units (1.000,00) over two cost centres of Matriz in 1203 from 01/01/2024, 500,00
+// and one unit each, after a first allocation of both units closed on 31/12/2023 that carried an
+// opening of 8,00; each allocation is charged 5,00 in January and February. Each line shows its
+// own charges (10,00) and half the history (4,00), so the two lines add up to the item's 28,00.
+TEST(ServicosEncargo, AnItemSplitOverTwoCostCentresShowsEachAllocationsOwnCharges) {
+    // Both back-ends: the shares are computed in the SELECT.
+    for (auto backend : {vael::testing::FixtureDb::Backend::SQLite, vael::testing::FixtureDb::Backend::PostgreSQL}) {
+        if (backend == vael::testing::FixtureDb::Backend::PostgreSQL && !vael::testing::FixtureDb::PostgresAvailable())
+            continue;
+        EncargosDb db(backend);
+        db.Insert("PATBEM", {{{"CODIGOBEM", 5},
+                              {"CODIGOEMPRESA", 1},
+                              {"NUMEROBEM", 9},
+                              {"DESCRISAO", "Estante"},
+                              {"DATAAQUISICAO", "2023-12-01"},
+                              {"QUANTIDADE", 2},
+                              {"VALOR", 1000}}});
+        auto aloc = [](int a, int cc, const char* d0, const char* d1, double v, int q) {
+            Row r{{"CODIGOBEMCONTACONTABIL", a},
+                  {"CODIGOEMPRESA", 1},
+                  {"CODIGOBEM", 5},
+                  {"CODIGOESTAB", 1},
+                  {"CONTACTB", 1203},
+                  {"CODIGOCENTROCUSTO", cc},
+                  {"DATAINICIAL", d0},
+                  {"VALOR", v},
+                  {"QUANTIDADE", q}};
+            if (d1) r.push_back({"DATAFINAL", d1});
+            return r;
+        };
+        db.Insert("PATBEMCONTACONTABIL",
+                  {aloc(5, 11, "2023-12-01", "2023-12-31", 1000, 2), aloc(6, 11, "2024-01-01", nullptr, 500, 1),
+                   aloc(7, 12, "2024-01-01", nullptr, 500, 1)});
+        int codigo = 50;
+        auto enc = [&codigo](int tipo, const char* d0, const char* d1, double v, int a) {
+            return Row{{"CODIGOENCCONTACONTABIL", ++codigo},
+                       {"CODIGOBEM", 5},
+                       {"CODIGOESTAB", 1},
+                       {"CONTACTB", 1203},
+                       {"TIPODEPRECIACAO", 1},
+                       {"TIPOCONFIGURACAO", 1},
+                       {"TIPOENCARGO", tipo},
+                       {"DATAINICIAL", d0},
+                       {"DATAFINAL", d1},
+                       {"VALOR", v},
+                       {"CODIGOBEMCONTACONTABIL", a}};
+        };
+        db.Insert("PATENCCONTACONTABIL",
+                  {enc(6, "2023-12-01", "2023-12-31", 8, 5), enc(1, "2024-01-01", "2024-01-31", 5, 6),
+                   enc(1, "2024-01-01", "2024-01-31", 5, 7), enc(1, "2024-02-01", "2024-02-29", 5, 6),
+                   enc(1, "2024-02-01", "2024-02-29", 5, 7)});
+        korm::TnClientDataSet* ds =
+            vael::suite::TVaelServicosEncargo::ListarEncargosComparativos("1", "1", "1203", kFevereiro, 0);
+        std::vector<std::string> linhas;
+        for (ds->First(); !ds->Eof(); ds->Next())
+            linhas.push_back(ds->FieldByName("ChaveLancamento").AsString() + " " +
+                             rtl::FloatToStr(ds->FieldByName("ValorFiscal").AsFloat()) + " " +
+                             rtl::FloatToStr(ds->FieldByName("DepreciacaoFiscal").AsFloat()));
+        korm::DestruirSQL(ds);
+        EXPECT_EQ(linhas, (std::vector<std::string>{"6 500 14", "7 500 14"})) << static_cast<int>(backend);
+    }
+}
+
+// Company 3 of the fixture, a quarter with a transfer, an agglutination and an asset bought and
+// not charged yet.
+class Movimento : public ::testing::Test {
+protected:
+    void SetUp() override { vael::testing::encargos::InserirEmpresaMovimento(db_); }
+    EncargosDb db_;
+};
+
+// The month's charges are its depreciation (type 1): the transfer in of 25,00 (1203 at Filial)
+// and the agglutination's opening of 21,00 (1202) are accumulation brought in, not charges.
+TEST_F(Movimento, MonthChargesAreTheMonthsDepreciationOnly) {
+    EXPECT_EQ(Linhas(vael::suite::TVaelServicos::ListaEncargosContabeisPeriodo(rtl::EncodeDate(2024, 3, 15), "3", "",
+                                                                               "", 1, 0)),
+              (std::vector<std::string>{"1201/1 5 0", "1202/1 1 22", "1203/1 5 0", "1203/2 6 31"}));
+}
+
+// Item 35, bought at Filial in 1202 and not charged yet, counts (line and acquisition) only with
+// pListarMovimentoZero, as in the account-balance report; the branch lines add up to the account
+// line either way.
+TEST_F(Movimento, AnAcquisitionWithoutChargesCountsOnlyWithZeroMovement) {
+    struct Caso {
+        const char* zero;
+        std::vector<std::string> linhas;
+    };
+    const Caso casos[] = {
+        {"0",
+         {"1 1 0: 36 17 53 2000", "1.2 1 0: 36 17 53 2000", "1.2.01 2 0: 20 -20 0 0", "1.2.01 2 1: 20 -20 0 0",
+          "1.2.02 2 0: 0 22 22 800", "1.2.02 2 1: 0 22 22 800", "1.2.03 2 0: 16 15 31 1200", "1.2.03 2 1: 16 -16 0 0",
+          "1.2.03 2 2: 0 31 31 1200"}},
+        {"1",
+         {"1 1 0: 36 17 53 2400", "1.2 1 0: 36 17 53 2400", "1.2.01 2 0: 20 -20 0 0", "1.2.01 2 1: 20 -20 0 0",
+          "1.2.02 2 0: 0 22 22 1200", "1.2.02 2 1: 0 22 22 800", "1.2.02 2 2: 0 0 0 400", "1.2.03 2 0: 16 15 31 1200",
+          "1.2.03 2 1: 16 -16 0 0", "1.2.03 2 2: 0 31 31 1200"}},
+    };
+    for (const Caso& c : casos) {
+        auto m = Modulo("TVaelDPGerarSaldoEncargoCtb", "1", c.zero);
+        m->Params().ParamByName("pCodigoEmpresa").SetAsInteger(3);
+        m->Params().ParamByName("pDataInicial").SetAsDate(rtl::EncodeDate(2024, 3, 1));
+        m->Params().ParamByName("pDataFinal").SetAsDate(rtl::EncodeDate(2024, 3, 31));
+        m->ExecutarConsulta();
+        EXPECT_EQ(LinhasModulo(m->Componente("nClientDataSet")), c.linhas) << c.zero;
+    }
+}
+
+// For each month and account: previous closing + the month's charges - what left (write-off,
+// transfer out, agglutination) + what came in (transfer in, opening) = closing, in the charge
+// service (month's charges, closing) and in the balance module (previous total, closing), with
+// the movements worked by hand from the fixture.
+TEST_F(Movimento, PreviousClosingPlusMovementIsTheClosingEveryMonth) {
+    struct Mov {
+        int mes, conta;
+        double encargos, saiu, entrou, fechamento;
+    };
+    const Mov movimentos[] = {
+        {1, 1201, 10, 0, 0, 10}, {1, 1202, 0, 0, 0, 0},   {1, 1203, 8, 0, 0, 8},
+        {2, 1201, 10, 0, 0, 20}, {2, 1202, 0, 0, 0, 0},   {2, 1203, 8, 0, 0, 16},
+        {3, 1201, 5, 25, 0, 0},  {3, 1202, 1, 0, 21, 22}, {3, 1203, 11, 21, 25, 31},
+    };
+    std::map<int, double> fechamentoAnterior;
+    for (const Mov& mv : movimentos) {
+        const rtl::TDateTime inicio = rtl::EncodeDate(2024, mv.mes, 1);
+        const rtl::TDateTime fim = rtl::DateOf(rtl::EndOfTheMonth(inicio));
+        // Service: the month's charges and the closing, summed over the account's establishments.
+        double encargos = 0, saldo = 0;
+        korm::TnClientDataSet* ds =
+            vael::suite::TVaelServicos::ListaEncargosContabeisPeriodo(inicio, "3", "", std::to_string(mv.conta), 1, 0);
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            encargos += ds->FieldByName("VALOR").AsFloat();
+            saldo += ds->FieldByName("saldo").AsFloat();
+        }
+        korm::DestruirSQL(ds);
+        // Module: the account's node line.
+        auto m = Modulo("TVaelDPGerarSaldoEncargoCtb", "0", "0");
+        m->Params().ParamByName("pCodigoEmpresa").SetAsInteger(3);
+        m->Params().ParamByName("pDataInicial").SetAsDate(inicio);
+        m->Params().ParamByName("pDataFinal").SetAsDate(fim);
+        m->Params().ParamByName("pContaCtb").SetAsString(std::to_string(mv.conta));
+        m->ExecutarConsulta();
+        korm::TnClientDataSet& r = m->Componente("nClientDataSet");
+        double anterior = 0, periodo = 0, fechamento = 0;
+        for (r.First(); !r.Eof(); r.Next())
+            if (r.FieldByName("TIPO").AsInteger() != 1) {
+                anterior = r.FieldByName("TOTALANTERIOR").AsFloat();
+                periodo = r.FieldByName("TOTALPERIODO").AsFloat();
+                fechamento = r.FieldByName("VALORENCARGO").AsFloat();
+            }
+        const std::string onde = std::to_string(mv.mes) + "/" + std::to_string(mv.conta);
+        EXPECT_EQ(encargos, mv.encargos) << onde;
+        EXPECT_EQ(anterior, fechamentoAnterior[mv.conta]) << onde;
+        EXPECT_EQ(anterior + encargos - mv.saiu + mv.entrou, mv.fechamento) << onde;
+        EXPECT_EQ(anterior + periodo, fechamento) << onde;
+        EXPECT_EQ(fechamento, mv.fechamento) << onde;
+        EXPECT_EQ(saldo, mv.fechamento) << onde;
+        fechamentoAnterior[mv.conta] = mv.fechamento;
+    }
 }
 
 }  // namespace

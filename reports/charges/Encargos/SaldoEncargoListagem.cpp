@@ -112,12 +112,16 @@ void TSaldoEncargoListagem::ImprimirDetalhe() {
     const int estab = cdsDados->Fields(ixCodigoEstab).AsInteger();
     const double codigo = cdsDados->Fields(ixCodigo).AsFloat();
     const std::string classif = cdsDados->Fields(ixClassifConta).AsString();
+    korm::TField& fConta = cdsDadosAdic->FieldByName("Conta");
+    korm::TField& fDescrConta = cdsDadosAdic->FieldByName("DescrConta");
+    korm::TField& fValorTotal = cdsDadosAdic->FieldByName("ValorTotal");
+    korm::TField& fValorTotalAcum = cdsDadosAdic->FieldByName("ValorTotalAcum");
     cdsDadosAdic->SetRange({estab, codigo}, {estab, codigo});
     for (; !cdsDadosAdic->Eof(); cdsDadosAdic->Next()) {
-        RepParam("RCodigo", cdsDadosAdic->FieldByName("Conta").AsFloat());
-        RepParam("RClassificacao", classif + ".001  " + cdsDadosAdic->FieldByName("DescrConta").AsString());
-        RepParam("RTotalAnterior", FormatarValor(cdsDadosAdic->FieldByName("ValorTotal").AsFloat(), 1));
-        RepParam("RTotalPeriodo", FormatarValor(cdsDadosAdic->FieldByName("ValorTotalAcum").AsFloat(), 2));
+        RepParam("RCodigo", fConta.AsFloat());
+        RepParam("RClassificacao", classif + ".001  " + fDescrConta.AsString());
+        RepParam("RTotalAnterior", FormatarValor(fValorTotal.AsFloat(), 1));
+        RepParam("RTotalPeriodo", FormatarValor(fValorTotalAcum.AsFloat(), 2));
         RepPrintSection(kSecaoDetalhe);
     }
     cdsDadosAdic->CancelRange();

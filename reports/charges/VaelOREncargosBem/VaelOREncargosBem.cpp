@@ -129,13 +129,13 @@ void TVaelOREncargosBem::GerarDados() {
     korm::TField& fEstab = cdsDadosConta->FieldByName("CodigoEstab");
     korm::TField& fSaldo = cdsDadosConta->FieldByName("saldo");
     korm::TField& fValor = cdsDadosConta->FieldByName("VALOR");
+    korm::TField& mSaldo = cdsMesclado->FieldByName("saldo");
+    korm::TField& mValor = cdsMesclado->FieldByName("VALOR");
     for (cdsDadosConta->First(); !cdsDadosConta->Eof(); cdsDadosConta->Next()) {
         if (cdsMesclado->FindKey({fCodigo.AsVariant(), fEstab.AsVariant()})) {
             cdsMesclado->Edit();
-            cdsMesclado->FieldByName("saldo").SetAsFloat(cdsMesclado->FieldByName("saldo").AsFloat() +
-                                                         fSaldo.AsFloat());
-            cdsMesclado->FieldByName("VALOR").SetAsFloat(cdsMesclado->FieldByName("VALOR").AsFloat() +
-                                                         fValor.AsFloat());
+            mSaldo.SetAsFloat(mSaldo.AsFloat() + fSaldo.AsFloat());
+            mValor.SetAsFloat(mValor.AsFloat() + fValor.AsFloat());
         } else {
             cdsMesclado->Append();
             for (int i = 0; i < cdsDadosConta->FieldCount(); ++i)
@@ -175,10 +175,12 @@ void TVaelOREncargosBem::IncluirItensSemMovimento() {
     const char* sql = tipo == 1 ? kSqlContas : tipo == 2 ? kSqlCentros : kSqlLocais;
     korm::TnClientDataSet* ds = korm::ExecutarSQL(sql, {FCodigoEmpresa}, true, false, -1, "", nullptr, true);
     try {
+        korm::TField& fCodigo = ds->FieldByName("CodigoAlocacao");
+        korm::TField& fClassif = ds->FieldByName("CLASSIF");
         for (ds->First(); !ds->Eof(); ds->Next()) {
             suite::TRecInfoValorPlano r;
-            r.CodigoItem = ds->FieldByName("CodigoAlocacao").AsFloat();
-            r.ClassifItem = ds->FieldByName("CLASSIF").AsString();
+            r.CodigoItem = fCodigo.AsFloat();
+            r.ClassifItem = fClassif.AsString();
             FPlano->AdicionarValor(r);
         }
     } catch (...) {

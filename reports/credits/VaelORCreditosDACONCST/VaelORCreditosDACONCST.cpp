@@ -95,7 +95,12 @@ void TVaelORCreditosDACON::ListarSintetico() {
     ImprimirTotalEmpresa();
 }
 
-void TVaelORCreditosDACON::Titulo(const std::string& texto) {
+void TVaelORCreditosDACON::Titulo(const std::string& texto, int abertos) {
+    // A heading is never left alone at a page's foot: unless the page is fresh, it goes to the
+    // next page when it cannot take with it the inner headings it opens and its first line.
+    if (!Report->CSLIsPageStart() &&
+        !Report->CanPrintSection({{kSecaoTitulo, 1 + abertos}, {credits::kSecaoDetalhe, 1}}))
+        Report->SetCSLIsPageEnd(true);
     RepParam("pDescrTotal", texto);
     RepPrintSection(kSecaoTitulo);
 }
@@ -129,7 +134,7 @@ void TVaelORCreditosDACON::QuebraCST() {
         ImprimirTotalRegra();
         ImprimirTotalEstab();
         ImprimirTotalCST();
-        Titulo("CST " + TextoCST(cst));
+        Titulo("CST " + TextoCST(cst), 4);
     } else {
         ImprimirTotalCST();
     }
@@ -147,7 +152,7 @@ void TVaelORCreditosDACON::QuebraEstab() {
     ImprimirTotalConta();
     ImprimirTotalRegra();
     ImprimirTotalEstab();
-    Titulo("   Estabelecimento " + std::to_string(estab) + " - ");
+    Titulo("   Estabelecimento " + std::to_string(estab) + " - ", 3);
     FOldCodigoEstab = estab;
     FOldContaCtb = 0;
     FOldTipoDaconCredito = 0;
@@ -160,7 +165,7 @@ void TVaelORCreditosDACON::QuebraRegra() {
     ImprimirTotalAliquota();
     ImprimirTotalConta();
     ImprimirTotalRegra();
-    Titulo("      Regra : " + DaconCredito(regra));
+    Titulo("      Regra : " + DaconCredito(regra), 2);
     FOldTipoDaconCredito = regra;
     FOldContaCtb = 0;
     FOldAliquota = -1;
@@ -172,7 +177,7 @@ void TVaelORCreditosDACON::QuebraConta() {
     const bool analitico = Analitico();
     if (analitico) ImprimirTotalAliquota();
     ImprimirTotalConta();
-    if (analitico) Titulo("         Conta : " + rtl::FloatToStr(conta) + " - " + DescricaoConta());
+    if (analitico) Titulo("         Conta : " + rtl::FloatToStr(conta) + " - " + DescricaoConta(), 1);
     FOldContaCtb = conta;
     FOldAliquota = -1;
 }
@@ -182,7 +187,8 @@ void TVaelORCreditosDACON::QuebraAliquota() {
     if (aliquota == FOldAliquota) return;
     ImprimirTotalAliquota();
     Titulo("           Alíquota PIS: " + rtl::FormatFloat("0.00", aliquota) +
-           " - COFINS: " + rtl::FormatFloat("0.00", FCredito->AliquotaCOFINS()));
+               " - COFINS: " + rtl::FormatFloat("0.00", FCredito->AliquotaCOFINS()),
+           0);
     FOldAliquota = aliquota;
 }
 

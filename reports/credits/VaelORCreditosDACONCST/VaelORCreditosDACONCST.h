@@ -34,7 +34,8 @@ private:
     static void IniciarTotal(TDaconRecTotal& total);
     void SomarCredito(TDaconRecTotal& total) const;
     bool AceitarAliquota() const;
-    void Titulo(const std::string& texto);
+    // Prints a heading; `abertos` headings of the inner levels follow it before its first line.
+    void Titulo(const std::string& texto, int abertos);
     void QuebraEmpresa();
     void QuebraCST();
     void QuebraEstab();

@@ -46,6 +46,12 @@ std::int64_t DivArred(std::int64_t a, std::int64_t b) {
 std::int64_t Pis(std::int64_t base) { return DivArred(base * 165, 10000); }
 std::int64_t Cofins(std::int64_t base) { return DivArred(base * 760, 10000); }
 
+// Whether a total carries any amount.
+bool TemValor(const Totais& t) {
+    return t.Aquisicao != 0 || t.Quota != 0 || t.APropriado != 0 || t.SaldoApropriar != 0 || t.BaseCalculo != 0 ||
+           t.PIS != 0 || t.COFINS != 0;
+}
+
 int MesesDaRegra(int regra) {
     switch (regra) {
     case 2: return 12;
@@ -288,14 +294,21 @@ void TVaelORRelacaoCredPISCOFINS::ImprimirValores(int regra) {
             SomarTotais(totalConta, totalRegra);
             SomarTotaisConta(totalConta, conta, descricao);
             if (detalhe) ImprimirTotais(totalConta);
+        } else if (TemValor(totalConta)) {
+            // An account whose records were all left unlisted prints no total, yet the value an
+            // unlisted depreciation record carries (pImprimirBens 0) is never dropped: it goes on
+            // to the rule, establishment and company totals and the summary, wherever the
+            // records happen to lie.
+            SomarTotais(totalConta, totalRegra);
+            SomarTotaisConta(totalConta, conta, descricao);
         }
         InicializarTotais(totalConta);
     }
     if (listou) {
         totalRegra.Nome = "     *** Regra " + DaconCredito(regra);
         if (detalhe) ImprimirTotais(totalRegra);
-        SomarTotais(totalRegra, FTotalEstab);
     }
+    SomarTotais(totalRegra, FTotalEstab);
 }
 
 bool TVaelORRelacaoCredPISCOFINS::VerificarBaixa() {
@@ -446,15 +459,14 @@ void TVaelORRelacaoCredPISCOFINS::ImprimirTotaisContas() {
         }
     }
     korm::TnClientDataSet& t = *curTotalContas;
+    // The summary's nine columns, in their order (Conta, Descrisao, then the seven amounts).
+    korm::TField* campos[9];
+    for (int i = 0; i < 9; ++i) campos[i] = &t.Fields(i);
+    const char* const variaveis[] = {"RTotalAquisicao",   "RTotalQuota", "RTotalApropriado", "RTotalSaldo",
+                                     "RTotalBaseCalculo", "RTotalPIS",   "RTotalCOFINS"};
     for (t.First(); !t.Eof(); t.Next()) {
-        RepParam("RNomeTotal", t.FieldByName("Conta").AsString() + " - " + t.FieldByName("Descrisao").AsString());
-        RepParam("RTotalAquisicao", FormatarValor(t.FieldByName("TotValAquisicao").AsFloat()));
-        RepParam("RTotalQuota", FormatarValor(t.FieldByName("TotQuotaMensal").AsFloat()));
-        RepParam("RTotalApropriado", FormatarValor(t.FieldByName("TotApropriado").AsFloat()));
-        RepParam("RTotalSaldo", FormatarValor(t.FieldByName("TotSaldoApropriar").AsFloat()));
-        RepParam("RTotalBaseCalculo", FormatarValor(t.FieldByName("TotBaseCalculo").AsFloat()));
-        RepParam("RTotalPIS", FormatarValor(t.FieldByName("TotCrPIS").AsFloat()));
-        RepParam("RTotalCOFINS", FormatarValor(t.FieldByName("TotCRCOFINS").AsFloat()));
+        RepParam("RNomeTotal", campos[0]->AsString() + " - " + campos[1]->AsString());
+        for (int i = 0; i < 7; ++i) RepParam(variaveis[i], FormatarValor(campos[2 + i]->AsFloat()));
         RepPrintSection(kSecaoTotal);
     }
 }

@@ -3,6 +3,7 @@
 // credit the record sheet's DACON block reads for that asset and month.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -267,6 +268,17 @@ TEST(MesesAApropriar, TheRulesTermLessTheMonthsCounted) {
 
 // ---- agreement with the record sheet on the demo company -----------------------------------------
 
+// A money text of the statement ("1.234,56") in cents.
+long long Centavos(const std::string& texto) {
+    long long v = 0;
+    bool negativo = false;
+    for (char c : texto) {
+        if (c == '-') negativo = true;
+        if (c >= '0' && c <= '9') v = v * 10 + (c - '0');
+    }
+    return negativo ? -v : v;
+}
+
 // The record sheet's DACON block: the asset's credit of the month, as it reads it.
 const char* const kBlocoDACON =
     "select case F.TIPODACONCREDITO when 2 then '12 Meses' when 3 then '24 Meses' when 4 then '48 Meses' when 5 "
@@ -297,29 +309,49 @@ TEST(CreditosDACONDemo, EachCreditIsTheOneTheRecordSheetShows) {
         const Linhas quotas = vael::testing::Column(log, 11, "pQuotaMensal11");
         const Linhas pis = vael::testing::Column(log, 11, "pCreditoPIS11");
         const Linhas cofins = vael::testing::Column(log, 11, "pCreditoCOFINS11");
+        const Linhas bases = vael::testing::Column(log, 11, "pBaseCalculo11");
+
+        // An asset in several establishments at once prints one line per establishment, each
+        // with its share: the sheet's block shows the asset whole, so the lines are summed per
+        // asset (in cents) before they are compared.
+        struct Soma {
+            std::string parcela;
+            long long quota = 0, pis = 0, cofins = 0, base = 0;
+        };
+        std::map<std::string, Soma> porBem;
+        for (std::size_t i = 0; i < bens.size(); ++i) {
+            Soma& s = porBem[bens[i]];
+            if (!s.parcela.empty()) EXPECT_EQ(s.parcela, parcelas[i]) << bens[i];
+            s.parcela = parcelas[i];
+            s.quota += Centavos(quotas[i]);
+            s.pis += Centavos(pis[i]);
+            s.cofins += Centavos(cofins[i]);
+            s.base += Centavos(bases[i]);
+        }
 
         // Every asset with a stored credit of the month and a credit rule is in the statement.
         korm::TnClientDataSet* comCredito = korm::ExecutarSQL(
             "select distinct C.CODIGOBEM from PATCREDITODACON C join PATCFGDACON F on F.CODIGOBEM = C.CODIGOBEM and "
             "F.TIPODACONCREDITO <> 1 where C.PERIODO between :a and :b",
             {inicio, fim});
-        EXPECT_EQ(comCredito->RecordCount(), static_cast<int>(bens.size())) << mes;
+        EXPECT_EQ(comCredito->RecordCount(), static_cast<int>(porBem.size())) << mes;
         korm::DestruirSQL(comCredito);
 
-        for (std::size_t i = 0; i < bens.size(); ++i) {
-            SCOPED_TRACE(std::to_string(mes) + "/2024, bem " + bens[i]);
-            korm::TnClientDataSet* bloco = korm::ExecutarSQL(kBlocoDACON, {std::stoi(bens[i]), inicio, fim});
-            // The sheet prints the block's first row (by rule, then base); an item whose credit rule
-            // changed has a row per configuration, each summing the month's one credit.
-            ASSERT_GE(bloco->RecordCount(), 1);
-            EXPECT_EQ(bloco->FieldByName("PARCELA").AsString(), parcelas[i]);
-            // The sheet formats "#,##0.00", the statement "###,###,##0.00": the same text.
-            auto dinheiro = [&](const char* campo) {
-                return rtl::FormatFloat("#,##0.00", bloco->FieldByName(campo).AsFloat());
-            };
-            EXPECT_EQ(dinheiro("QUOTAMENSAL"), quotas[i]);
-            EXPECT_EQ(dinheiro("VALORPIS"), pis[i]);
-            EXPECT_EQ(dinheiro("VALORCOFINS"), cofins[i]);
+        for (const auto& [bem, soma] : porBem) {
+            SCOPED_TRACE(std::to_string(mes) + "/2024, bem " + bem);
+            korm::TnClientDataSet* bloco = korm::ExecutarSQL(kBlocoDACON, {std::stoi(bem), inicio, fim});
+            // The block groups by rule and base: an asset that changed rule has a row per
+            // configuration; the credit is the one of the configuration the statement prints.
+            bool achou = false;
+            for (bloco->First(); !bloco->Eof(); bloco->Next()) {
+                if (std::llround(bloco->FieldByName("BASECALCULO").AsFloat() * 100) != soma.base) continue;
+                achou = true;
+                EXPECT_EQ(bloco->FieldByName("PARCELA").AsString(), soma.parcela);
+                EXPECT_EQ(std::llround(bloco->FieldByName("QUOTAMENSAL").AsFloat() * 100), soma.quota);
+                EXPECT_EQ(std::llround(bloco->FieldByName("VALORPIS").AsFloat() * 100), soma.pis);
+                EXPECT_EQ(std::llround(bloco->FieldByName("VALORCOFINS").AsFloat() * 100), soma.cofins);
+            }
+            EXPECT_TRUE(achou);
             korm::DestruirSQL(bloco);
             ++comparados;
         }

@@ -2,6 +2,7 @@
 // line worked by hand from its rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -187,6 +188,103 @@ TEST_F(CreditosDACONCST, PluginRegistersItsOwnClassOfTheSharedName) {
     korm::TnrwReport r;
     TCreditosCST cst(&r);
     EXPECT_EQ(cst.Versao(), "[versao: 1.0.0.0]");
+}
+
+// n more CST 50 credits like item 17 (Matriz, rule 2, 1203, 1,65 %), items 1001.., one detail
+// line each, printed before the CST 56 group, so the "CST 56" heading moves down a line each.
+void MaisCreditosCST50(vael::testing::FixtureDb& db, int n) {
+    std::vector<vael::testing::Row> bens, alocacoes, configuracoes, creditos;
+    for (int i = 1; i <= n; ++i) {
+        const int bem = 1000 + i;
+        bens.push_back({{"CODIGOBEM", bem},
+                        {"CODIGOEMPRESA", 1},
+                        {"NUMEROBEM", bem},
+                        {"DESCRISAO", "Ferramenta"},
+                        {"DATAAQUISICAO", "2024-03-02"},
+                        {"VALOR", 120.00},
+                        {"QUANTIDADE", 1}});
+        alocacoes.push_back({{"CODIGOBEMCONTACONTABIL", bem},
+                             {"CODIGOEMPRESA", 1},
+                             {"CODIGOBEM", bem},
+                             {"CODIGOESTAB", 1},
+                             {"CONTACTB", 1203},
+                             {"DATAINICIAL", "2024-03-02"},
+                             {"QUANTIDADE", 1}});
+        configuracoes.push_back({{"CODIGOBEM", bem},
+                                 {"TIPODACONCREDITO", 2},
+                                 {"DATAINICIAL", "2024-03-01"},
+                                 {"DATAFINAL", "2025-02-28"},
+                                 {"BASECALCULO", 120.00},
+                                 {"PRAZOMESES", 12}});
+        creditos.push_back({{"CODIGOBEM", bem},
+                            {"PERIODO", "2024-03-01"},
+                            {"PARCELA", 1},
+                            {"QUOTAMENSAL", 10.00},
+                            {"VALORPIS", 0.17},
+                            {"VALORCOFINS", 0.76},
+                            {"CDSITUATRIBUTPIS", 50},
+                            {"CDSITUATRIBUTCOFINS", 50},
+                            {"ALIQUOTAPIS", 1.65},
+                            {"ALIQUOTACOFINS", 7.6}});
+    }
+    if (n == 0) return;
+    db.Insert("PATBEM", bens);
+    db.Insert("PATBEMCONTACONTABIL", alocacoes);
+    db.Insert("PATCFGDACON", configuracoes);
+    db.Insert("PATCREDITODACON", creditos);
+}
+
+// The printed sections of the body (no page header, no captions), in print order.
+std::vector<const korm::TLoggedSection*> SecoesDoCorpo(const korm::TPageLog& log) {
+    std::vector<const korm::TLoggedSection*> v;
+    for (const auto& s : log.sections)
+        if (s.section != 1 && s.section != 10) v.push_back(&s);
+    return v;
+}
+
+// A heading is never left alone at a page's foot: whatever the number of lines before the
+// "CST 56" heading, that heading, the four headings it opens and its first credit line share a
+// page. The numbers of extra lines tried put the heading on the last lines of the first page
+// (worked out from where it prints without them), and one of them moves it to the next page.
+TEST(CreditosDACONCSTPagina, AHeadingTakesItsFirstLineWithIt) {
+    double y0 = 0, alturaTitulo = 0, alturaDetalhe = 0, fimDaPagina = 0;
+    {
+        vael::testing::FixtureDb db;
+        dacon_test::PreencherCreditos(db);
+        auto report = Extrato({});
+        const korm::TPageLog& log = report->PageLog();
+        fimDaPagina = log.pageHeight - log.marginBottom;
+        for (const auto* s : SecoesDoCorpo(log)) {
+            if (s->section == 11) alturaDetalhe = s->height;
+            if (s->section == 12 && vael::testing::LabelText(*s, "pDescrTitulo") == "CST 56") {
+                ASSERT_EQ(s->page, 1);
+                y0 = s->y;
+                alturaTitulo = s->height;
+            }
+        }
+    }
+    ASSERT_GT(alturaDetalhe, 0);
+    ASSERT_GT(alturaTitulo, 0);
+    // With k more lines the heading is the last section that fits on page 1.
+    const int k = static_cast<int>((fimDaPagina - y0 - alturaTitulo) / alturaDetalhe);
+    bool mudouDePagina = false;
+    for (int n = std::max(0, k - 5); n <= k + 1; ++n) {
+        vael::testing::FixtureDb db;
+        dacon_test::PreencherCreditos(db);
+        MaisCreditosCST50(db, n);
+        auto report = Extrato({});
+        const auto corpo = SecoesDoCorpo(report->PageLog());
+        for (std::size_t i = 0; i < corpo.size(); ++i) {
+            if (corpo[i]->section != 12 || vael::testing::LabelText(*corpo[i], "pDescrTitulo") != "CST 56") continue;
+            ASSERT_LT(i + 5, corpo.size());
+            EXPECT_EQ(corpo[i + 5]->section, 11) << n;
+            EXPECT_EQ(corpo[i + 5]->page, corpo[i]->page) << n;
+            if (corpo[i]->page == 2 && i > 0 && corpo[i - 1]->page == 1 &&
+                corpo[i - 1]->y + corpo[i - 1]->height + alturaTitulo <= fimDaPagina)
+                mudouDePagina = true;  // it would have fitted alone
+        }
+    }
+    EXPECT_TRUE(mudouDePagina);
 }
 
 }  // namespace

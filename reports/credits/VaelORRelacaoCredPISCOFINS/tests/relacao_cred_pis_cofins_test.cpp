@@ -302,6 +302,53 @@ TEST_F(RelacaoCredPISCOFINS, WithoutRecordsWithNoQuotaADepreciationValueStillCou
                       }));
 }
 
+// pImprimirBens 0 with an unlisted depreciation record alone in its account: record 112
+// (3.000,00, rule 6, no charge in June) in 1202, where no other depreciation record lies. It
+// prints no line, heading nor account total, yet its value reaches the rule total (17.000,00 of
+// 1201 + 3.000,00), the company total (25.020,01 + 3.000,00) and the summary, as 109's 5.000,00
+// does from 1201, where 108 is listed. The balance of the company total leaves out 109's
+// 5.000,00 (18.210,02 - 5.000,00), as an unlisted record adds only its value.
+TEST_F(RelacaoCredPISCOFINS, AnUnlistedDepreciationValueAloneInItsAccountStillReachesTheTotals) {
+    db_.Insert("PATRIMONIOOBJ", {{{"CODIGOEMPRESA", 1},
+                                  {"CODIGOPATRIMONIOOBJ", 112},
+                                  {"DESCRPATRIMONIO", "Balcão"},
+                                  {"DATALCTOPAT", "2024-05-15"},
+                                  {"VALORPATRIMONIO", 3000.00},
+                                  {"DACONBASECALCULO", 3000.00},
+                                  {"DACONCREDITO", 6}}});
+    db_.Insert("PATRIMONIOOBJCTB", {{{"CODIGOEMPRESA", 1},
+                                     {"CODIGOPATRIMONIOOBJCTB", 112},
+                                     {"CODIGOESTAB", 1},
+                                     {"CODIGOPATRIMONIOOBJ", 112},
+                                     {"CONTACTB", 1202},
+                                     {"DATALCTOPAT", "2024-05-15"},
+                                     {"VALORPATRIMONIO", 3000.00},
+                                     {"VALORENCARGOACUM", 0},
+                                     {"BAIXADO", "0"},
+                                     {"DACONBASECALCULO", 3000.00},
+                                     {"DATAINICIALCRED", "2024-06-01"},
+                                     {"DATAFINALCRED", "2034-05-31"}}});
+    auto report = Relacao(
+        {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"pListar", "2"}, {"pQuebrar", "0"}, {"pImprimirBens", "0"}});
+    const Linhas linhas = Corpo(*report);
+    // One establishment: no establishment total and no blank line after the rule.
+    const Linhas fim(linhas.end() - 12, linhas.end());
+    EXPECT_EQ(fim, (Linhas{
+                       "10|Regra:|Depreciação",
+                       "11|Conta:|1201|-|Máquinas",
+                       "12|108|Prensa|10/12/2023|7|12.000,00|100,00|1.600,00|10.400,00|100,00|1,65|7,60",
+                       "13|        *** Total Conta 1201|17.000,00|100,00|1.600,00|10.400,00|100,00|1,65|7,60",
+                       "13|     *** Regra Depreciação|20.000,00|100,00|1.600,00|10.400,00|100,00|1,65|7,60",
+                       "15",
+                       "13|1201 - Máquinas|19.120,01|276,71|3.109,99|11.010,02|276,71|4,57|21,03",
+                       "13|1202 - Móveis|3.000,00|0,00|0,00|0,00|0,00|0,00|0,00",
+                       "13|1203 - Veículos|2.400,00|200,00|200,00|2.200,00|200,00|3,30|15,20",
+                       "13|1204 - Informática|3.500,00|3.500,00|3.500,00|0,00|3.500,00|57,75|266,00",
+                       "15",
+                       "13|*** Total |28.020,01|3.976,71|6.809,99|13.210,02|3.976,71|65,62|302,23",
+                   }));
+}
+
 TEST_F(RelacaoCredPISCOFINS, AccountFilterIsAStrictInterval) {
     auto report = Relacao({{"pCodigoEmpresa", "1"}, {"pContaCtb", "1203-1204"}, {"pListar", "1"}});
     EXPECT_EQ(Corpo(*report), (Linhas{"14|", kResumo1[1], kResumo1[2], "15",
