@@ -459,8 +459,7 @@ const std::vector<Invariant>& Invariants() {
                      out);
          },
          "",
-         "issue 23 item 2: VaelORSaldoCtb leaves out an acquisition that has no charge yet (at 31/03/2023 the 4.800,00 "
-         "of chairs bought on 03/03/2023 in Filial Contagem, account 1202), which the charge-balance module counts"},
+         ""},
         {"SaldoPlanoCtbEqualsItemLedger", "acquisition value and charge balance per account",
          "VaelORSaldoPlanoCtb over the month up to the date = the item ledger's (VaelORRazaoBem, by account) "
          "closing balances summed over branches",
@@ -532,8 +531,7 @@ const std::vector<Invariant>& Invariants() {
                      Only(agora, {"encargos"}), out);
          },
          "",
-         "issue 23 item 1: \"Encargos do mês\" counts transfers in and agglutination openings as the month's charges "
-         "(1211 in April 2023, 1201 in June 2023, 1202 on 31/05/2024, ...)"},
+         ""},
         {"MonthFlowEncargosContaContabil", "month flow of the charge balance per account",
          "VaelOREncargosContaContabil: its previous balance = VaelORSaldoCtb at last month's end, and previous + the "
          "period's movement = VaelORSaldoCtb at this month's end",
@@ -576,8 +574,7 @@ const std::vector<Invariant>& Invariants() {
              }
          },
          "",
-         "issue 22 item 1: kinds 2 and 3 count a moved record with its whole value in every allocation row (synthetic "
-         "model) and leave out the charges booked to the old cost centre (analytic model)"},
+         ""},
         {"RazaoSameInEveryGrouping", "company value and charges of the asset records",
          "VaelORRazao over the month, kinds 1, 2 and 3: closing balances of the value and charges blocks summed "
          "over codes and branches",
@@ -588,8 +585,7 @@ const std::vector<Invariant>& Invariants() {
              Compare(Text(d), "kind 1", conta, "kind 3", RazaoTotal(b, d, "3"), out);
          },
          "",
-         "issue 22 item 2: by cost centre and location a record's value sits nowhere before its move and its "
-         "brought-in charges vanish after a full move"},
+         ""},
         {"RelacaoGeralEqualsRazao", "company value and charges of the asset records",
          "VaelORRelacaoGeral by account (synthetic) over the month: the period total = VaelORRazao by account: "
          "the closing balances summed over codes and branches; month ends",
@@ -753,8 +749,7 @@ const std::vector<Invariant>& Invariants() {
              Compare(Text(d), "DACON", impresso, "stored", guardado, out);
          },
          "",
-         "issue 23 item 5: \"Valor apropriado\" adds the quotas of an earlier configuration (the printer whose rule "
-         "changed in January 2024 counts rule 2's 1.200,00 of 2023 with rule 6's quotas)"},
+         ""},
         {"DaconSharedByBranch", "the month's credit of an item held in several branches at once",
          "VaelORCreditosDACON: each branch's line carries the item's stored quota in proportion to the value of its "
          "allocations in force at the month's end there (within a cent)",
@@ -801,7 +796,7 @@ const std::vector<Invariant>& Invariants() {
              korm::DestruirSQL(ds);
          },
          "",
-         "issue 23 item 6: the pallet racks, held in three branches from 31/05/2024, are credited whole to one branch"},
+         ""},
     };
     return rows;
 }
