@@ -54,6 +54,8 @@ std::string Text(int y, int m, int d) {
 }
 std::string Text(const Day& x) { return Text(x.y, x.m, x.d); }
 std::string FirstOfMonth(const Day& x) { return Text(x.y, x.m, 1); }
+// The last day of x's month.
+Day MonthEnd(const Day& x) { return {x.y, x.m, DaysIn(x.y, x.m), true}; }
 // The last day of the month before x's.
 Day PreviousMonthEnd(const Day& x) {
     const int y = x.m == 1 ? x.y - 1 : x.y, m = x.m == 1 ? 12 : x.m - 1;
@@ -233,10 +235,18 @@ Params With(Params p, const Params& more) {
     return p;
 }
 
+// With `semEncargos` the balance reports also list an account and branch with an acquisition and
+// no charge yet (pListarMovimentoZero), which by default they leave out.
+Params ListarMovimentoZero(Params p, bool semEncargos) {
+    if (semEncargos) p["pListarMovimentoZero"] = "1";
+    return p;
+}
+
 // VaelORSaldoCtb at a date: acquisition value and charge balance per account (its own SQL).
-Figures Saldo(Books& b, const Day& d) {
-    return AccountLines(b.Print("VaelORSaldoCtb", With(kEmpresa, {{"pDataFinal", Text(d)}})),
-                        {{"RValorAquisicao", "valor"}, {"RTotalPeriodo", "encargos"}});
+Figures Saldo(Books& b, const Day& d, bool semEncargos = false) {
+    return AccountLines(
+        b.Print("VaelORSaldoCtb", ListarMovimentoZero(With(kEmpresa, {{"pDataFinal", Text(d)}}), semEncargos)),
+        {{"RValorAquisicao", "valor"}, {"RTotalPeriodo", "encargos"}});
 }
 
 // VaelORRazaoBem by account over the date's month.
@@ -250,9 +260,11 @@ Figures Held(Books& b, const Day& d) { return LedgerClosing(RazaoBem(b, d), fals
 
 // VaelORSaldoPlanoCtb over the date's month: the same two figures (the charge-balance module),
 // and the period's movement.
-Figures SaldoPlano(Books& b, const Day& d) {
+Figures SaldoPlano(Books& b, const Day& d, bool semEncargos = false) {
     return AccountLines(
-        b.Print("VaelORSaldoPlanoCtb", With(kEmpresa, {{"pDataInicial", FirstOfMonth(d)}, {"pDataFinal", Text(d)}})),
+        b.Print("VaelORSaldoPlanoCtb",
+                ListarMovimentoZero(With(kEmpresa, {{"pDataInicial", FirstOfMonth(d)}, {"pDataFinal", Text(d)}}),
+                                    semEncargos)),
         {{"RValorAquisicao", "valor"}, {"RValorEncargo", "encargos"}, {"RTotalPeriodo", "movimento"}});
 }
 
@@ -448,6 +460,14 @@ struct Invariant {
     const char* expectedToFail;
 };
 
+// Why the balance reports are read with pListarMovimentoZero against the item ledger.
+const char* const kSemEncargos =
+    "By default the balance reports list an account and branch only when it has charges, so an asset bought and "
+    "not charged yet is left out of them (31/03/2023: the 4.800,00 of chairs bought on 03/03/2023, account 1202) "
+    "while the item ledger counts it from its purchase; read with pListarMovimentoZero, which lists such an "
+    "acquisition with a balance of 0, they must agree exactly (the accounts it adds with zeros count as nothing). "
+    "SaldoCtbEqualsSaldoPlanoCtb keeps the default, where both leave it out alike.";
+
 const std::vector<Invariant>& Invariants() {
     static const std::vector<Invariant> rows = {
         {"SaldoCtbEqualsSaldoPlanoCtb", "acquisition value and charge balance per account",
@@ -465,20 +485,17 @@ const std::vector<Invariant>& Invariants() {
          "closing balances summed over branches",
          When::AllDays,
          [](Books& b, const Day& d, std::vector<std::string>& out) {
-             Compare(Text(d), "SaldoPlanoCtb", Only(SaldoPlano(b, d), {"valor", "encargos"}), "RazaoBem", Held(b, d),
-                     out);
+             Compare(Text(d), "SaldoPlanoCtb", Only(SaldoPlano(b, d, true), {"valor", "encargos"}), "RazaoBem",
+                     Held(b, d), out);
          },
-         "", ""},
+         kSemEncargos, ""},
         {"SaldoCtbEqualsItemLedger", "acquisition value and charge balance per account",
          "VaelORSaldoCtb = the item ledger's (VaelORRazaoBem, by account) closing balances summed over branches",
          When::MonthEnds,
          [](Books& b, const Day& d, std::vector<std::string>& out) {
-             Compare(Text(d), "SaldoCtb", Saldo(b, d), "RazaoBem", LedgerClosing(RazaoBem(b, d), false), out);
+             Compare(Text(d), "SaldoCtb", Saldo(b, d, true), "RazaoBem", LedgerClosing(RazaoBem(b, d), false), out);
          },
-         "",
-         "issue 23 item 2 (and 22 item 4, one rule for both): VaelORSaldoCtb leaves out an acquisition that has no "
-         "charge yet (at 31/03/2023 the 4.800,00 of chairs bought on 03/03/2023, account 1202), which the item ledger "
-         "counts"},
+         kSemEncargos, ""},
         {"ResidualValuesEqualHeld", "value, accumulated charges and residual per account held at the date",
          "VaelORValorResidualBem account totals (summed over branches) = held at the date (residual = value - "
          "charges)",
@@ -604,11 +621,12 @@ const std::vector<Invariant>& Invariants() {
         {"ComparativoFiscalEqualsHeld", "fiscal value and depreciation per account",
          "VaelORComparativoDepreciacoes (fiscal form) item lines summed per account = held at the date", When::AllDays,
          [](Books& b, const Day& d, std::vector<std::string>& out) {
-             Compare(Text(d), "Comparativo", Comparativo(b, d), "held", Held(b, d), out);
+             Compare(Text(d), "Comparativo", Comparativo(b, d), "held at the month's end", Held(b, MonthEnd(d)), out);
          },
-         "",
-         "issue 23 item 3: an item split over two allocations in one branch and account (the cabinet, centres 12 and "
-         "13, from 15/02/2023) shows its whole depreciation on each line"},
+         "The comparison is a month report: a day inside a month reads the allocations open at the month's end "
+         "and the charges up to it (the month's charge is dated at its end), so it equals what is held at the "
+         "month's end, not at the day (20/03/2024: the cabinet sold on 28/03 is gone and March's charges are in).",
+         ""},
         {"DaconLinesEqualRecordSheet", "each item's credit of the month",
          "the VaelORCreditosDACON lines of a main item (instalment, quota, PIS, COFINS) = the DACON block of its "
          "VaelORAtivoImobilizadoPorBem sheet for the month",
