@@ -507,9 +507,7 @@ const std::vector<Invariant>& Invariants() {
                      saldo[k.substr(0, k.size() - 9) + " residual"] = saldo[k.substr(0, k.size() - 9) + " valor"] - v;
              Compare(Text(d), "held", saldo, "ValorResidualBem", Residuais(b, d), out);
          },
-         "",
-         "issue 21 items 10 and 11: the account totals keep every allocation ever written off (1205, Matriz: the "
-         "building sold on 13/07/2022, 2.314.314,44) and, on a move's day, the item in both places"},
+         "", ""},
         {"RegisterIsHeldPlusWriteOffs",
          "register totals per account: held at the period's end plus the period's write-offs at their figures",
          "VaelORRelacGeralBem by account over the month up to the date = held at the date + VaelORBemBaixado's "
@@ -520,11 +518,7 @@ const std::vector<Invariant>& Invariants() {
              Compare(Text(d), "RelacGeralBem", Only(registro, {"valor", "encargos"}), "held+BemBaixado",
                      Plus(Held(b, d), Baixas(b, d)), out);
          },
-         "",
-         "issue 21 items 1, 2 and 8: an allocation that ended in the period (write-off, transfer, agglutination, a "
-         "part moved or sold) counts with its whole value or without its accumulated charges, a moved item counts in "
-         "both places (item 2 on 01/04/2023, the compressor on 30/09/2023, item 24 on 28/07/2024), the cabinet's sale "
-         "of 28/03/2024 is missing from VaelORBemBaixado after its loss of 11/03/2024"},
+         "", ""},
         {"RegisterSameOverCentresAndLocations", "register company totals whatever the allocation kind",
          "VaelORRelacGeralBem over the month: summed over cost centres = summed over locations = summed over "
          "accounts (value, accumulated charges, residual)",
@@ -692,7 +686,7 @@ const std::vector<Invariant>& Invariants() {
          [](Books& b, const Day& d, std::vector<std::string>& out) {
              Figures dacon;
              for (const korm::TLoggedSection* s : DaconLinhas(b, d))
-                 dacon[LabelText(*s, "pCODIGOBEM") + " base"] = Cents(LabelText(*s, "pBaseCalculo11"));
+                 dacon[LabelText(*s, "pCODIGOBEM") + " base"] += Cents(LabelText(*s, "pBaseCalculo11"));
              const Figures ficha = FichasBase(b, d);
              Figures deles;
              for (const auto& [k, v] : dacon)
@@ -702,12 +696,9 @@ const std::vector<Invariant>& Invariants() {
                  if (dacon.count(k)) blocos[k] = v;
              Compare(Text(d), "DACON", deles, "record sheet", blocos, out);
          },
-         "An item held in several branches may print a line per branch with the item's whole base each: the "
-         "base is compared once per item.",
-         "new defect (none of issues 21-23): the record sheet's DACON block joins every credit configuration of "
-         "the item with the month's credit and prints the first by rule, so after a change of rule it shows the "
-         "earlier rule and base (the printer whose rule changed in January 2024 shows \"12 Meses\" on 1.200,00 "
-         "in 2024, where the month's credit is rule 6's on 2.400,00)"},
+         "An item held in several branches prints a line per branch with its share of the base, cut at whole "
+         "cents so that the shares add up to the base: the lines' sum is compared.",
+         ""},
         {"DaconCreditsEqualStored", "the month's credits",
          "VaelORCreditosDACON lines' quota, PIS and COFINS summed per item = the stored monthly credits "
          "(PATCREDITODACON) of the month, for items with a credit rule",

@@ -26,9 +26,17 @@ const char* const kBaixas =
     " from PATENCCONTACONTABIL E where E.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL and"         \
     " E.TIPODEPRECIACAO = F.TIPODEPRECIACAO and E.TIPOCONFIGURACAO = F.TIPOCONFIGURACAO"
 
-#define VAEL_ENCARGO_ACUMULADO                                                                         \
-    "coalesce((select sum(case when E.TIPOENCARGO = 4 then -E.VALOR else E.VALOR end)"                 \
-    VAEL_ENCARGOS_DA_ALOCACAO " and E.TIPOENCARGO in (1, 4, 5, 6) and E.DATAINICIAL <= B.DATABAIXA), 0)"
+// The accumulated charge at the write-off is what the books carried out on it: the write-off's own
+// carry-out rows (2, 3, 7). A part split off an allocation without a carry-in (a partial sale or
+// loss) has no charges of its own before it leaves, yet its carry-out takes its share of what the
+// allocation it came from accumulated; summing its own rows alone would show 0. Only a write-off
+// without a carry-out row falls back to what the allocation carried up to it: monthly, opening and
+// transferred-in charges, less what a transfer carried out.
+#define VAEL_ENCARGO_ACUMULADO                                                                           \
+    "coalesce((select sum(E.VALOR)" VAEL_ENCARGOS_DA_ALOCACAO                                            \
+    " and E.TIPOENCARGO in (2, 3, 7) and E.DATAINICIAL <= B.DATABAIXA),"                                 \
+    " (select sum(case when E.TIPOENCARGO = 4 then -E.VALOR else E.VALOR end)" VAEL_ENCARGOS_DA_ALOCACAO \
+    " and E.TIPOENCARGO in (1, 4, 5, 6) and E.DATAINICIAL <= B.DATABAIXA), 0)"
 
 // The value the residual is reckoned against, on the line's basis: the allocation's value (the
 // item's when empty) on the fiscal basis; on another basis the configuration's own value
@@ -39,10 +47,8 @@ const char* const kBaixas =
     "case when F.TIPODEPRECIACAO = 1 or F.VALORSOCIETARIO is null or coalesce(P.VALOR, 0) = 0"         \
     " then coalesce(A.VALOR, P.VALOR) else round(F.VALORSOCIETARIO * coalesce(A.VALOR, P.VALOR) / P.VALOR, 2) end"
 
-// Charges of the allocation on the configuration's basis. The accumulated charge at the write-off
-// is what the allocation carried up to it: monthly, opening and transferred-in charges, less what
-// a transfer carried out; the write-off's own carry-out row (2, 3, 7) is the figure itself, so it
-// is left out.
+// Charges of the allocation on the configuration's basis; the accumulated charge at the write-off
+// as above.
 const char* const kLinhas =
     "select B.CODIGOCONTROLEBAIXA, A.CONTACTB, P.CODIGOBEM, P.DESCRISAO as DESCRICAO, P.NUMEROBEM, P.ADICAO,"
     " B.QUANTIDADE, B.DATABAIXA, P.DATAAQUISICAO, coalesce(A.VALOR, P.VALOR) as VALORBEM,"

@@ -501,16 +501,19 @@ TFiguras FigurasDaLinha(const TCadastro& cad, const TLinha& l, TDateTime desde, 
 
 // Returns the work lines: one per group and item, ordered by group, item number and addition;
 // a line that holds neither the item's value nor a charge of the period is dropped (an
-// allocation moved out before the period's first charge).
+// allocation moved out before the period's first charge). With pIncluirBaixados each allocation
+// written off by the period's end is a line of its own, after the item's line of what it still
+// holds there: a part sold or lost must not lend its situation to the part that stays.
 std::vector<TLinha> LinhasDoTrabalho(const TParametros& p, const TCadastro& cad,
                                      const std::vector<std::pair<int, TGrupo>>& listadas) {
-    std::map<std::tuple<int, int, int, int, int, int>, TLinha> porChave;
+    std::map<std::tuple<int, int, int, int, int, int, int>, TLinha> porChave;
     for (const auto& [id, grupo] : listadas) {
         auto a = cad.alocacoes.find(id);
         if (a == cad.alocacoes.end()) continue;  // not in the company's allocations read after it
         const int bem = a->second.bem;
         const TBem& b = cad.bens.at(bem);
-        TLinha& l = porChave[{grupo.estab, grupo.rel, grupo.codigo, b.numero, b.adicao, bem}];
+        const int baixa = p.baixados && cad.baixaDaAlocacao.count(id) ? id : 0;
+        TLinha& l = porChave[{grupo.estab, grupo.rel, grupo.codigo, b.numero, b.adicao, bem, baixa}];
         l.grupo = grupo;
         l.bem = bem;
         l.alocacoes.push_back(id);

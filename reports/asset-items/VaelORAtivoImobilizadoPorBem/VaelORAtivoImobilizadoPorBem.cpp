@@ -99,15 +99,19 @@ const char* const kSqlDepreciacao =
     ":pDataInicial and :pDataFinal and C.TIPOENCARGO = 1 order by C.TIPODEPRECIACAO, C.TIPOCONFIGURACAO, "
     "C.DATAINICIAL";
 
-// Only the first row prints, so the rows come in a fixed order (by rule, then base): without it
-// the database would choose which credit the sheet shows.
+// The month's credit belongs to the configuration whose window holds its month (as the DACON
+// service reads it): joined with every configuration of the item, a change of rule or base would
+// show the earlier one beside the month's quota. Only the first row prints, so the rows come in a
+// fixed order (by rule, then base): without it the database would choose which credit the sheet
+// shows where two windows overlap.
 const char* const kSqlDACON =
     "select case F.TIPODACONCREDITO when 2 then '12 Meses' when 3 then '24 Meses' when 4 then '48 Meses' when 5 "
     "then 'Integral' when 6 then 'Depreciação' when 7 then 'Amortização' when 8 then '6 Meses' when 9 then 'Outra "
     "Periodicidade' end TIPODACONCREDITO, min(F.DATAINICIAL) DATAINICIAL, max(F.DATAFINAL) DATAFINAL, "
     "F.BASECALCULO, max(C.PARCELA) PARCELA, sum(C.QUOTAMENSAL) QUOTAMENSAL, sum(C.VALORPIS) VALORPIS, "
     "sum(C.VALORCOFINS) VALORCOFINS from patcfgdacon F join patcreditodacon C on C.CODIGOBEM = F.CODIGOBEM where "
-    "F.CODIGOBEM = :pCODIGOBEM and C.PERIODO between :pDataInicial and :pDataFinal and F.TIPODACONCREDITO <> 1 group "
+    "F.CODIGOBEM = :pCODIGOBEM and C.PERIODO between :pDataInicial and :pDataFinal and C.PERIODO between "
+    "F.DATAINICIAL and F.DATAFINAL and F.TIPODACONCREDITO <> 1 group "
     "by F.TIPODACONCREDITO, F.BASECALCULO order by F.TIPODACONCREDITO, F.BASECALCULO";
 
 // A block's query, released with DestruirSQL however its block ends.

@@ -16,7 +16,7 @@
 //   pRelacionarContaCtb   "1": CONTACTBREL holds the item's ledger account (else 0)
 //   pDataAquisicaoInicial, pDataAquisicaoFinal   acquisition dates (dd/mm/yyyy, strict)
 //   pIncluirBaixados      "1": allocations ended by a write-off stay listed after it, with their
-//                         figures at the write-off
+//                         figures at the write-off, each on a line of its own
 // Interval texts go through the strict korm::FilterInterval; dates are converted strictly (a bad
 // text raises the runtime's conversion error) and bound. Nothing the caller gives is spliced.
 //

@@ -415,6 +415,57 @@ TEST_P(FichaOrdem, MovementsOfOneDateAndADocumentsValuesInAFixedOrder) {
     EXPECT_EQ(Column(log, 14, "pTituloAdic2"), (Linhas{"Seguro"}));
 }
 
+// Item 80's credit rule changed with 2024: 1/12 of a 1.200,00 base through 2023 (instalment 12 of
+// 100,00 in December), then rule 6 on a 2.400,00 base from January 2024 (instalment 1: the month's
+// depreciation, 40,00, PIS 1,65 % = 0,66, COFINS 7,6 % = 3,04). Each month's block shows the
+// configuration whose window holds the month, with that month's credit, on both databases.
+TEST_P(FichaOrdem, CreditBlockShowsTheConfigurationOfTheMonthAfterAChangeOfRule) {
+    db->Insert("PATCFGDACON", {{{"CODIGOBEM", 80},
+                                {"TIPODACONCREDITO", 2},
+                                {"DATAINICIAL", "2023-01-01"},
+                                {"DATAFINAL", "2023-12-31"},
+                                {"BASECALCULO", 1200}},
+                               {{"CODIGOBEM", 80},
+                                {"TIPODACONCREDITO", 6},
+                                {"DATAINICIAL", "2024-01-01"},
+                                {"DATAFINAL", "2028-12-31"},
+                                {"BASECALCULO", 2400}}});
+    db->Insert("PATCREDITODACON", {{{"CODIGOBEM", 80},
+                                    {"PERIODO", "2023-12-01"},
+                                    {"PARCELA", 12},
+                                    {"QUOTAMENSAL", 100},
+                                    {"VALORPIS", 1.65},
+                                    {"VALORCOFINS", 7.60}},
+                                   {{"CODIGOBEM", 80},
+                                    {"PERIODO", "2024-01-01"},
+                                    {"PARCELA", 1},
+                                    {"QUOTAMENSAL", 40},
+                                    {"VALORPIS", 0.66},
+                                    {"VALORCOFINS", 3.04}}});
+    struct Caso {
+        const char* periodo;
+        Linhas linha;  // rule, start, end, instalment, base, quota, PIS, COFINS
+    };
+    const Caso casos[] = {
+        {"31/12/2023", {"12 Meses", "01/01/2023", "31/12/2023", "12", "1.200,00", "100,00", "1,65", "7,60"}},
+        {"15/01/2024", {"Depreciação", "01/01/2024", "31/12/2028", "1", "2.400,00", "40,00", "0,66", "3,04"}},
+    };
+    for (const Caso& c : casos) {
+        auto report = PrepareReport("VaelORAtivoImobilizadoPorBem",
+                                    {{"pCodigoEmpresa", "1"}, {"pNumeroBem", "80"}, {"pPeriodo", c.periodo}});
+        Imprimir<TVaelORBemAglutinado>(*report);
+        const auto& log = report->PageLog();
+        Linhas linha;
+        for (const char* rotulo : {"pTipoDACON", "pDataInicioDACON", "pDataFimDACON", "pParcelaDACON", "pValorDACON",
+                                   "pQuotaDACON", "pCreditoPIS", "pCreditoCOFINS"}) {
+            const Linhas coluna = Column(log, 20, rotulo);
+            ASSERT_EQ(coluna.size(), 1u) << c.periodo << " " << rotulo;
+            linha.push_back(coluna[0]);
+        }
+        EXPECT_EQ(linha, c.linha) << c.periodo;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, FichaOrdem,
                          ::testing::Values(FixtureDb::Backend::SQLite, FixtureDb::Backend::PostgreSQL),
                          [](const auto& info) {

@@ -456,6 +456,62 @@ TEST_P(BaixasRepetidasEBases, OtherBasisShowsTheCorporateConfigurationAgainstIts
     EXPECT_EQ(Totais(*report).at(0), "Conta Contábil 1201|2.000,00|160,00|60,00|1.840,00");
 }
 
+// A partial sale: item 60 (4 units, 8.000,00), allocation 600 charged 400,00 by May 2024, splits
+// on 12/06/2024 into 601 (3 units, 6.000,00, kept) and 602 (1 unit, 2.000,00), sold that day. The
+// part sold has no charge of its own: the sale's carry-out (type 3) takes its share of what 600
+// accumulated, 400,00 x 2.000 / 8.000 = 100,00, and that is its accumulated charge at the sale
+// (residual 1.900,00), as the ledger books it out.
+TEST_P(BaixasRepetidasEBases, APartSoldCarriesOutItsShareOfTheAccumulatedCharge) {
+    db->Insert("PATBEM", {{{"CODIGOBEM", 60},
+                           {"CODIGOEMPRESA", 1},
+                           {"NUMEROBEM", 60},
+                           {"DESCRISAO", "Item 60"},
+                           {"DATAAQUISICAO", "2023-01-10"},
+                           {"QUANTIDADE", 4},
+                           {"VALOR", 8000}}});
+    auto alocacao = [](int codigo, const char* inicio, vael::testing::Cell fim, int qtde, double valor,
+                       vael::testing::Cell origem) -> Row {
+        return {{"CODIGOBEMCONTACONTABIL", codigo},
+                {"CODIGOEMPRESA", 1},
+                {"CODIGOBEM", 60},
+                {"CODIGOESTAB", 1},
+                {"CONTACTB", 1201},
+                {"CODIGOCENTROCUSTO", 5},
+                {"DATAINICIAL", inicio},
+                {"DATAFINAL", fim},
+                {"QUANTIDADE", qtde},
+                {"VALOR", valor},
+                {"CODIGOORIGEM", origem}};
+    };
+    db->Insert("PATBEMCONTACONTABIL", {alocacao(600, "2023-01-10", "2024-06-12", 4, 8000, nullptr),
+                                       alocacao(601, "2024-06-12", nullptr, 3, 6000, 600),
+                                       alocacao(602, "2024-06-12", "2024-06-12", 1, 2000, 600)});
+    db->Insert("PATBAIXABEMCONTACONTABIL", {{{"CODIGOBEMCONTACONTABIL", 602},
+                                             {"TIPOBAIXA", 3},
+                                             {"DATABAIXA", "2024-06-12"},
+                                             {"CODIGOCONTROLEBAIXA", 61},
+                                             {"QUANTIDADE", 1},
+                                             {"SUMARIABAIXA", "Venda de parte do item 60"}}});
+    db->Insert("PATCFGBEM", {{{"CODIGOCFGBEM", 90},
+                              {"CODIGOBEM", 60},
+                              {"TIPODEPRECIACAO", 1},
+                              {"TIPOCONFIGURACAO", 1},
+                              {"PERCENTUALENCARGO", 10}}});
+    db->Insert("PATENCCONTACONTABIL", {asset_items_test::Encargo(900, 60, 1, 1, 6, "2023-12-31", 300, 600),
+                                       asset_items_test::Encargo(901, 60, 1, 1, 1, "2024-05-31", 100, 600),
+                                       asset_items_test::Encargo(902, 60, 1, 1, 3, "2024-06-12", 100, 602)});
+    auto report = Lista({{"pTipoBaixa", "2"}});
+    const auto& log = report->PageLog();
+    const Linhas bens = Column(log, 11, "pNroLcto"), valores = Column(log, 11, "pValorBaixa"),
+                 encargos = Column(log, 11, "pEncargo"), residuais = Column(log, 11, "pValorResidual");
+    Linhas linhas;
+    for (std::size_t i = 0; i < bens.size(); ++i)
+        linhas.push_back(bens[i] + "|" + valores[i] + "|" + encargos[i] + "|" + residuais[i]);
+    // Item 30's sale has no carry-out row: its own charges (40,00) stand for it.
+    EXPECT_EQ(linhas, (Linhas{"30|1.200,00|40,00|1.160,00", "60|2.000,00|100,00|1.900,00"}));
+    EXPECT_EQ(Totais(*report).at(0), "Conta Contábil 1201|3.200,00|140,00|40,00|3.060,00");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, BaixasRepetidasEBases,
                          ::testing::Values(FixtureDb::Backend::SQLite, FixtureDb::Backend::PostgreSQL),
                          [](const auto& info) {

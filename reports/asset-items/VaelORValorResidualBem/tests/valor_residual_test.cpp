@@ -294,6 +294,78 @@ TEST_P(ValorResidualMovimentos, TotalsAreWhatEachBranchHoldsAtTheEndOfThePositio
     }
 }
 
+// A partial sale besides the fixture's items: item 23 (4 units, 800,00, Matriz) with 80,00 of
+// opening charges on its allocation 230, split on 12/06/2024 into 231 (3 units, 600,00, kept) and
+// 232 (1 unit, 200,00) sold that day, the sale carrying out 232's share, 20,00. What stays is held
+// and counted: 600,00 with its share of the charges, 80 x 600 / 800 = 60,00 (residual 540,00),
+// while the part sold is listed apart as sold in the sale's year and left out after it.
+// Matriz holds 20 (600,00, residual 500,00) and 23's kept part; Filial holds 22 (1.200,00, 900,00).
+TEST_P(ValorResidualMovimentos, WhatStaysAfterAPartialSaleIsHeldAndCounted) {
+    db->Insert("PATBEM", {{{"CODIGOBEM", 23},
+                           {"CODIGOEMPRESA", 1},
+                           {"NUMEROBEM", 23},
+                           {"DESCRISAO", "Item 23"},
+                           {"DATAAQUISICAO", "2022-01-10"},
+                           {"QUANTIDADE", 4},
+                           {"VALOR", 800}}});
+    db->Insert("PATCFGBEM", {{{"CODIGOCFGBEM", 23},
+                              {"CODIGOBEM", 23},
+                              {"TIPODEPRECIACAO", 1},
+                              {"TIPOCONFIGURACAO", 1},
+                              {"PERCENTUALENCARGO", 10}}});
+    auto aloc = [](int id, const char* inicio, vael::testing::Cell fim, vael::testing::Cell origem, int qtde,
+                   double valor) -> Row {
+        return {{"CODIGOBEMCONTACONTABIL", id},
+                {"CODIGOEMPRESA", 1},
+                {"CODIGOBEM", 23},
+                {"CODIGOESTAB", 1},
+                {"CONTACTB", 1201},
+                {"DATAINICIAL", inicio},
+                {"DATAFINAL", fim},
+                {"CODIGOORIGEM", origem},
+                {"QUANTIDADE", qtde},
+                {"VALOR", valor}};
+    };
+    db->Insert("PATBEMCONTACONTABIL",
+               {aloc(230, "2022-01-10", "2024-06-12", nullptr, 4, 800), aloc(231, "2024-06-12", nullptr, 230, 3, 600),
+                aloc(232, "2024-06-12", "2024-06-12", 230, 1, 200)});
+    db->Insert("PATBAIXABEMCONTACONTABIL", {{{"CODIGOBEMCONTACONTABIL", 232},
+                                             {"TIPOBAIXA", 3},
+                                             {"DATABAIXA", "2024-06-12"},
+                                             {"CODIGOCONTROLEBAIXA", 2},
+                                             {"QUANTIDADE", 1}}});
+    db->Insert("PATENCCONTACONTABIL", {asset_items_test::Encargo(90, 23, 1, 1, 6, "2023-12-31", 80, 230),
+                                       asset_items_test::Encargo(91, 23, 1, 1, 3, "2024-06-12", 20, 232)});
+    struct Caso {
+        const char* data;
+        Linhas itens, situacoes, valores, totalValor, totalResidual;
+    };
+    const Caso casos[] = {
+        {"30/06/2024",
+         {"20", "23", "23", "22"},
+         {"Ativo", "Ativo", "Vendido", "Ativo"},
+         {"600,00", "600,00", "200,00", "1.200,00"},
+         {"1.200,00", "1.200,00"},
+         {"1.040,00", "900,00"}},
+        {"31/12/2025",
+         {"20", "23", "22"},
+         {"Ativo", "Ativo", "Ativo"},
+         {"600,00", "600,00", "1.200,00"},
+         {"1.200,00", "1.200,00"},
+         {"1.040,00", "900,00"}},
+    };
+    for (const Caso& c : casos) {
+        auto report = PrepareReport("VaelORValorResidualBem", {{"pCodigoEmpresa", "1"}, {"pDataPosicao", c.data}});
+        Imprimir<TVaelORValorResidualBem>(*report);
+        const auto& log = report->PageLog();
+        EXPECT_EQ(Column(log, 11, "pNroLcto"), c.itens) << c.data;
+        EXPECT_EQ(Column(log, 11, "RTipoBaixa"), c.situacoes) << c.data;
+        EXPECT_EQ(Column(log, 11, "pValorBem"), c.valores) << c.data;
+        EXPECT_EQ(Column(log, 10, "pValorBem"), c.totalValor) << c.data;
+        EXPECT_EQ(Column(log, 10, "pValorResidual"), c.totalResidual) << c.data;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ValorResidualMovimentos,
                          ::testing::Values(FixtureDb::Backend::SQLite, FixtureDb::Backend::PostgreSQL),
                          [](const auto& info) {
