@@ -658,20 +658,47 @@ TField& TnClientDataSet::Fields(int i) {
     return *fields_[static_cast<std::size_t>(i)];
 }
 
-TField& TnClientDataSet::FieldByName(const std::string& name) {
+TField& TnClientDataSet::FieldByName(std::string_view name) {
     TField* f = FindField(name);
-    if (!f) FieldNotFound(name);
+    if (!f) FieldNotFound(std::string(name));
     return *f;
 }
 
-TField* TnClientDataSet::FindField(const std::string& name) {
+TField* TnClientDataSet::FindField(std::string_view name) {
     int i = FieldIndex(name);
     return i < 0 ? nullptr : fields_[static_cast<std::size_t>(i)].get();
 }
 
-int TnClientDataSet::FieldIndex(const std::string& name) const {
+namespace {
+// SameText without its two upper-cased copies, for names of plain ASCII letters: a report
+// looks fields up by name in its row loops, millions of times on a large company. Other names
+// (an accented alias) take SameText's way, which maps the accented letters as well.
+bool SameName(const std::string& a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x == y) continue;
+        if ((x | y) >= 0x80) return rtl::SameText(a, std::string(b));
+        const unsigned char ux = (x >= 'a' && x <= 'z') ? x - 32 : x, uy = (y >= 'a' && y <= 'z') ? y - 32 : y;
+        if (ux != uy) return false;
+    }
+    return true;
+}
+bool HasHighBytes(std::string_view s) {
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+}  // namespace
+
+int TnClientDataSet::FieldIndex(std::string_view name) const {
     for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (rtl::SameText(fields_[i]->FieldName(), name)) return static_cast<int>(i);
+        if (SameName(fields_[i]->FieldName(), name)) return static_cast<int>(i);
+    // Upper-casing an accented letter may change its length in bytes: such names compare the
+    // long way.
+    if (HasHighBytes(name))
+        for (std::size_t i = 0; i < fields_.size(); ++i)
+            if (rtl::SameText(fields_[i]->FieldName(), std::string(name))) return static_cast<int>(i);
     return -1;
 }
 
