@@ -1,6 +1,7 @@
 // PostgreSQL backend through libpq. The session is made read-only and ISO-dated right after
 // connecting; parameters are sent typed (dates as date/timestamp, integers as int8, doubles as
-// numeric so 12.0 still equals an integer 12); result types come from the column type OIDs.
+// the type the statement compares them with, else numeric so 12.0 still equals an integer 12);
+// result types come from the column type OIDs.
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -112,6 +113,7 @@ public:
     std::string BackendName() const override { return "PostgreSQL"; }
 
     void Query(const std::string& sql, const rtl::VariantArray& params, TnClientDataSet& out, TLoadMode mode) override {
+        NoteStatement(*this, sql, params);
         const std::string text = NumberMarkers(sql);
         std::vector<Oid> types;
         std::vector<std::string> texts;
@@ -123,11 +125,14 @@ public:
             texts.push_back(ParamText(v, t));
             types.push_back(t);
         }
+        const bool prepared = TypeFromStatement(text, params, types, texts);
         for (std::size_t i = 0; i < params.size(); ++i)
             values.push_back(params[i].IsNull() ? nullptr : texts[i].c_str());
-        if (!PQsendQueryParams(conn_, text.c_str(), static_cast<int>(params.size()), types.data(), values.data(),
-                               nullptr, nullptr, 0))
-            throw rtl::EDatabaseError("Erro do PostgreSQL: " + Scrub(PQerrorMessage(conn_), password_));
+        const int sent =
+            prepared ? PQsendQueryPrepared(conn_, "", static_cast<int>(params.size()), values.data(), nullptr, nullptr, 0)
+                     : PQsendQueryParams(conn_, text.c_str(), static_cast<int>(params.size()), types.data(),
+                                         values.data(), nullptr, nullptr, 0);
+        if (!sent) throw rtl::EDatabaseError("Erro do PostgreSQL: " + Scrub(PQerrorMessage(conn_), password_));
         // Whatever happens below, the connection is left with no result pending.
         struct Drain {
             PGconn* conn;
@@ -186,6 +191,52 @@ private:
         std::unique_ptr<PGresult, void (*)(PGresult*)> res(PQexec(conn_, sql), PQclear);
         if (PQresultStatus(res.get()) != PGRES_COMMAND_OK)
             throw rtl::EDatabaseError("Erro do PostgreSQL: " + Scrub(PQerrorMessage(conn_), password_));
+    }
+
+    // A double (a code read through AsFloat, say) bound as numeric makes the server compare an
+    // integer column as numeric, "codigobem::numeric = $1", which no index of the column serves.
+    // So when values are doubles the statement is prepared with their types left open and the
+    // server says what each one is compared with: a whole double where it wants an integer goes
+    // as that integer, one where it wants a numeric or a float as it is. Where it wants anything
+    // else, or the text cannot be typed that way, or a fraction meets an integer, every value
+    // keeps the type ParamText gave it (doubles as numeric), as before. Returns whether the
+    // unnamed statement was prepared with the values' final texts in `texts`.
+    bool TypeFromStatement(const std::string& text, const rtl::VariantArray& params, const std::vector<Oid>& types,
+                           std::vector<std::string>& texts) {
+        using K = rtl::Variant::Kind;
+        std::vector<Oid> open = types;
+        bool anyFloat = false;
+        for (std::size_t i = 0; i < params.size(); ++i)
+            if (params[i].kind() == K::Float) {
+                open[i] = 0;
+                anyFloat = true;
+            }
+        if (!anyFloat) return false;
+        using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
+        Result prep(PQprepare(conn_, "", text.c_str(), static_cast<int>(open.size()), open.data()), PQclear);
+        if (PQresultStatus(prep.get()) != PGRES_COMMAND_OK) return false;
+        Result desc(PQdescribePrepared(conn_, ""), PQclear);
+        if (PQresultStatus(desc.get()) != PGRES_COMMAND_OK || PQnparams(desc.get()) != static_cast<int>(params.size()))
+            return false;
+        std::vector<std::string> out = texts;
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            if (params[i].kind() != K::Float) continue;
+            const double v = params[i].asFloat();
+            switch (PQparamtype(desc.get(), static_cast<int>(i))) {
+            case kInt2:
+            case kInt4:
+            case kInt8:
+                if (v != std::trunc(v) || std::fabs(v) >= 9.2e18) return false;
+                out[i] = std::to_string(static_cast<std::int64_t>(v));
+                break;
+            case kNumeric:
+            case kFloat4:
+            case kFloat8: break;
+            default: return false;
+            }
+        }
+        texts = std::move(out);
+        return true;
     }
 
     static std::string ParamText(const rtl::Variant& v, Oid& type) {
