@@ -405,6 +405,7 @@ protected:
                 runs.insert(runs.end(), more->second.begin(), more->second.end());
             for (const Params& params : runs) {
                 const std::string label = Label(d.name, params);
+                if (Dump()) std::cout << "[run] " << label << "\n";
                 std::vector<Statement> sent;
                 try {
                     sent = Record(d.name, params, plugin);
