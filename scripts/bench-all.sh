@@ -57,9 +57,11 @@ wideParams() {
     /^  p/ { name = substr($1, 3); type = $3; interval = $2 ~ /faixa/ }
     name == "pCodigoEmpresa" && interval { print "pCodigoEmpresa=1-2" }
     name == "pCodigoEstab" { print "pCodigoEstab=0" }
-    name == "pDataInicial" && type == "date" { print "pDataInicial=01/01/2000" }
-    name == "pDataFinal" && type == "date" { print "pDataFinal=31/12/2030" }
-    { name = "" }'
+    name == "pDataInicial" && type == "date" { from = 1 }
+    name == "pDataFinal" && type == "date" { to = 1 }
+    { name = "" }
+    # A period only where both ends are asked; a lone pDataInicial is a month.
+    END { if (from && to) print "pDataInicial=01/01/2000\npDataFinal=31/12/2030" }'
 }
 
 # "seconds kilobytes" of the median run (by time) of a command: wall time to the millisecond,
