@@ -51,12 +51,12 @@ pgDatabase() {  # the PostgreSQL database of a scale on $PG, made once
   echo "$uri"
 }
 
-# The wide parameters a deliverable declares: every company, every establishment, 2000-2030.
+# The wide parameters a deliverable declares: every company, 2000-2030. Every establishment is
+# each layout's default (empty); "0" would name none in some of them.
 wideParams() {
   "${report[@]}" describe "$1" | awk -F'\t' '
     /^  p/ { name = substr($1, 3); type = $3; interval = $2 ~ /faixa/ }
     name == "pCodigoEmpresa" && interval { print "pCodigoEmpresa=1-2" }
-    name == "pCodigoEstab" { print "pCodigoEstab=0" }
     name == "pDataInicial" && type == "date" { from = 1 }
     name == "pDataFinal" && type == "date" { to = 1 }
     { name = "" }
