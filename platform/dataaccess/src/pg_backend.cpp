@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dataaccess/connection.h"
@@ -125,14 +126,12 @@ public:
             texts.push_back(ParamText(v, t));
             types.push_back(t);
         }
-        const bool prepared = TypeFromStatement(text, params, types, texts);
+        TypeFromStatement(text, params, types, texts);
         for (std::size_t i = 0; i < params.size(); ++i)
             values.push_back(params[i].IsNull() ? nullptr : texts[i].c_str());
-        const int sent =
-            prepared ? PQsendQueryPrepared(conn_, "", static_cast<int>(params.size()), values.data(), nullptr, nullptr, 0)
-                     : PQsendQueryParams(conn_, text.c_str(), static_cast<int>(params.size()), types.data(),
-                                         values.data(), nullptr, nullptr, 0);
-        if (!sent) throw rtl::EDatabaseError("Erro do PostgreSQL: " + Scrub(PQerrorMessage(conn_), password_));
+        if (!PQsendQueryParams(conn_, text.c_str(), static_cast<int>(params.size()), types.data(), values.data(),
+                               nullptr, nullptr, 0))
+            throw rtl::EDatabaseError("Erro do PostgreSQL: " + Scrub(PQerrorMessage(conn_), password_));
         // Whatever happens below, the connection is left with no result pending.
         struct Drain {
             PGconn* conn;
@@ -195,48 +194,68 @@ private:
 
     // A double (a code read through AsFloat, say) bound as numeric makes the server compare an
     // integer column as numeric, "codigobem::numeric = $1", which no index of the column serves.
-    // So when values are doubles the statement is prepared with their types left open and the
-    // server says what each one is compared with: a whole double where it wants an integer goes
-    // as that integer, one where it wants a numeric or a float as it is. Where it wants anything
-    // else, or the text cannot be typed that way, or a fraction meets an integer, every value
-    // keeps the type ParamText gave it (doubles as numeric), as before. Returns whether the
-    // unnamed statement was prepared with the values' final texts in `texts`.
-    bool TypeFromStatement(const std::string& text, const rtl::VariantArray& params, const std::vector<Oid>& types,
+    // So the first time a text comes with doubles, it is prepared (unnamed, never run) with the
+    // doubles' types left open and described: the server says what each one is compared with.
+    // From then on, for that text, a whole double it compares with an integer goes as that
+    // integer type, one it compares with a numeric or a float as that type. Where it wants
+    // anything else, or the text could not be typed that way, or a fraction meets an integer,
+    // every value keeps the type ParamText gave it (doubles as numeric), as before.
+    void TypeFromStatement(const std::string& text, const rtl::VariantArray& params, std::vector<Oid>& types,
                            std::vector<std::string>& texts) {
         using K = rtl::Variant::Kind;
-        std::vector<Oid> open = types;
+        std::string key = text;
+        key += '\0';
         bool anyFloat = false;
-        for (std::size_t i = 0; i < params.size(); ++i)
-            if (params[i].kind() == K::Float) {
-                open[i] = 0;
-                anyFloat = true;
-            }
-        if (!anyFloat) return false;
-        using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
-        Result prep(PQprepare(conn_, "", text.c_str(), static_cast<int>(open.size()), open.data()), PQclear);
-        if (PQresultStatus(prep.get()) != PGRES_COMMAND_OK) return false;
-        Result desc(PQdescribePrepared(conn_, ""), PQclear);
-        if (PQresultStatus(desc.get()) != PGRES_COMMAND_OK || PQnparams(desc.get()) != static_cast<int>(params.size()))
-            return false;
-        std::vector<std::string> out = texts;
+        for (const auto& v : params) {
+            key += v.kind() == K::Float ? 'f' : '-';
+            anyFloat = anyFloat || v.kind() == K::Float;
+        }
+        if (!anyFloat) return;
+        auto it = described_.find(key);
+        if (it == described_.end()) {
+            if (described_.size() >= kDescribedTexts) described_.clear();
+            it = described_.emplace(key, Describe(text, params, types)).first;
+        }
+        const std::vector<Oid>& wanted = it->second;
+        if (wanted.size() != params.size()) return;
+        std::vector<Oid> outTypes = types;
+        std::vector<std::string> outTexts = texts;
         for (std::size_t i = 0; i < params.size(); ++i) {
             if (params[i].kind() != K::Float) continue;
             const double v = params[i].asFloat();
-            switch (PQparamtype(desc.get(), static_cast<int>(i))) {
+            switch (wanted[i]) {
             case kInt2:
             case kInt4:
             case kInt8:
-                if (v != std::trunc(v) || std::fabs(v) >= 9.2e18) return false;
-                out[i] = std::to_string(static_cast<std::int64_t>(v));
+                if (v != std::trunc(v) || std::fabs(v) >= 9.2e18) return;
+                outTexts[i] = std::to_string(static_cast<std::int64_t>(v));
                 break;
             case kNumeric:
             case kFloat4:
             case kFloat8: break;
-            default: return false;
+            default: return;
             }
+            outTypes[i] = wanted[i];
         }
-        texts = std::move(out);
-        return true;
+        types = std::move(outTypes);
+        texts = std::move(outTexts);
+    }
+
+    // The parameter types the server infers for the text with the doubles' types left open;
+    // empty when it cannot prepare it so.
+    std::vector<Oid> Describe(const std::string& text, const rtl::VariantArray& params, const std::vector<Oid>& types) {
+        std::vector<Oid> open = types;
+        for (std::size_t i = 0; i < params.size(); ++i)
+            if (params[i].kind() == rtl::Variant::Kind::Float) open[i] = 0;
+        using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
+        Result prep(PQprepare(conn_, "", text.c_str(), static_cast<int>(open.size()), open.data()), PQclear);
+        if (PQresultStatus(prep.get()) != PGRES_COMMAND_OK) return {};
+        Result desc(PQdescribePrepared(conn_, ""), PQclear);
+        if (PQresultStatus(desc.get()) != PGRES_COMMAND_OK || PQnparams(desc.get()) != static_cast<int>(params.size()))
+            return {};
+        std::vector<Oid> out;
+        for (int i = 0; i < PQnparams(desc.get()); ++i) out.push_back(PQparamtype(desc.get(), i));
+        return out;
     }
 
     static std::string ParamText(const rtl::Variant& v, Oid& type) {
@@ -356,6 +375,10 @@ private:
         throw rtl::EDatabaseError("Valor '" + s + "' da coluna '" + PQfname(r, c) + "' não reconhecido");
     }
 
+    // Parameter types the server inferred, per text and which of its values were doubles
+    // (TypeFromStatement); a report runs the same few texts thousands of times.
+    static constexpr std::size_t kDescribedTexts = 256;
+    std::unordered_map<std::string, std::vector<Oid>> described_;
     std::string password_;
     PGconn* conn_ = nullptr;
 };
