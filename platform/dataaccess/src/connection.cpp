@@ -7,7 +7,15 @@ namespace korm {
 namespace {
 std::mutex gDefaultLock;
 std::shared_ptr<TConnection> gDefault;
+// Read on every query without a lock: tests set it between runs, never during one.
+TStatementHook gHook;
 }  // namespace
+
+void SetStatementHook(TStatementHook hook) { gHook = std::move(hook); }
+
+void NoteStatement(TConnection& conn, const std::string& sql, const rtl::VariantArray& values) {
+    if (gHook) gHook(conn, sql, values);
+}
 
 std::unique_ptr<TnClientDataSet> TConnection::Query(const std::string& sql, const rtl::VariantArray& params) {
     auto ds = std::make_unique<TnClientDataSet>();

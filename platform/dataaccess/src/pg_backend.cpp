@@ -1,6 +1,7 @@
 // PostgreSQL backend through libpq. The session is made read-only and ISO-dated right after
 // connecting; parameters are sent typed (dates as date/timestamp, integers as int8, doubles as
-// numeric so 12.0 still equals an integer 12); result types come from the column type OIDs.
+// the type the statement compares them with, else numeric so 12.0 still equals an integer 12);
+// result types come from the column type OIDs.
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dataaccess/connection.h"
@@ -112,6 +114,7 @@ public:
     std::string BackendName() const override { return "PostgreSQL"; }
 
     void Query(const std::string& sql, const rtl::VariantArray& params, TnClientDataSet& out, TLoadMode mode) override {
+        NoteStatement(*this, sql, params);
         const std::string text = NumberMarkers(sql);
         std::vector<Oid> types;
         std::vector<std::string> texts;
@@ -123,6 +126,7 @@ public:
             texts.push_back(ParamText(v, t));
             types.push_back(t);
         }
+        TypeFromStatement(text, params, types, texts);
         for (std::size_t i = 0; i < params.size(); ++i)
             values.push_back(params[i].IsNull() ? nullptr : texts[i].c_str());
         if (!PQsendQueryParams(conn_, text.c_str(), static_cast<int>(params.size()), types.data(), values.data(),
@@ -186,6 +190,72 @@ private:
         std::unique_ptr<PGresult, void (*)(PGresult*)> res(PQexec(conn_, sql), PQclear);
         if (PQresultStatus(res.get()) != PGRES_COMMAND_OK)
             throw rtl::EDatabaseError("Erro do PostgreSQL: " + Scrub(PQerrorMessage(conn_), password_));
+    }
+
+    // A double (a code read through AsFloat, say) bound as numeric makes the server compare an
+    // integer column as numeric, "codigobem::numeric = $1", which no index of the column serves.
+    // So the first time a text comes with doubles, it is prepared (unnamed, never run) with the
+    // doubles' types left open and described: the server says what each one is compared with.
+    // From then on, for that text, a whole double it compares with an integer goes as that
+    // integer type, one it compares with a numeric or a float as that type. Where it wants
+    // anything else, or the text could not be typed that way, or a fraction meets an integer,
+    // every value keeps the type ParamText gave it (doubles as numeric), as before.
+    void TypeFromStatement(const std::string& text, const rtl::VariantArray& params, std::vector<Oid>& types,
+                           std::vector<std::string>& texts) {
+        using K = rtl::Variant::Kind;
+        std::string key = text;
+        key += '\0';
+        bool anyFloat = false;
+        for (const auto& v : params) {
+            key += v.kind() == K::Float ? 'f' : '-';
+            anyFloat = anyFloat || v.kind() == K::Float;
+        }
+        if (!anyFloat) return;
+        auto it = described_.find(key);
+        if (it == described_.end()) {
+            if (described_.size() >= kDescribedTexts) described_.clear();
+            it = described_.emplace(key, Describe(text, params, types)).first;
+        }
+        const std::vector<Oid>& wanted = it->second;
+        if (wanted.size() != params.size()) return;
+        std::vector<Oid> outTypes = types;
+        std::vector<std::string> outTexts = texts;
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            if (params[i].kind() != K::Float) continue;
+            const double v = params[i].asFloat();
+            switch (wanted[i]) {
+            case kInt2:
+            case kInt4:
+            case kInt8:
+                if (v != std::trunc(v) || std::fabs(v) >= 9.2e18) return;
+                outTexts[i] = std::to_string(static_cast<std::int64_t>(v));
+                break;
+            case kNumeric:
+            case kFloat4:
+            case kFloat8: break;
+            default: return;
+            }
+            outTypes[i] = wanted[i];
+        }
+        types = std::move(outTypes);
+        texts = std::move(outTexts);
+    }
+
+    // The parameter types the server infers for the text with the doubles' types left open;
+    // empty when it cannot prepare it so.
+    std::vector<Oid> Describe(const std::string& text, const rtl::VariantArray& params, const std::vector<Oid>& types) {
+        std::vector<Oid> open = types;
+        for (std::size_t i = 0; i < params.size(); ++i)
+            if (params[i].kind() == rtl::Variant::Kind::Float) open[i] = 0;
+        using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
+        Result prep(PQprepare(conn_, "", text.c_str(), static_cast<int>(open.size()), open.data()), PQclear);
+        if (PQresultStatus(prep.get()) != PGRES_COMMAND_OK) return {};
+        Result desc(PQdescribePrepared(conn_, ""), PQclear);
+        if (PQresultStatus(desc.get()) != PGRES_COMMAND_OK || PQnparams(desc.get()) != static_cast<int>(params.size()))
+            return {};
+        std::vector<Oid> out;
+        for (int i = 0; i < PQnparams(desc.get()); ++i) out.push_back(PQparamtype(desc.get(), i));
+        return out;
     }
 
     static std::string ParamText(const rtl::Variant& v, Oid& type) {
@@ -305,6 +375,10 @@ private:
         throw rtl::EDatabaseError("Valor '" + s + "' da coluna '" + PQfname(r, c) + "' não reconhecido");
     }
 
+    // Parameter types the server inferred, per text and which of its values were doubles
+    // (TypeFromStatement); a report runs the same few texts thousands of times.
+    static constexpr std::size_t kDescribedTexts = 256;
+    std::unordered_map<std::string, std::vector<Oid>> described_;
     std::string password_;
     PGconn* conn_ = nullptr;
 };

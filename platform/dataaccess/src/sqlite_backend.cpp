@@ -51,6 +51,7 @@ public:
     std::string BackendName() const override { return "SQLite"; }
 
     void Query(const std::string& sql, const rtl::VariantArray& params, TnClientDataSet& out, TLoadMode mode) override {
+        NoteStatement(*this, sql, params);
         TStatement stmt(*this, sql);
         sqlite3_stmt* raw = stmt.get();
         const int nParams = sqlite3_bind_parameter_count(raw);

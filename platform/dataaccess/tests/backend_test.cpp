@@ -37,6 +37,7 @@ const char* const kSchema[] = {
     "insert into item values (2, 'Beta', 200.00, '2024-01-31', '2024-01-31 23:59:59.000', 0)",
     "insert into item values (3, 'Gama', 0.25, '2024-02-01', '2024-02-01 00:00:00.000', 1)",
     "insert into item values (12, 'Doze', 12, '2023-12-31', null, null)",
+    "create index item_codigo on item (codigo)",
 };
 
 std::map<std::string, int> gRan;  // tests run per backend, printed at the end
@@ -181,6 +182,48 @@ TEST_P(BothBackends, ValuesKeepTheirTypeWhenBound) {
         Codes("select codigo from item where 1 = 1" + FilterInterval("codigo", "2-3; 12", 1, true) + " order by codigo",
               {}),
         (std::vector<int>{2, 3, 12}));
+}
+
+// A code read through AsFloat comes back as a double: where it meets an integer column it must
+// be compared as that integer, so that the column's index serves the comparison (bound as
+// numeric, PostgreSQL compares "codigo::numeric" and walks the whole table).
+TEST_P(BothBackends, AWholeDoubleMeetsAnIntegerColumnAsAnInteger) {
+    const struct {
+        const char* cond;
+        VariantArray values;
+        std::vector<int> codes;
+    } cases[] = {
+        {"codigo = :c", {12.0}, {12}},
+        {"codigo = :c", {12.5}, {}},
+        {"codigo in (:a, :b)", {1.0, 3.0}, {1, 3}},
+        {"codigo between :a and :b", {1.0, 2.5}, {1, 2}},  // a fraction: compared as numeric
+        {"valor = :v", {12.0}, {12}},
+        {"valor > :v", {100.25}, {1, 2}},
+        {"codigo = :c and valor < :v", {2.0, 200.5}, {2}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Codes(std::string("select codigo from item where ") + c.cond + " order by codigo", c.values), c.codes)
+            << c.cond;
+
+    // A double that meets no column keeps its type.
+    std::unique_ptr<TnClientDataSet> ds(ExecutarSQL("select :v as x from item where codigo = 1", {2.0}));
+    EXPECT_EQ(ds->Fields(0).DataType(), TFieldType::ftFloat);
+    EXPECT_EQ(ds->Fields(0).AsFloat(), 2.0);
+
+    // The plan of the comparison uses the index.
+    std::string plan;
+    if (GetParam() == "SQLite") {
+        auto eqp = conn_->Query("explain query plan select codigo from item where codigo = ?", {12.0});
+        for (eqp->First(); !eqp->Eof(); eqp->Next()) plan += eqp->Fields(3).AsString() + "\n";
+        EXPECT_NE(plan.find("USING COVERING INDEX item_codigo (codigo=?)"), std::string::npos) << plan;
+    } else {
+        conn_->Query("select set_config('enable_seqscan', 'off', false)");
+        auto eqp = conn_->Query("explain select codigo from item where codigo = ?", {12.0});
+        conn_->Query("select set_config('enable_seqscan', 'on', false)");
+        for (eqp->First(); !eqp->Eof(); eqp->Next()) plan += eqp->Fields(0).AsString() + "\n";
+        EXPECT_NE(plan.find("Index Cond: (codigo = 12)"), std::string::npos) << plan;
+        EXPECT_EQ(plan.find("numeric"), std::string::npos) << plan;
+    }
 }
 
 TEST_P(BothBackends, ComputedColumnTypes) {

@@ -137,6 +137,90 @@ struct TnClientDataSet::Impl {
     std::unique_ptr<Pending> pending;
     long cachedCount = -1;
 
+    // The deleted rows of `order`, by position, in a Fenwick tree: with no filter and no master
+    // link, the place of the current row (RecNo) and the rows of an index range (RecordCount)
+    // are counts of positions less the deleted ones among them, found without a walk. A delete
+    // through this cursor updates the tree; anything else that moves rows or deletes them
+    // through another cursor makes the next use build it again (one pass).
+    std::uint64_t orderStamp = 0;  // bumped whenever `order` changes
+    std::vector<std::uint32_t> gone;
+    bool goneValid = false;
+    std::uint64_t goneStamp = 0, goneDeletes = 0;
+    const Table* goneTable = nullptr;
+
+    void OrderChanged() { ++orderStamp; }
+
+    // An equality filter on leading fields of the index is a range of `order`: the rows outside
+    // [flo, fhi) are never looked at, and when the equalities are the whole filter the rows
+    // inside pass without evaluating it.
+    mutable bool frValid = false, frOn = false, frWhole = false;
+    mutable std::size_t flo = 0, fhi = 0;
+    mutable std::uint64_t frStamp = 0, frFilterStamp = 0;
+    mutable const Table* frTable = nullptr;
+    std::uint64_t filterStamp = 0;  // bumped whenever the filter, its binding or its switch changes
+
+    void FilterRange() const {
+        if (frValid && frStamp == orderStamp && frFilterStamp == filterStamp && frTable == table.get()) return;
+        frValid = true;
+        frStamp = orderStamp;
+        frFilterStamp = filterStamp;
+        frTable = table.get();
+        frOn = frWhole = false;
+        if (!FilterOn() || !Indexed() || !table) return;
+        bool all = false;
+        const auto terms = detail::RequiredEqualities(*filter, all);
+        std::vector<int> cols;
+        std::vector<KeyValue> key;
+        for (int c : indexCols) {
+            auto t = std::find_if(terms.begin(), terms.end(), [c](const detail::FilterEquality& e) { return e.col == c; });
+            if (t == terms.end()) break;
+            cols.push_back(c);
+            key.push_back(t->key);
+        }
+        if (cols.empty()) return;
+        auto first = std::partition_point(order.begin(), order.end(),
+                                          [&](std::uint32_t r) { return CompareRowKey(r, cols, key) < 0; });
+        auto last = std::partition_point(first, order.end(),
+                                         [&](std::uint32_t r) { return CompareRowKey(r, cols, key) <= 0; });
+        flo = static_cast<std::size_t>(first - order.begin());
+        fhi = static_cast<std::size_t>(last - order.begin());
+        frOn = true;
+        frWhole = all && cols.size() == terms.size();
+    }
+    bool GoneCurrent() const {
+        return goneValid && goneStamp == orderStamp && goneDeletes == table->deletes && goneTable == table.get() &&
+               gone.size() == order.size() + 1;
+    }
+    void BuildGone() {
+        const std::size_t n = order.size();
+        gone.assign(n + 1, 0);
+        for (std::size_t i = 1; i <= n; ++i) {
+            gone[i] += table->IsDeleted(order[i - 1]) ? 1u : 0u;
+            const std::size_t j = i + (i & (~i + 1));
+            if (j <= n) gone[j] += gone[i];
+        }
+        goneValid = true;
+        goneStamp = orderStamp;
+        goneDeletes = table->deletes;
+        goneTable = table.get();
+    }
+    // Deleted rows at positions [0, p).
+    std::size_t GoneBefore(std::size_t p) const {
+        std::size_t n = 0;
+        for (std::size_t i = p; i > 0; i -= i & (~i + 1)) n += gone[i];
+        return n;
+    }
+    void MarkGone(std::size_t p) {
+        for (std::size_t i = p + 1; i < gone.size(); i += i & (~i + 1)) ++gone[i];
+    }
+    // Whether visibility is only "in the index range and not deleted".
+    bool Countable() const {
+        if (self.master_ || (self.rangeActive_ && !Indexed())) return false;
+        if (!FilterOn()) return true;
+        FilterRange();
+        return frOn && frWhole;
+    }
+
     bool Indexed() const { return !indexCols.empty(); }
     bool FilterOn() const { return self.filtered_ && filter && filter->root; }
 
@@ -168,6 +252,7 @@ struct TnClientDataSet::Impl {
             std::iota(order.begin(), order.end(), 0u);
         }
         ordered = table->rows;
+        OrderChanged();
     }
 
     std::size_t PosOf(std::uint32_t row) const {
@@ -223,6 +308,7 @@ struct TnClientDataSet::Impl {
             changed = true;
         }
         if (changed) cachedCount = -1;
+        if (reordered) OrderChanged();
         if (reordered) {
             RecomputeRange();
             if (hasRow) {
@@ -253,11 +339,29 @@ struct TnClientDataSet::Impl {
         std::uint32_t row = order[p];
         if (table->IsDeleted(row)) return false;
         if (!InRange(p, row)) return false;
-        if (FilterOn() && !detail::EvalFilter(*filter, *table, row)) return false;
+        if (FilterOn()) {
+            FilterRange();
+            if (frOn && (p < flo || p >= fhi)) return false;
+            if (!(frOn && frWhole) && !detail::EvalFilter(*filter, *table, row)) return false;
+        }
         return MasterMatch(row);
     }
-    std::size_t Begin() const { return self.rangeActive_ && Indexed() ? lo : 0; }
-    std::size_t End() const { return self.rangeActive_ && Indexed() ? hi : order.size(); }
+    std::size_t Begin() const {
+        std::size_t b = self.rangeActive_ && Indexed() ? lo : 0;
+        if (FilterOn()) {
+            FilterRange();
+            if (frOn) b = std::max(b, flo);
+        }
+        return b;
+    }
+    std::size_t End() const {
+        std::size_t e = self.rangeActive_ && Indexed() ? hi : order.size();
+        if (FilterOn()) {
+            FilterRange();
+            if (frOn) e = std::max(std::min(e, fhi), Begin());
+        }
+        return e;
+    }
     std::size_t NextVisible(std::size_t from) const {
         if (!table) return kNone;
         for (std::size_t p = std::max(from, Begin()); p < End(); ++p)
@@ -428,6 +532,7 @@ struct TnClientDataSet::Impl {
 
     void BindFilter() {
         if (filter && table) detail::BindFilter(*filter, *table);
+        ++filterStamp;
     }
 
     // Puts this cursor on a row store (a new one or a shared one).
@@ -455,6 +560,7 @@ struct TnClientDataSet::Impl {
         self.state_ = TDataSetState::dsBrowse;
         self.rangeActive_ = false;
         order.clear();
+        OrderChanged();
         ordered = 0;
         seenEdits = table->edits.size();
         seenDeletes = table->deletes;
@@ -470,10 +576,14 @@ struct TnClientDataSet::Impl {
     long Count() {
         if (cachedCount >= 0) return cachedCount;
         long n = 0;
-        if (Simple())
+        if (Simple()) {
             n = table->live;
-        else
+        } else if (Countable()) {
+            if (!GoneCurrent()) BuildGone();
+            n = static_cast<long>((End() - Begin()) - (GoneBefore(End()) - GoneBefore(Begin())));
+        } else {
             for (std::size_t p = Begin(); p < End(); ++p) n += Visible(p);
+        }
         cachedCount = n;
         return n;
     }
@@ -643,6 +753,7 @@ void TnClientDataSet::Close() {
     d_->pending.reset();
     d_->table.reset();
     d_->order.clear();
+    d_->OrderChanged();
     d_->ordered = 0;
     d_->hasRow = false;
     d_->bof = d_->eof = true;
@@ -658,20 +769,47 @@ TField& TnClientDataSet::Fields(int i) {
     return *fields_[static_cast<std::size_t>(i)];
 }
 
-TField& TnClientDataSet::FieldByName(const std::string& name) {
+TField& TnClientDataSet::FieldByName(std::string_view name) {
     TField* f = FindField(name);
-    if (!f) FieldNotFound(name);
+    if (!f) FieldNotFound(std::string(name));
     return *f;
 }
 
-TField* TnClientDataSet::FindField(const std::string& name) {
+TField* TnClientDataSet::FindField(std::string_view name) {
     int i = FieldIndex(name);
     return i < 0 ? nullptr : fields_[static_cast<std::size_t>(i)].get();
 }
 
-int TnClientDataSet::FieldIndex(const std::string& name) const {
+namespace {
+// SameText without its two upper-cased copies, for names of plain ASCII letters: a report
+// looks fields up by name in its row loops, millions of times on a large company. Other names
+// (an accented alias) take SameText's way, which maps the accented letters as well.
+bool SameName(const std::string& a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x == y) continue;
+        if ((x | y) >= 0x80) return rtl::SameText(a, std::string(b));
+        const unsigned char ux = (x >= 'a' && x <= 'z') ? x - 32 : x, uy = (y >= 'a' && y <= 'z') ? y - 32 : y;
+        if (ux != uy) return false;
+    }
+    return true;
+}
+bool HasHighBytes(std::string_view s) {
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+}  // namespace
+
+int TnClientDataSet::FieldIndex(std::string_view name) const {
     for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (rtl::SameText(fields_[i]->FieldName(), name)) return static_cast<int>(i);
+        if (SameName(fields_[i]->FieldName(), name)) return static_cast<int>(i);
+    // Upper-casing an accented letter may change its length in bytes: such names compare the
+    // long way.
+    if (HasHighBytes(name))
+        for (std::size_t i = 0; i < fields_.size(); ++i)
+            if (rtl::SameText(fields_[i]->FieldName(), std::string(name))) return static_cast<int>(i);
     return -1;
 }
 
@@ -776,6 +914,10 @@ int TnClientDataSet::RecNo() {
     Impl& d = *d_;
     if (!d.hasRow) return 0;
     if (d.Simple() && d.table->live == d.table->rows) return static_cast<int>(d.pos) + 1;
+    if (d.Countable() && d.pos >= d.Begin() && d.pos < d.End()) {
+        if (!d.GoneCurrent()) d.BuildGone();
+        return static_cast<int>((d.pos - d.Begin()) - (d.GoneBefore(d.pos) - d.GoneBefore(d.Begin()))) + 1;
+    }
     int n = 0;
     for (std::size_t p = d.Begin(); p < d.pos && p < d.End(); ++p) n += d.Visible(p);
     return n + 1;
@@ -854,10 +996,15 @@ void TnClientDataSet::Delete() {
     if (!d.hasRow || d.table->IsDeleted(d.curRow))
         throw rtl::EDatabaseError("Não é possível excluir: não há registro atual");
     Table& t = *d.table;
+    const bool goneKept = d.GoneCurrent();
     t.deleted.Set(d.curRow, true);
     --t.live;
     ++t.deletes;
     d.seenDeletes = t.deletes;
+    if (goneKept) {
+        d.MarkGone(d.pos);
+        d.goneDeletes = t.deletes;
+    }
     d.cachedCount = -1;
     // The following row becomes current; after the last row, the new last row (at the end).
     std::size_t p = d.NextVisible(d.pos + 1);
@@ -1008,6 +1155,7 @@ void TnClientDataSet::SetFilter(const std::string& text) {
     if (d.table) detail::BindFilter(*f, *d.table);
     filterText_ = text;
     d.filter = std::move(f);
+    ++d.filterStamp;
     d.cachedCount = -1;
     if (d.table && filtered_) {
         d.Sync();
@@ -1022,6 +1170,7 @@ void TnClientDataSet::SetFiltered(bool on) {
     if (on && d.table) detail::BindFilter(*d.filter, *d.table);
     bool changed = on != filtered_;
     filtered_ = on;
+    ++d.filterStamp;
     d.cachedCount = -1;
     if (changed && d.table) {
         d.Sync();

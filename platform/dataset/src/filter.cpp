@@ -591,4 +591,25 @@ std::string FormatFilter(const FilterExpr& f) {
 
 bool EvalFilter(const FilterExpr& f, const Table& t, std::uint32_t row) { return !f.root || Eval(*f.root, t, row); }
 
+std::vector<FilterEquality> RequiredEqualities(const FilterExpr& f, bool& all) {
+    std::vector<FilterEquality> out;
+    all = f.root != nullptr;
+    if (!f.root) return out;
+    auto equality = [](const FilterNode& n) {
+        return n.kind == NodeKind::Compare && n.keyed && n.op == CmpOp::Eq && n.l.isField && !n.r.isField;
+    };
+    if (equality(*f.root)) {
+        out.push_back({f.root->l.col, f.root->key});
+    } else if (f.root->kind == NodeKind::And) {
+        for (const auto& t : f.root->terms)
+            if (equality(*t))
+                out.push_back({t->l.col, t->key});
+            else
+                all = false;
+    } else {
+        all = false;
+    }
+    return out;
+}
+
 }  // namespace korm::detail

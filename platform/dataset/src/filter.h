@@ -50,6 +50,14 @@ void BindFilter(FilterExpr& f, const Table& t);
 
 bool EvalFilter(const FilterExpr& f, const Table& t, std::uint32_t row);
 
+// The "field = literal" comparisons that every row a bound filter passes must meet: the filter
+// itself or the terms of its top-level "and". `all` tells whether the filter is nothing else.
+struct FilterEquality {
+    int col;
+    KeyValue key;  // the literal prepared for the column, as the filter compares it
+};
+std::vector<FilterEquality> RequiredEqualities(const FilterExpr& f, bool& all);
+
 // Like-pattern match with the wildcards and escape described above; _ is one UTF-8 character.
 bool LikeMatch(const std::string& text, const std::string& pattern);
 

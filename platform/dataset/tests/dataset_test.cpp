@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <string_view>
@@ -399,6 +400,52 @@ TEST(Range, RecNoInsideARange) {
     ds->Next();
     EXPECT_EQ(ds->RecNo(), 3);
     EXPECT_EQ(ds->FieldByName("ValorTotal").AsInteger(), 3);
+}
+
+// RecNo and RecordCount count around deleted rows (counted, not walked): deletes through this
+// cursor and through a clone, inside an index range, then a row added that moves the others.
+TEST(Range, RecNoAndCountAroundDeletedRows) {
+    auto ds = Numbers({50, 10, 40, 20, 30});
+    ds->SetIndexFieldNames("V");  // 10 20 30 40 50
+    std::unique_ptr<TnClientDataSet> clone;
+    TField& v = ds->FieldByName("V");
+    struct Step {
+        const char* what;
+        std::function<void()> op;
+        int value, recNo, count;
+    };
+    const Step steps[] = {
+        {"first", [&] { ds->First(); }, 10, 1, 5},
+        {"next", [&] { ds->Next(); }, 20, 2, 5},
+        {"delete 20", [&] { ds->Delete(); }, 30, 2, 4},
+        {"next", [&] { ds->Next(); }, 40, 3, 4},
+        {"delete 50 through a clone",
+         [&] {
+             clone = ds->Clone();
+             clone->Last();
+             clone->Delete();
+         },
+         40, 3, 3},
+        {"range 25-45, first", [&] { ds->SetRange({25}, {45}); ds->First(); }, 30, 1, 2},
+        {"next", [&] { ds->Next(); }, 40, 2, 2},
+        {"delete the range's last row", [&] { ds->Delete(); }, 30, 1, 1},
+        {"no range, last", [&] { ds->CancelRange(); ds->Last(); }, 30, 2, 2},
+        {"append 5",
+         [&] {
+             ds->Append();
+             v.SetAsInteger(5);
+             ds->Post();
+         },
+         5, 1, 3},
+        {"last", [&] { ds->Last(); }, 30, 3, 3},
+        {"delete the first row", [&] { ds->First(); ds->Delete(); }, 10, 1, 2},
+    };
+    for (const Step& s : steps) {
+        s.op();
+        EXPECT_EQ(v.AsInteger(), s.value) << s.what;
+        EXPECT_EQ(ds->RecNo(), s.recNo) << s.what;
+        EXPECT_EQ(ds->RecordCount(), s.count) << s.what;
+    }
 }
 
 TEST(Range, NullEqualsNullInAKey) {

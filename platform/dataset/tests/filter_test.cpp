@@ -161,6 +161,71 @@ TEST(Filter, RecNoCountsTheFilteredView) {
     EXPECT_EQ(recnos, (std::vector<int>{1, 2, 3, 4}));
 }
 
+// Equalities on the leading fields of the index select a range of the index; the rest of the
+// filter, or a filter that is no such equality, is evaluated row by row. Both give the rows the
+// filter's meaning gives.
+TEST(Filter, EqualitiesOnTheIndexAreARange) {
+    auto make = [] {
+        V null;
+        auto ds = Make({{"N", FT::ftInteger}, {"A", FT::ftInteger}, {"B", FT::ftString, 5}, {"C", FT::ftFloat}},
+                       {{1, 2, "x", 1.0},
+                        {2, 1, "y", 2.0},
+                        {3, 1, "x", 3.0},
+                        {4, 2, "x", 4.0},
+                        {5, 1, "x", 5.0},
+                        {6, null, "x", 6.0},
+                        {7, 3, "y", 7.0}});
+        ds->SetIndexFieldNames("A;B");  // 6 | 3 5 2 | 1 4 | 7
+        return ds;
+    };
+    const struct {
+        const char* filter;
+        std::vector<int> rows;
+    } cases[] = {
+        {"A = 1", {3, 5, 2}},
+        {"A = 1 and B = 'x'", {3, 5}},
+        {"B = 'x' and A = 1", {3, 5}},
+        {"A = 1 and C > 3", {5}},
+        {"B = 'y'", {2, 7}},
+        {"A = 1 or A = 3", {3, 5, 2, 7}},
+        {"A = 4", {}},
+        {"A = 1 and A = 2", {}},
+        {"A = null", {6}},
+        {"A = 3", {7}},
+    };
+    for (const auto& c : cases) {
+        auto ds = make();
+        ds->SetFilter(c.filter);
+        ds->SetFiltered(true);
+        EXPECT_EQ(Walk(*ds, "N"), c.rows) << c.filter;
+        EXPECT_EQ(ds->RecordCount(), static_cast<int>(c.rows.size())) << c.filter;
+        if (!c.rows.empty()) {
+            ds->Last();
+            EXPECT_EQ(ds->RecNo(), static_cast<int>(c.rows.size())) << c.filter;
+        }
+    }
+
+    // With deleted rows, an index range and a change of index.
+    auto ds = make();
+    ds->SetFilter("A = 1");
+    ds->SetFiltered(true);
+    ds->First();
+    ds->Delete();  // row 3
+    EXPECT_EQ(ds->FieldByName("N").AsInteger(), 5);
+    EXPECT_EQ(ds->RecNo(), 1);
+    EXPECT_EQ(ds->RecordCount(), 2);
+    EXPECT_EQ(Walk(*ds, "N"), (std::vector<int>{5, 2}));
+    ds->SetFilter("B = 'x'");
+    ds->SetRange({1}, {2});
+    EXPECT_EQ(Walk(*ds, "N"), (std::vector<int>{5, 1, 4}));
+    ds->CancelRange();
+    ds->SetIndexFieldNames("B;A");  // 6 | 3 5 1 4 (3 deleted) | 2 7
+    ds->SetFilter("B = 'x' and A = 2");
+    EXPECT_EQ(Walk(*ds, "N"), (std::vector<int>{1, 4}));
+    ds->SetIndexFieldNames("");
+    EXPECT_EQ(Walk(*ds, "N"), (std::vector<int>{1, 4}));
+}
+
 TEST(Filter, Errors) {
     struct Bad {
         std::string text;

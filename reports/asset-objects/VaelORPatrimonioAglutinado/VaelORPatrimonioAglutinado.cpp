@@ -1,7 +1,6 @@
 #include "VaelORPatrimonioAglutinado.h"
 
 #include "dataaccess/interval.h"
-#include "dataaccess/literals.h"
 #include "dataaccess/sql.h"
 #include "runtime/convert.h"
 #include "runtime/format.h"
@@ -101,7 +100,7 @@ void TVaelORPatrimonioAglutinado::CarregarAglutinacao() {
 void TVaelORPatrimonioAglutinado::CarregarObjetos() {
     const rtl::VariantArray valores = {FCodigoEmpresa, FCodigoEstab};
     if (curObjetos != nullptr) {
-        // The refresh drops the filter of the last group listed, so the next establishment's
+        // The refresh drops the range of the last group listed, so the next establishment's
         // origins are all seen again.
         korm::RefreshSQL(curObjetos, valores, true);
         return;
@@ -137,8 +136,10 @@ void TVaelORPatrimonioAglutinado::ListarAglutinacoes() {
         RepParam("RData", std::string());
         RepParam("RNumeroNF", std::string());
 
-        curObjetos->SetFilter(korm::ValorParaFiltro(agl(ixAgl_CodigoAglutinado), "=", true));
-        curObjetos->SetFiltered(true);
+        // The group's origins: a range of the index that leads with the group's code, found by
+        // binary search instead of a filter looked at on every origin of the establishment.
+        const rtl::Variant codigo = agl(ixAgl_CodigoAglutinado).AsVariant();
+        curObjetos->SetRange({codigo}, {codigo});
         for (curObjetos->First(); !curObjetos->Eof(); curObjetos->Next()) {
             RepParam("RContabil", obj(ixObj_ContaCtb).AsStringView());
             RepParam("RDescricao", obj(ixObj_ClassifConta).AsString() + "  " + obj(ixObj_DescrPatrimonio).AsString());

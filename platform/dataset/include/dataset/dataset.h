@@ -143,9 +143,11 @@ public:
 
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     TField& Fields(int i);
-    TField& FieldByName(const std::string& name);   // ignoring case; EDatabaseError when absent
-    TField* FindField(const std::string& name);     // nullptr when absent
-    int FieldIndex(const std::string& name) const;  // -1 when absent
+    // Names are compared ignoring case, in place: a lookup allocates nothing (an ASCII name,
+    // as every column name is, never goes through a case-mapped copy).
+    TField& FieldByName(std::string_view name);   // EDatabaseError when absent
+    TField* FindField(std::string_view name);     // nullptr when absent
+    int FieldIndex(std::string_view name) const;  // -1 when absent
 
     // --- navigation ----------------------------------------------------------------------
     void First();
