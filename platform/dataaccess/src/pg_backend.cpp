@@ -55,23 +55,14 @@ std::string PasswordOf(const std::string& conninfo) {
     return pw;
 }
 
-// Removes every occurrence of the password from a text that is about to be shown.
-std::string Scrub(std::string text, const std::string& password) {
+// Removes the password from a text that is about to be shown: as libpq read it, and in every
+// form the connection text holds it (a text libpq cannot parse is quoted whole in its message).
+std::string Scrub(std::string text, const std::string& password, const std::string& conninfo) {
     if (!password.empty()) text = rtl::StringReplaceAll(text, password, "***");
-    return rtl::TrimRight(text);
+    return rtl::TrimRight(ScrubPassword(std::move(text), conninfo));
 }
 
-// libpq waits for ever by default: on a server that accepts and never answers, and on a peer
-// that vanished mid-query. Unless the connection text (or PGCONNECT_TIMEOUT) says otherwise,
-// connecting gives up after kConnectTimeout seconds and TCP keepalives find a dead peer
-// within about two minutes.
-constexpr const char* kConnectTimeout = "10";
-constexpr const char* kBoundedWaits[][2] = {{"connect_timeout", kConnectTimeout},
-                                            {"keepalives", "1"},
-                                            {"keepalives_idle", "60"},
-                                            {"keepalives_interval", "10"},
-                                            {"keepalives_count", "6"}};
-
+// Connecting and a dead peer are bounded (BoundedWaits) unless the text says otherwise.
 PGconn* ConnectBounded(const std::string& conninfo) {
     std::vector<std::string> given;
     char* err = nullptr;
@@ -83,10 +74,10 @@ PGconn* ConnectBounded(const std::string& conninfo) {
     if (err) PQfreemem(err);
     if (const char* env = std::getenv("PGCONNECT_TIMEOUT"); env && *env) given.emplace_back("connect_timeout");
     std::vector<const char*> keys{"dbname"}, values{conninfo.c_str()};
-    for (const auto& kv : kBoundedWaits) {
-        if (std::find(given.begin(), given.end(), kv[0]) != given.end()) continue;
-        keys.push_back(kv[0]);
-        values.push_back(kv[1]);
+    for (const auto& [key, value] : BoundedWaits()) {
+        if (std::find(given.begin(), given.end(), key) != given.end()) continue;
+        keys.push_back(key);
+        values.push_back(value);
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
@@ -95,10 +86,10 @@ PGconn* ConnectBounded(const std::string& conninfo) {
 
 class TPgConnection final : public TConnection {
 public:
-    explicit TPgConnection(const std::string& conninfo) : password_(PasswordOf(conninfo)) {
+    explicit TPgConnection(const std::string& conninfo) : conninfo_(conninfo), password_(PasswordOf(conninfo)) {
         conn_ = ConnectBounded(conninfo);
         if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
-            const std::string msg = conn_ ? Scrub(PQerrorMessage(conn_), password_) : "sem memória";
+            const std::string msg = conn_ ? Scrub(PQerrorMessage(conn_), password_, conninfo_) : "sem memória";
             PQfinish(conn_);
             conn_ = nullptr;
             throw rtl::EDatabaseError("Não foi possível conectar ao PostgreSQL (" + Redacted(conninfo) + "): " + msg);
@@ -110,6 +101,15 @@ public:
     ~TPgConnection() override { PQfinish(conn_); }
 
     std::string BackendName() const override { return "PostgreSQL"; }
+
+    // The snapshot is taken by the first statement after BEGIN, so one runs at once: the run
+    // reads the database as it was when it began, not when its first report query came.
+    void BeginSnapshot() override {
+        Exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        std::unique_ptr<PGresult, void (*)(PGresult*)> res(PQexec(conn_, "SELECT 1"), PQclear);
+        if (PQresultStatus(res.get()) != PGRES_TUPLES_OK)
+            throw rtl::EDatabaseError("Erro do PostgreSQL: " + Scrub(PQerrorMessage(conn_), password_, conninfo_));
+    }
 
     void Query(const std::string& sql, const rtl::VariantArray& params, TnClientDataSet& out, TLoadMode mode) override {
         const std::string text = NumberMarkers(sql);
@@ -127,7 +127,7 @@ public:
             values.push_back(params[i].IsNull() ? nullptr : texts[i].c_str());
         if (!PQsendQueryParams(conn_, text.c_str(), static_cast<int>(params.size()), types.data(), values.data(),
                                nullptr, nullptr, 0))
-            throw rtl::EDatabaseError("Erro do PostgreSQL: " + Scrub(PQerrorMessage(conn_), password_));
+            throw rtl::EDatabaseError("Erro do PostgreSQL: " + Scrub(PQerrorMessage(conn_), password_, conninfo_));
         // Whatever happens below, the connection is left with no result pending.
         struct Drain {
             PGconn* conn;
@@ -152,7 +152,7 @@ public:
             PGresult* r = res.get();
             const ExecStatusType st = PQresultStatus(r);
             if (st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK)
-                throw rtl::EDatabaseError("Erro do PostgreSQL: " + Scrub(PQresultErrorMessage(r), password_));
+                throw rtl::EDatabaseError("Erro do PostgreSQL: " + Scrub(PQresultErrorMessage(r), password_, conninfo_));
             const int width = PQnfields(r);
             if (!loader) {
                 std::vector<TFieldDef> defs;
@@ -185,7 +185,7 @@ private:
     void Exec(const char* sql) {
         std::unique_ptr<PGresult, void (*)(PGresult*)> res(PQexec(conn_, sql), PQclear);
         if (PQresultStatus(res.get()) != PGRES_COMMAND_OK)
-            throw rtl::EDatabaseError("Erro do PostgreSQL: " + Scrub(PQerrorMessage(conn_), password_));
+            throw rtl::EDatabaseError("Erro do PostgreSQL: " + Scrub(PQerrorMessage(conn_), password_, conninfo_));
     }
 
     static std::string ParamText(const rtl::Variant& v, Oid& type) {
@@ -305,7 +305,7 @@ private:
         throw rtl::EDatabaseError("Valor '" + s + "' da coluna '" + PQfname(r, c) + "' não reconhecido");
     }
 
-    std::string password_;
+    std::string conninfo_, password_;
     PGconn* conn_ = nullptr;
 };
 
