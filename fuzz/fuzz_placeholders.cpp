@@ -19,7 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& p : pieces) {
         switch (p.kind) {
         case Kind::Text: again += p.text; break;
-        case Kind::Mark: again += "?"; ++marks; break;
+        case Kind::Mark:
+            again += "?";
+            ++marks;
+            break;
         case Kind::Name: {
             again += ":" + p.text;
             ++names;

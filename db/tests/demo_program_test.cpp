@@ -1,8 +1,8 @@
 // vael-demo-db as a user calls it: wrong calls, what --force may replace, and a load killed
 // half-way.
 #include <arpa/inet.h>
-#include <netinet/in.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -219,9 +219,9 @@ TEST_F(DemoProgram, SilentServerTimesOut) {
     socklen_t len = sizeof addr;
     ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len), 0);
     unsetenv("PGCONNECT_TIMEOUT");
-    auto r = RunChild({"create", "host=127.0.0.1 port=" + std::to_string(ntohs(addr.sin_port)) +
-                                     " dbname=x user=x sslmode=disable"},
-                      {});
+    auto r = RunChild(
+        {"create", "host=127.0.0.1 port=" + std::to_string(ntohs(addr.sin_port)) + " dbname=x user=x sslmode=disable"},
+        {});
     close(listener);
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("não foi possível conectar ao PostgreSQL"), std::string::npos) << r.err;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -84,11 +85,13 @@ std::vector<Protected> ProtectedFiles(const TFolders& folders, const TRunRequest
     const bool uri = request.db.rfind("postgresql://", 0) == 0 || request.db.rfind("postgres://", 0) == 0;
     if (!uri && ::stat(request.db.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         out.push_back({request.db, "o banco de dados"});
-        for (const char* suffix : {"-wal", "-journal", "-shm"}) out.push_back({request.db + suffix, "o banco de dados"});
+        for (const char* suffix : {"-wal", "-journal", "-shm"})
+            out.push_back({request.db + suffix, "o banco de dados"});
     }
     if (!request.paramsFile.empty()) out.push_back({request.paramsFile, "o arquivo de parâmetros"});
     std::error_code ec;
-    for (const auto& [folder, what] : {std::pair{folders.plugins, "um plug-in"}, {folders.layouts, "uma definição de relatório"}})
+    for (const auto& [folder, what] :
+         {std::pair{folders.plugins, "um plug-in"}, {folders.layouts, "uma definição de relatório"}})
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
             out.push_back({it->path().string(), what});
     return out;

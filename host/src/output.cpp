@@ -219,10 +219,10 @@ void TOutputFile::Commit() {
         // linkat through /proc needs no privilege; AT_EMPTY_PATH is the way without /proc.
         const std::string self = "/proc/self/fd/" + std::to_string(fd_);
         for (unsigned attempt = 0; path_.empty(); ++attempt) {
-            const std::string name = (std::filesystem::path(dir_) /
-                                      ("." + std::filesystem::path(target_).filename().string() + "." +
-                                       std::to_string(::getpid()) + "-" + std::to_string(attempt)))
-                                         .string();
+            const std::string name =
+                (std::filesystem::path(dir_) / ("." + std::filesystem::path(target_).filename().string() + "." +
+                                                std::to_string(::getpid()) + "-" + std::to_string(attempt)))
+                    .string();
             int rc = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
             if (rc != 0 && errno == ENOENT) rc = ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
             if (rc == 0) {

@@ -1,10 +1,10 @@
 // vael-report as a user runs it: a child process over the test plug-in and its definition, a
 // SQLite file made here (and a PostgreSQL table when VAEL_TEST_PG names a server).
 #include <fcntl.h>
+#include <grp.h>
 #include <libpq-fe.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -191,7 +191,8 @@ protected:
             close(fo);
             close(fe);
             for (int fd : o.closed) close(fd);
-            if (o.unprivileged && getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            if (o.unprivileged && getuid() == 0 &&
+                (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
                 _exit(126);
             std::vector<char*> argv;
             for (auto& a : full) argv.push_back(a.data());
@@ -766,8 +767,7 @@ TEST_F(HostTest, OutputIsNeverTheDatabaseOrAnInput) {
          "vael-report: a saída " + params.string() + " é o arquivo de parâmetros: " + params.string()},
         {"the plug-in", so, "", "vael-report: a saída " + so + " é um plug-in: " + so},
         {"the layout", toml, "", "vael-report: a saída " + toml + " é uma definição de relatório: " + toml},
-        {"standard output appended to the database", "", db_,
-         "vael-report: a saída padrão é o banco de dados: " + db_},
+        {"standard output appended to the database", "", db_, "vael-report: a saída padrão é o banco de dados: " + db_},
         {"standard output appended to the parameter file", "", params.string(),
          "vael-report: a saída padrão é o arquivo de parâmetros: " + params.string()},
     };
@@ -807,8 +807,8 @@ TEST_F(HostTest, OutputKeepsPermissionsAndRefusesReadOnlyFiles) {
     const bool root = getuid() == 0;
     struct Case {
         const char* what;
-        mode_t mode;   // of the existing file; 0: no file
-        bool nobody;   // the file belongs to nobody (65534), root only
+        mode_t mode;  // of the existing file; 0: no file
+        bool nobody;  // the file belongs to nobody (65534), root only
         int status;
         mode_t after;  // mode afterwards
     } cases[] = {
@@ -906,7 +906,8 @@ TEST_F(HostTest, OneRunReadsOneSnapshot) {
         std::string database;
         std::function<void()> write;
     } cases[] = {
-        {"SQLite", wal.string(), [&] { EXPECT_EQ(sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK); }},
+        {"SQLite", wal.string(),
+         [&] { EXPECT_EQ(sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK); }},
         {"PostgreSQL", pg.empty() ? "" : pgDb->ConnInfo(), [&] { vael::testing::ExecSql(pgDb->ConnInfo(), insert); }},
     };
     for (const auto& c : cases) {

@@ -86,7 +86,10 @@ class TTestePlugin : public korm::TnrwBaseDll {
         if (acao == "memoria") throw std::bad_alloc();
         if (acao == "pausa") {
             auto count = [] {
-                return korm::DefaultConnection()->Query("select count(*) as N from HOST_ESTAB")->FieldByName("N").AsInteger();
+                return korm::DefaultConnection()
+                    ->Query("select count(*) as N from HOST_ESTAB")
+                    ->FieldByName("N")
+                    .AsInteger();
             };
             const int before = count();
             std::raise(SIGSTOP);  // the test writes meanwhile, then continues the program

@@ -55,12 +55,10 @@ void AddValueForms(const std::string& s, std::size_t at, std::vector<std::string
         std::size_t cut = std::string::npos;
         for (; at < s.size() && !std::isspace(static_cast<unsigned char>(s[at])); ++at) {
             if (cut == std::string::npos && (s[at] == '&' || s[at] == '\'')) cut = at;
-            if (s[at] == '\\' && at + 1 < s.size()) {
+            if (s[at] == '\\') {
+                // A backslash takes the next character, a blank too; libpq drops one at the end.
+                if (at + 1 >= s.size()) break;
                 ++at;
-                if (std::isspace(static_cast<unsigned char>(s[at]))) {
-                    read += s[at];
-                    continue;
-                }
             }
             read += s[at];
         }
@@ -103,8 +101,9 @@ std::vector<std::string> PasswordForms(const std::string& conninfo) {
     }
     forms.erase(std::remove(forms.begin(), forms.end(), std::string()), forms.end());
     // Longest first, so that a form inside a longer one does not leave the rest of it behind.
-    std::sort(forms.begin(), forms.end(),
-              [](const std::string& a, const std::string& b) { return a.size() != b.size() ? a.size() > b.size() : a < b; });
+    std::sort(forms.begin(), forms.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() > b.size() : a < b;
+    });
     forms.erase(std::unique(forms.begin(), forms.end()), forms.end());
     return forms;
 }

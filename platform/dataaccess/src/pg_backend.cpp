@@ -152,7 +152,8 @@ public:
             PGresult* r = res.get();
             const ExecStatusType st = PQresultStatus(r);
             if (st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK)
-                throw rtl::EDatabaseError("Erro do PostgreSQL: " + Scrub(PQresultErrorMessage(r), password_, conninfo_));
+                throw rtl::EDatabaseError("Erro do PostgreSQL: " +
+                                          Scrub(PQresultErrorMessage(r), password_, conninfo_));
             const int width = PQnfields(r);
             if (!loader) {
                 std::vector<TFieldDef> defs;

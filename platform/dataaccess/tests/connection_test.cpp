@@ -51,7 +51,9 @@ public:
     }
     ~SqliteCompany() override { sqlite3_close(db_); }
     std::string Target() const override { return path_; }
-    void Flip() override { ASSERT_EQ(sqlite3_exec(db_, kFlip, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_); }
+    void Flip() override {
+        ASSERT_EQ(sqlite3_exec(db_, kFlip, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
+    }
     std::unique_ptr<Company> OtherWriter() const override { return std::make_unique<SqliteCompany>(path_, false); }
 
 private:
@@ -152,8 +154,7 @@ TEST(Passwords, EveryFormIsScrubbed) {
          "invalid URI: \"postgresql://owner:S3CRETpw@[bad/empresa\""},
         {"bad percent-escape quoted as typed", "postgresql://owner:S3CRET%zzpw@h/empresa",
          "invalid percent-encoded token: \"S3CRET%zzpw\""},
-        {"percent-escape, typed and decoded", "postgresql://owner:S3CRET%41pw@h/empresa",
-         "S3CRET%41pw and S3CRETApw"},
+        {"percent-escape, typed and decoded", "postgresql://owner:S3CRET%41pw@h/empresa", "S3CRET%41pw and S3CRETApw"},
         {"'/' in the password: '@' after the first '/'", "postgresql://owner:S3CRET/pw@h/empresa",
          "host \"owner\" / S3CRET/pw@h"},
         {"URI query parameter", "postgresql://h/empresa?user=o&password=S3CRETpw&sslmode=disable",
@@ -163,6 +164,8 @@ TEST(Passwords, EveryFormIsScrubbed) {
         {"quoted with a blank and escapes", "host=h password='S3CRET p\\'w' dbname=x", "S3CRET p'w / S3CRET p\\'w"},
         {"unquoted with an escaped blank", "host=h password=S3CRET\\ pw", "S3CRET pw / S3CRET\\ pw"},
         {"unterminated quote", "host=h password='S3CRETpw", "unterminated quoted string 'S3CRETpw"},
+        // libpq drops a backslash at the very end (found by fuzz_scrub).
+        {"a backslash at the end", "host=h password=S3CRETpw\\", "S3CRETpw"},
         {"URI inside a dbname", "dbname='postgresql://o:S3CRETpw@[x/y'", "\"postgresql://o:S3CRETpw@[x/y\""},
         {"key=value inside a dbname", "dbname='host=h password=S3CRETpw'", "password=S3CRETpw'"},
     };
