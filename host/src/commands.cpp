@@ -116,8 +116,15 @@ void RefuseProtectedOutput(const TFolders& folders, const TRunRequest& request) 
         return;
     }
     if (toStdout) return;
+    // A link to a file that does not exist yet is written through: follow it by hand.
+    fs::path where = request.output;
     std::error_code ec;
-    const fs::path target = fs::weakly_canonical(request.output, ec);
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(where, ec)); ++hops) {
+        const fs::path to = fs::read_symlink(where, ec);
+        if (ec) return;
+        where = to.is_absolute() ? to : where.parent_path() / to;
+    }
+    const fs::path target = fs::weakly_canonical(where, ec);
     if (ec) return;
     for (const Protected& f : files) {
         const fs::path p = fs::weakly_canonical(f.path, ec);

@@ -749,8 +749,11 @@ TEST_F(HostTest, OutputIsNeverTheDatabaseOrAnInput) {
                   fs::copy_options::overwrite_existing);
     const fs::path params = dir_ / "protegido.txt", link = dir_ / "atalho.db";
     std::ofstream(params) << "tSecoes=1\n";
+    const fs::path dangling = dir_ / "atalho-wal";
     fs::remove(link);
+    fs::remove(dangling);
     fs::create_symlink(db_, link);
+    fs::create_symlink(db_ + "-wal", dangling);
     const std::string so = (plugins / "TTestePlugin.so").string(), toml = (layouts / "TTestePlugin.toml").string();
     struct Case {
         const char* what;
@@ -761,6 +764,8 @@ TEST_F(HostTest, OutputIsNeverTheDatabaseOrAnInput) {
         {"the database", db_, "", "vael-report: a saída " + db_ + " é o banco de dados: " + db_},
         {"a link to it", link.string(), "", "vael-report: a saída " + link.string() + " é o banco de dados: " + db_},
         {"its WAL file", db_ + "-wal", "", "vael-report: a saída " + db_ + "-wal é o banco de dados: " + db_ + "-wal"},
+        {"a link to its WAL file, which does not exist yet", dangling.string(), "",
+         "vael-report: a saída " + dangling.string() + " é o banco de dados: " + db_ + "-wal"},
         {"its journal", db_ + "-journal", "",
          "vael-report: a saída " + db_ + "-journal é o banco de dados: " + db_ + "-journal"},
         {"the parameter file", params.string(), "",
@@ -793,7 +798,9 @@ TEST_F(HostTest, OutputIsNeverTheDatabaseOrAnInput) {
             EXPECT_TRUE(vael::testing::ReadFile(protectedFile) == before) << c.what;
         }
     }
+    EXPECT_FALSE(fs::exists(db_ + "-wal"));
     fs::remove(link);
+    fs::remove(dangling);
 }
 
 // An existing -o target keeps its permissions and, where the system allows, its owner; one the
