@@ -5,17 +5,21 @@
 // OUT is a SQLite file path, or a PostgreSQL connection (a postgresql:// URI or a libpq
 // key=value text). Passwords come from libpq's usual sources and are never printed.
 // Exit status: 0 done, 1 the load failed, 2 the program was called wrongly.
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <new>
 
+#include "dataaccess/connection.h"
 #include "demo.h"
 
 namespace {
@@ -38,9 +42,26 @@ void RemoveTemporaryFileOnSignals() {
     }
 }
 
+// Before anything else. A descriptor 0-2 left closed by the caller would be taken by the next
+// file opened (the database file, libpq's socket) and the summary written into it: each
+// becomes /dev/null opened for reading only. A file size limit would kill the load by SIGXFSZ;
+// ignored, the write fails with EFBIG and the load fails as on a full disk, cleaning up.
+void SaneStartUp() {
+    for (int fd = 0; fd <= 2; ++fd)
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            const int null = ::open("/dev/null", O_RDONLY);
+            if (null >= 0 && null != fd) {
+                ::dup2(null, fd);
+                ::close(null);
+            }
+        }
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    SaneStartUp();
     CLI::App app{"Gera o banco de dados da empresa de demonstração do patrimônio."};
     app.require_subcommand(1);
     auto* create = app.add_subcommand("create", "cria o banco de dados de demonstração em OUT");
@@ -94,8 +115,13 @@ int main(int argc, char** argv) {
         }
         std::printf("%-28s %12lld\n", "total de linhas", static_cast<long long>(total));
         std::printf("concluído em %.1f s\n", secs);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "vael-demo-db: memória insuficiente\n";
+        return 1;
     } catch (const std::exception& e) {
-        std::cerr << "vael-demo-db: " << e.what() << "\n";
+        // Whatever the server or libpq put into the message, the password typed in OUT is
+        // not shown.
+        std::cerr << "vael-demo-db: " << korm::ScrubPassword(e.what(), out) << "\n";
         return 1;
     }
     return 0;

@@ -1,6 +1,11 @@
 // vael-demo-db as a user calls it: wrong calls, what --force may replace, and a load killed
 // half-way.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +21,7 @@
 #include <vector>
 
 #include "testing/files.h"
+#include "testing/pg.h"
 #include "testing/process.h"
 
 namespace fs = std::filesystem;
@@ -40,6 +47,51 @@ protected:
         for (const auto& e : fs::directory_iterator(dir_ / "out"))
             if (e.path().filename().string().rfind(prefix, 0) == 0) ++n;
         return n;
+    }
+    // Runs the program with a few things about the process changed: descriptors closed, a file
+    // size limit (with SIGXFSZ at its default disposition, as "ulimit -f" leaves it), an
+    // environment variable. A run still going after a minute is killed (status -SIGKILL): a
+    // program waiting for ever must not hold the tests up.
+    struct Child {
+        std::vector<int> closed;
+        rlim_t maxFileBytes = 0;
+        std::vector<std::string> env;
+    };
+    vael::testing::RunResult RunChild(std::vector<std::string> args, const Child& o) {
+        args.insert(args.begin(), VAEL_DEMO_DB_BIN);
+        fs::create_directories(dir_ / "scratch");
+        const fs::path out = dir_ / "scratch" / "stdout", err = dir_ / "scratch" / "stderr";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fo, 1);
+            dup2(fe, 2);
+            close(fo);
+            close(fe);
+            for (int fd : o.closed) close(fd);
+            for (const std::string& kv : o.env) putenv(strdup(kv.c_str()));
+            if (o.maxFileBytes) {
+                signal(SIGXFSZ, SIG_DFL);
+                rlimit lim{o.maxFileBytes, o.maxFileBytes};
+                setrlimit(RLIMIT_FSIZE, &lim);
+            }
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        int ws = 0;
+        for (int waited = 0; waitpid(pid, &ws, WNOHANG) == 0; ++waited) {
+            if (waited == 60000) kill(pid, SIGKILL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        vael::testing::RunResult r;
+        r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -WTERMSIG(ws);
+        r.out = vael::testing::ReadFile(out);
+        r.err = vael::testing::ReadFile(err);
+        return r;
     }
     fs::path dir_;
 };
@@ -124,6 +176,78 @@ TEST_F(DemoProgram, KilledLoadLeavesNothing) {
     EXPECT_TRUE(WIFSIGNALED(ws) && WTERMSIG(ws) == SIGTERM);
     EXPECT_FALSE(fs::exists(db));
     EXPECT_EQ(Entries("."), 0);
+}
+
+// A file size limit: the load fails with status 1 and a message, and leaves no file, as on a
+// full disk; it is not killed by SIGXFSZ.
+TEST_F(DemoProgram, FileSizeLimitFailsCleanly) {
+    fs::create_directories(dir_ / "out");
+    const fs::path db = dir_ / "out" / "limitado.db";
+    Child o;
+    o.maxFileBytes = 64 * 1024;
+    auto r = RunChild({"create", db.string()}, o);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err.rfind("vael-demo-db: ", 0), 0u) << r.err;
+    EXPECT_FALSE(fs::exists(db));
+    EXPECT_EQ(Entries("."), 0);
+}
+
+// No form of a password typed in OUT reaches a message, whatever libpq makes of the text.
+TEST_F(DemoProgram, PasswordsNeverReachAMessage) {
+    for (const std::string target : {
+             "postgresql://owner:S3CRETpw@[bad/empresa",
+             "postgresql://owner:S3CRET%zzpw@127.0.0.1:1/empresa",
+             "host=127.0.0.1 port=1 password='S3CRET pw",
+             "host=127.0.0.1 port=1 password=S3CRETpw",
+         }) {
+        auto r = RunChild({"create", target}, {});
+        EXPECT_EQ(r.status, 1) << target << "\n" << r.err;
+        EXPECT_EQ(r.err.find("S3CRET"), std::string::npos) << r.err;
+    }
+}
+
+// A server that accepts the connection and never answers: the load gives up after the same
+// default connect timeout as vael-report, instead of waiting for ever.
+TEST_F(DemoProgram, SilentServerTimesOut) {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(listen(listener, 4), 0);  // the kernel completes the handshake; nobody answers
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    unsetenv("PGCONNECT_TIMEOUT");
+    auto r = RunChild(
+        {"create", "host=127.0.0.1 port=" + std::to_string(ntohs(addr.sin_port)) + " dbname=x user=x sslmode=disable"},
+        {});
+    close(listener);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("não foi possível conectar ao PostgreSQL"), std::string::npos) << r.err;
+}
+
+// A SQLite file whose name holds '=' is a SQLite file when it exists (--force replaces it).
+TEST_F(DemoProgram, AnExistingFileIsSQLiteWhateverItsName) {
+    fs::create_directories(dir_ / "out");
+    const fs::path db = dir_ / "out" / "dados=2024.db";
+    std::ofstream(db) << "old";
+    auto r = RunChild({"create", db.string(), "--force"}, {});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(vael::testing::ReadFile(db).rfind("SQLite format 3", 0), 0u);
+}
+
+// Standard error closed by the caller: the program puts /dev/null there first, so libpq's
+// socket never becomes descriptor 2 and the --verbose lines never reach the server.
+TEST_F(DemoProgram, ClosedStandardErrorIsNeverTheConnection) {
+    const std::string server = vael::testing::TestServer();
+    if (server.empty()) GTEST_SKIP() << "VAEL_TEST_PG is not set";
+    vael::testing::TempPgDatabase pg(server, "vael_demo_fd_");
+    Child o;
+    o.closed = {2};
+    auto r = RunChild({"create", pg.ConnInfo(), "--verbose"}, o);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("total de linhas"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include <string>
 
 #include "dataaccess/execucao.h"
+#include "runtime/convert.h"
 #include "runtime/core.h"
+#include "runtime/datetime.h"
+#include "runtime/strings.h"
 
 namespace nrwBaseDllReg {
 
@@ -27,6 +30,24 @@ std::string NotAReportMessage(std::int32_t value) {
     return std::string("Erro: Endereço: ") + digits + " nao é de relatório.";
 }
 
+// Dates typed by the user before 01/01/1900 are refused, every report alike: such a date is a
+// typo ("01/01/0024" read as year 24), and a period of centuries makes month-by-month reports
+// run for hours. Only text that is a date is checked: an empty field, whose zero date the
+// reports use as "no date", passes.
+void RefuseDatesBeforeBound(korm::TnrwReport& report) {
+    static const rtl::TDateTime bound = rtl::EncodeDate(1900, 1, 1);
+    korm::TnpqPowerParam& params = report.GetParams();
+    for (int i = 0; i < params.Count(); ++i) {
+        const korm::TnpqParamItem* item = params.Items(i);
+        if (item->IsVariable()) continue;
+        const std::string text = item->GetAsString();
+        rtl::TDateTime date;
+        if (rtl::TryStrToDate(text, date) && date < bound)
+            throw rtl::Exception("O parâmetro '" + item->Caption() + "' tem data anterior a 01/01/1900: '" +
+                                 rtl::MessageText(text) + "'.");
+    }
+}
+
 }  // namespace
 }  // namespace nrwBaseDllReg
 
@@ -42,6 +63,7 @@ extern "C" void Imprimir(std::int32_t report) {
     if (FClassDll == nullptr) throw rtl::Exception("FClassDll está nil.");
 
     auto* reportObject = static_cast<korm::TnrwReport*>(address);
+    RefuseDatesBeforeBound(*reportObject);
     // The suite's modules that take their company from the run (the fixed-asset chart) find
     // the main query result here for as long as the run lasts.
     korm::TEscopoExecucao execucao(reportObject->Query());

@@ -190,3 +190,30 @@ TEST(Frame, RunPrintsThroughTheReportObject) {
         EXPECT_EQ(log.sections[i].labels[0].text, "Linha " + std::to_string(i));
     }
 }
+
+// A date typed before 01/01/1900 stops every report before its class is made: a typo such as
+// "01/01/0024" is not read as the year 24. The bound itself, other dates and an empty field
+// (the zero date the reports fall back to) pass.
+TEST(Frame, DatesBeforeTheBoundAreRefused) {
+    struct Case {
+        const char* value;
+        std::string message;  // empty: the run goes on
+    } cases[] = {
+        {"01/01/0024", "O parâmetro 'Mensagem' tem data anterior a 01/01/1900: '01/01/0024'."},
+        {"31/12/1899", "O parâmetro 'Mensagem' tem data anterior a 01/01/1900: '31/12/1899'."},
+        {" 01/01/0001 ", "O parâmetro 'Mensagem' tem data anterior a 01/01/1900: ' 01/01/0001 '."},
+        {"01/01/1900", ""},
+        {"31/12/99", ""},
+        {"", ""},
+        {"não é data", ""},
+    };
+    for (const auto& c : cases) {
+        auto report = NewReport();
+        report->GetParams().SetValues("tMensagem", c.value);
+        report->GetParams().SetValues("tSecoes", "1");
+        const std::string got = MessageOf(TestPlugin().imprimir, AddressOf(report.get()));
+        EXPECT_EQ(got, c.message.empty() ? "(nada)" : c.message) << c.value;
+        // Refused: the report class never ran.
+        EXPECT_EQ(Var(*report, "tEventos").empty(), !c.message.empty()) << c.value;
+    }
+}

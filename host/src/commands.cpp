@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -39,9 +40,11 @@ std::string PluginPath(const TFolders& f, const std::string& name) {
     return (fs::path(f.plugins) / (name + ".so")).string();
 }
 
-// A report name is a plain file name: no folders, no dots in front.
+// A report name is a plain file name: no folders, no dots in front, short enough that
+// NAME.toml is a file name the system takes.
 void CheckName(const std::string& name) {
-    bool ok = !name.empty() && name[0] != '.' && name.find('/') == std::string::npos;
+    bool ok = !name.empty() && name[0] != '.' && name.find('/') == std::string::npos &&
+              name.size() + std::strlen(".toml") <= NAME_MAX;
     if (!ok) throw TUsageError("nome de relatório inválido: " + rtl::MessageText(name));
 }
 
@@ -66,73 +69,70 @@ struct ConnectionScope {
     ~ConnectionScope() { korm::SetDefaultConnection(nullptr); }
 };
 
-struct FdCloser {
-    int fd;
-    ~FdCloser() { ::close(fd); }
+// A file the output must never be written over, and what it is for the message.
+struct Protected {
+    std::string path;
+    const char* what;
 };
 
-// Parameter files hold a few lines; anything this big is a mistake.
-constexpr long long kMaxParamsFileBytes = 1024 * 1024;
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-std::string Trimmed(std::string s) {
-    while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
-    std::size_t b = s.find_first_not_of(" \t");
-    return b == std::string::npos ? std::string() : s.substr(b);
+// The files a run reads or that make up the program: the company database (a SQLite file) and
+// the journal files SQLite keeps beside it, the parameter file, the plug-ins and the layouts.
+std::vector<Protected> ProtectedFiles(const TFolders& folders, const TRunRequest& request) {
+    std::vector<Protected> out;
+    struct stat st {};
+    const bool uri = request.db.rfind("postgresql://", 0) == 0 || request.db.rfind("postgres://", 0) == 0;
+    if (!uri && ::stat(request.db.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        out.push_back({request.db, "o banco de dados"});
+        for (const char* suffix : {"-wal", "-journal", "-shm"})
+            out.push_back({request.db + suffix, "o banco de dados"});
+    }
+    if (!request.paramsFile.empty()) out.push_back({request.paramsFile, "o arquivo de parâmetros"});
+    std::error_code ec;
+    for (const auto& [folder, what] :
+         {std::pair{folders.plugins, "um plug-in"}, {folders.layouts, "uma definição de relatório"}})
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            out.push_back({it->path().string(), what});
+    return out;
+}
+
+// Refuses, before anything is written, an output that is one of the ProtectedFiles: the same
+// file (device and inode, after following links) for -o or for standard output (">> emp.db"),
+// or, for an -o target that does not exist yet, the name of a SQLite journal file of the
+// database (written there, SQLite would take the report for its journal).
+void RefuseProtectedOutput(const TFolders& folders, const TRunRequest& request) {
+    const std::vector<Protected> files = ProtectedFiles(folders, request);
+    struct stat out {};
+    const bool toStdout = request.output.empty();
+    const bool exists = toStdout ? ::fstat(STDOUT_FILENO, &out) == 0 : ::stat(request.output.c_str(), &out) == 0;
+    const std::string shown = toStdout ? "a saída padrão" : "a saída " + rtl::MessageText(request.output);
+    if (exists) {
+        for (const Protected& f : files) {
+            struct stat st {};
+            if (::stat(f.path.c_str(), &st) == 0 && SameFile(st, out))
+                throw TUsageError(shown + " é " + f.what + ": " + rtl::MessageText(f.path));
+        }
+        return;
+    }
+    if (toStdout) return;
+    // A link to a file that does not exist yet is written through: follow it by hand.
+    fs::path where = request.output;
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(where, ec)); ++hops) {
+        const fs::path to = fs::read_symlink(where, ec);
+        if (ec) return;
+        where = to.is_absolute() ? to : where.parent_path() / to;
+    }
+    const fs::path target = fs::weakly_canonical(where, ec);
+    if (ec) return;
+    for (const Protected& f : files) {
+        const fs::path p = fs::weakly_canonical(f.path, ec);
+        if (!ec && p == target) throw TUsageError(shown + " é " + f.what + ": " + rtl::MessageText(f.path));
+    }
 }
 
 }  // namespace
-
-std::pair<std::string, std::string> SplitParam(const std::string& text) {
-    std::size_t eq = text.find('=');
-    if (eq == std::string::npos || eq == 0) throw TUsageError("parâmetro sem NOME=VALOR: " + rtl::MessageText(text));
-    return {text.substr(0, eq), text.substr(eq + 1)};
-}
-
-std::vector<std::pair<std::string, std::string>> ReadParamsFile(const std::string& path) {
-    // Only a regular file of a sane size: a folder, a device or a pipe is no parameter file, and
-    // /dev/zero must not be read for ever.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT) throw TUsageError("arquivo de parâmetros não encontrado: " + path);
-        throw TUsageError("arquivo de parâmetros ilegível: " + path + ": " + std::strerror(errno));
-    }
-    const FdCloser closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        throw TUsageError("o arquivo de parâmetros não é um arquivo comum: " + path);
-    if (st.st_size > kMaxParamsFileBytes)
-        throw TUsageError("arquivo de parâmetros grande demais (mais de " + std::to_string(kMaxParamsFileBytes / 1024) +
-                          " KiB): " + path);
-    std::string content;
-    char buf[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw TUsageError("arquivo de parâmetros ilegível: " + path + ": " + std::strerror(errno));
-        if (n == 0) break;
-        content.append(buf, static_cast<std::size_t>(n));
-        if (content.size() > static_cast<std::size_t>(kMaxParamsFileBytes))
-            throw TUsageError("arquivo de parâmetros grande demais (mais de " +
-                              std::to_string(kMaxParamsFileBytes / 1024) + " KiB): " + path);
-    }
-
-    std::vector<std::pair<std::string, std::string>> out;
-    std::istringstream in(content);
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::string t = Trimmed(line);
-        if (t.empty() || t[0] == '#') continue;
-        std::size_t eq = line.find('=');
-        if (eq == std::string::npos) throw TUsageError(path + ":" + std::to_string(number) + ": linha sem NOME=VALOR");
-        std::string name = Trimmed(line.substr(0, eq));
-        if (name.empty()) throw TUsageError(path + ":" + std::to_string(number) + ": nome de parâmetro vazio");
-        out.emplace_back(name, line.substr(eq + 1));
-    }
-    return out;
-}
 
 int ListReports(const TFolders& folders, std::ostream& out, std::ostream& err) {
     if (!fs::is_directory(folders.plugins))
@@ -200,6 +200,7 @@ TRunOutcome RunReport(const TFolders& folders, const TRunRequest& request) {
         throw TUsageError("relatório desconhecido: " + rtl::MessageText(request.name));
     if (!fs::exists(pluginPath)) throw TUsageError("plug-in não encontrado: " + pluginPath);
     if (!fs::exists(layout)) throw TUsageError("definição não encontrada: " + layout);
+    RefuseProtectedOutput(folders, request);
 
     auto def = korm::LoadReportDefinition(layout);
     // The report object lives in low memory (its class allocates it there), so its address
@@ -236,7 +237,13 @@ TRunOutcome RunReport(const TFolders& folders, const TRunRequest& request) {
     params.CheckRequired();
 
     ConnectionScope connectionScope;
-    korm::SetDefaultConnection(korm::OpenConnection(request.db));
+    {
+        // One run, one snapshot: every query of the run, the suite's modules included (they use
+        // the default connection), reads the database as it stood when the run began.
+        std::shared_ptr<korm::TConnection> connection = korm::OpenConnection(request.db);
+        connection->BeginSnapshot();
+        korm::SetDefaultConnection(std::move(connection));
+    }
     std::unique_ptr<korm::TnClientDataSet> query(def->sql.empty() ? new korm::TnClientDataSet()
                                                                   : korm::RunMainQuery(*def, params));
     report->AdoptQuery(std::move(query));

@@ -33,6 +33,7 @@ struct TRunRequest {
     std::vector<std::pair<std::string, std::string>> params;  // in the order given
     std::string format = "text";                              // "text" or "pdf"
     std::string output;                                       // "" = standard output
+    std::string paramsFile;  // the --params file read, if any (the output must not replace it)
 };
 
 struct TRunOutcome {
@@ -45,6 +46,8 @@ TRunOutcome RunReport(const TFolders& folders, const TRunRequest& request);
 
 // NAME=VALUE lines of a parameter file ('#' comments and blank lines skipped).
 std::vector<std::pair<std::string, std::string>> ReadParamsFile(const std::string& path);
+// The lines of a parameter file's `content`; messages name the file `path` and the line.
+std::vector<std::pair<std::string, std::string>> ParseParamsText(const std::string& content, const std::string& path);
 // One NAME=VALUE text.
 std::pair<std::string, std::string> SplitParam(const std::string& text);
 

@@ -6,6 +6,8 @@
 //
 // Exit status: 0 done, 1 the run failed (the error message is the last line on standard
 // error), 2 the program was called wrongly.
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -15,8 +17,10 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <new>
 
 #include "commands.h"
+#include "dataaccess/connection.h"
 #include "output.h"
 
 #ifndef VAEL_DEFAULT_LAYOUT_DIR
@@ -60,6 +64,23 @@ int CheckedStdout(int status) {
     return status;
 }
 
+// Before anything else. A descriptor 0-2 left closed by the caller would be taken by the
+// next file opened (the SQLite file, libpq's socket), and the report written into it: each
+// becomes /dev/null opened for reading only, so a write there fails as on any unwritable
+// output. A file size limit kills by SIGXFSZ unless it is ignored; ignored, the write fails
+// with EFBIG and the run ends as any failed write does (message, status 1, no file left).
+void SaneStartUp() {
+    for (int fd = 0; fd <= 2; ++fd)
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            const int null = ::open("/dev/null", O_RDONLY);
+            if (null >= 0 && null != fd) {
+                ::dup2(null, fd);
+                ::close(null);
+            }
+        }
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
 void AddFolderOptions(CLI::App* cmd, vael::host::TFolders& folders) {
     cmd->add_option("--plugins", folders.plugins, "folder of the report plug-ins (NAME.so)");
     cmd->add_option("--layouts", folders.layouts, "folder of the report definitions (NAME.toml)");
@@ -85,6 +106,7 @@ extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr
 
 int main(int argc, char** argv) {
     using namespace vael::host;
+    SaneStartUp();
     TFolders folders{DefaultPluginDir(), DefaultLayoutDir()};
     TRunRequest request;
     std::vector<std::string> paramTexts;
@@ -126,21 +148,33 @@ int main(int argc, char** argv) {
             DescribeReport(folders, request.name, std::cout);
             return CheckedStdout(0);
         }
+        request.paramsFile = paramsFile;
         if (!paramsFile.empty()) request.params = ReadParamsFile(paramsFile);
         for (const auto& t : paramTexts) request.params.push_back(SplitParam(t));
         const TRunOutcome outcome = RunReport(folders, request);
-        if (outcome.stopped) std::fputs("Interrompido: o relatório parou a pedido do usuário.\n", stderr);
         // A run with no data is no failure, but say so: the text output is empty and the PDF
         // holds one blank page.
         if (outcome.pages == 0) std::fputs("Nada a imprimir: nenhuma página foi gerada.\n", stderr);
+        // A report stopped by Ctrl-C keeps what it printed, but a caller must be able to tell
+        // it from a whole one: the status of a program ended by SIGINT, as shells report it.
+        if (outcome.stopped) {
+            std::fputs("Interrompido: o relatório parou a pedido do usuário.\n", stderr);
+            return 128 + SIGINT;
+        }
         return 0;
     } catch (const TUsageError& e) {
         std::cout.flush();
         std::fprintf(stderr, "vael-report: %s\n", OneLine(e.what()).c_str());
         return 2;
-    } catch (const std::exception& e) {
+    } catch (const std::bad_alloc&) {
         std::cout.flush();
-        std::fprintf(stderr, "%s\n", OneLine(e.what()).c_str());
+        std::fputs("memória insuficiente\n", stderr);
+        return 1;
+    } catch (const std::exception& e) {
+        // Whatever a server, libpq or a report put into the message, the password typed in
+        // --db is not shown.
+        std::cout.flush();
+        std::fprintf(stderr, "%s\n", korm::ScrubPassword(OneLine(e.what()), request.db).c_str());
         return 1;
     }
 }

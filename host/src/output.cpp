@@ -104,26 +104,50 @@ TOutputFile::TOutputFile(const std::string& target, const std::string& shownAs)
     }
     fs::path t(target_);
     fs::path dir = t.has_parent_path() ? t.parent_path() : fs::path(".");
-    std::string pattern = (dir / ("." + t.filename().string() + ".XXXXXX")).string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    // No signal between making the file and recording it, or a kill would leave it behind.
-    sigset_t fatal, old;
-    sigemptyset(&fatal);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&fatal, sig);
-    sigprocmask(SIG_BLOCK, &fatal, &old);
-    fd_ = mkostemp(buf.data(), O_CLOEXEC);
-    const int made = errno;
-    if (fd_ >= 0) SetPendingTemp(buf.data());
-    sigprocmask(SIG_SETMASK, &old, nullptr);
+    dir_ = dir.string();
+    // A file the user may not write is not replaced behind its back: renaming over it needs
+    // only the folder to be writable.
+    struct stat old {};
+    const bool replacing = ::stat(target_.c_str(), &old) == 0;
+    if (replacing && ::access(target_.c_str(), W_OK) != 0)
+        throw rtl::Exception("Não foi possível gravar " + shown_ + ": " + std::strerror(errno));
+    // The file is made without a name (O_TMPFILE), so that no death of the program, by
+    // whatever signal, leaves a half-written file behind; Commit gives it a name only when it
+    // is complete. Where the file system has no unnamed files, a hidden named one, removed by
+    // the handlers of the signals that end a run (RemoveTemporaryFileOnSignals).
+    fd_ = ::open(dir_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    int made = errno;
+    if (fd_ < 0 && (made == EOPNOTSUPP || made == EISDIR || made == EINVAL)) {
+        std::string pattern = (dir / ("." + t.filename().string() + ".XXXXXX")).string();
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        // No signal between making the file and recording it, or a kill would leave it behind.
+        sigset_t fatal, oldMask;
+        sigemptyset(&fatal);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&fatal, sig);
+        sigprocmask(SIG_BLOCK, &fatal, &oldMask);
+        fd_ = mkostemp(buf.data(), O_CLOEXEC);
+        made = errno;
+        if (fd_ >= 0) SetPendingTemp(buf.data());
+        sigprocmask(SIG_SETMASK, &oldMask, nullptr);
+        if (fd_ >= 0) path_ = buf.data();
+    }
     if (fd_ < 0)
         throw rtl::Exception("Não foi possível criar o arquivo de saída em " + dir.string() + ": " +
                              std::strerror(made));
-    path_ = buf.data();
-    // mkstemp makes the file private; give it the usual permissions for a new file.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd_, 0666 & ~mask);
+    if (replacing) {
+        // The new file takes the old one's owner (where the system lets this user give it) and
+        // then its permissions: a private report stays private, a shared one shared.
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+            if (::fchown(fd_, old.st_uid, old.st_gid) != 0) (void)::fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
+        }
+        ::fchmod(fd_, old.st_mode & 07777);
+    } else {
+        // The usual permissions for a new file.
+        mode_t mask = umask(0);
+        umask(mask);
+        ::fchmod(fd_, 0666 & ~mask);
+    }
 }
 
 std::unique_ptr<TOutputFile> TOutputFile::Unnamed(const std::string& shownAs) {
@@ -154,7 +178,7 @@ std::unique_ptr<TOutputFile> TOutputFile::Unnamed(const std::string& shownAs) {
 
 TOutputFile::~TOutputFile() {
     if (fd_ >= 0) ::close(fd_);
-    if (!direct_ && !committed_) {
+    if (!direct_ && !committed_ && !path_.empty()) {
         havePendingTemp = 0;
         ::unlink(path_.c_str());
     }
@@ -181,8 +205,36 @@ void TOutputFile::Close() {
 
 void TOutputFile::Commit() {
     if (error_ == 0 && fd_ >= 0) error_ = SyncToDisk(fd_);
+    if (direct_) return Close();
+    // From giving the unnamed file a name until it is renamed over the target, no signal may
+    // end the program: the name would stay.
+    sigset_t all, old;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    struct Restore {
+        sigset_t mask;
+        ~Restore() { sigprocmask(SIG_SETMASK, &mask, nullptr); }
+    } restore{old};
+    if (path_.empty() && error_ == 0 && fd_ >= 0) {
+        // linkat through /proc needs no privilege; AT_EMPTY_PATH is the way without /proc.
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        for (unsigned attempt = 0; path_.empty(); ++attempt) {
+            const std::string name =
+                (std::filesystem::path(dir_) / ("." + std::filesystem::path(target_).filename().string() + "." +
+                                                std::to_string(::getpid()) + "-" + std::to_string(attempt)))
+                    .string();
+            int rc = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+            if (rc != 0 && errno == ENOENT) rc = ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+            if (rc == 0) {
+                path_ = name;
+                SetPendingTemp(name);
+            } else if (errno != EEXIST || attempt > 100) {
+                error_ = errno;
+                break;
+            }
+        }
+    }
     Close();
-    if (direct_) return;
     if (std::rename(path_.c_str(), target_.c_str()) != 0)
         throw rtl::Exception("Não foi possível gravar " + shown_ + ": " + std::strerror(errno));
     committed_ = true;

@@ -11,8 +11,11 @@
 namespace vael::host {
 
 // An output file that appears complete or not at all. A new file, or one that replaces a
-// regular file, is written to a hidden temporary file in the target's folder and renamed over
-// the target by Commit. Any other existing target (a FIFO, a device) is written directly: a
+// regular file, is written to an unnamed file in the target's folder (O_TMPFILE; a hidden named
+// one where the file system has none) that Commit names and renames over the target. A
+// regular file the user may not write is refused ("Permission denied"); the new file takes the
+// mode (and, where allowed, the owner) of the one it replaces. The old file's other hard links
+// keep the old content. Any other existing target (a FIFO, a device) is written directly: a
 // rename would replace it with a regular file. A symbolic link is followed: the file it points
 // to is replaced and the link stays.
 class TOutputFile {
@@ -46,7 +49,8 @@ public:
 
 private:
     TOutputFile() = default;
-    std::string target_, shown_, path_;
+    std::string target_, shown_, dir_;
+    std::string path_;  // the temporary file's name; empty while it has none (O_TMPFILE)
     int fd_ = -1;
     bool direct_ = false;
     bool committed_ = false;

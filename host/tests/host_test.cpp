@@ -1,6 +1,7 @@
 // vael-report as a user runs it: a child process over the test plug-in and its definition, a
 // SQLite file made here (and a PostgreSQL table when VAEL_TEST_PG names a server).
 #include <fcntl.h>
+#include <grp.h>
 #include <libpq-fe.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -16,12 +17,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "testing/files.h"
+#include "testing/pg.h"
 #include "testing/process.h"
 
 namespace fs = std::filesystem;
@@ -62,8 +65,8 @@ protected:
     }
 
     // Like Run, with standard output going to `stdoutPath` and, when `maxFileBytes` is not 0,
-    // files limited to that size (a full disk as the program sees it: writes beyond it fail
-    // with EFBIG, SIGXFSZ ignored).
+    // files limited to that size with SIGXFSZ at its default disposition (a full disk as the
+    // program sees it once it ignores the signal: writes beyond the limit fail with EFBIG).
     // Standard output goes to stdoutPath, emptied first or, with append, opened for appending.
     static Result RunLimited(std::vector<std::string> args, const std::string& stdoutPath, rlim_t maxFileBytes,
                              bool append = false) {
@@ -80,7 +83,9 @@ protected:
             dup2(o, 1);
             dup2(e, 2);
             if (maxFileBytes) {
-                signal(SIGXFSZ, SIG_IGN);
+                // As a shell's "ulimit -f" leaves it: the signal at its default, which kills a
+                // program that does not ignore it.
+                signal(SIGXFSZ, SIG_DFL);
                 rlimit lim{maxFileBytes, maxFileBytes};
                 setrlimit(RLIMIT_FSIZE, &lim);
             }
@@ -127,7 +132,7 @@ protected:
             for (const std::string& kv : o.env) putenv(strdup(kv.c_str()));
             if (o.ignoreSigpipe) signal(SIGPIPE, SIG_IGN);
             if (o.maxFileBytes) {
-                signal(SIGXFSZ, SIG_IGN);
+                signal(SIGXFSZ, SIG_DFL);
                 rlimit lim{o.maxFileBytes, o.maxFileBytes};
                 setrlimit(RLIMIT_FSIZE, &lim);
             }
@@ -153,6 +158,58 @@ protected:
         int ws = 0;
         waitpid(pid, &ws, 0);
         r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -WTERMSIG(ws);
+        r.err = vael::testing::ReadFile(err);
+        return r;
+    }
+
+    // How RunChild starts the program.
+    struct ChildOptions {
+        std::string stdoutPath;         // "": a file of the scratch folder, emptied first
+        bool append = false;            // standard output opened for appending (">>")
+        std::vector<int> closed;        // descriptors closed before the program starts
+        bool unprivileged = false;      // run as nobody (65534) when the test runs as root
+        std::string plugins, layouts;   // "": the test plug-in's folders
+        std::function<void()> stopped;  // called each time the program stops itself (SIGSTOP)
+    };
+
+    // Runs vael-report as ChildOptions say; standard output and error read back from their files.
+    static Result RunChild(std::vector<std::string> args, const ChildOptions& o) {
+        std::vector<std::string> full{VAEL_REPORT_BIN};
+        full.insert(full.end(), args.begin(), args.end());
+        full.push_back("--plugins");
+        full.push_back(o.plugins.empty() ? std::string(VAEL_TEST_PLUGIN_DIR) : o.plugins);
+        full.push_back("--layouts");
+        full.push_back(o.layouts.empty() ? std::string(VAEL_TEST_PLUGIN_DIR) + "/layouts" : o.layouts);
+        const std::string out = o.stdoutPath.empty() ? (dir_ / "stdout-child").string() : o.stdoutPath;
+        const fs::path err = dir_ / "stderr-child";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int fo = open(out.c_str(), O_WRONLY | O_CREAT | (o.append ? O_APPEND : O_TRUNC), 0644);
+            const int fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fo, 1);
+            dup2(fe, 2);
+            close(fo);
+            close(fe);
+            for (int fd : o.closed) close(fd);
+            if (o.unprivileged && getuid() == 0 &&
+                (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(126);
+            std::vector<char*> argv;
+            for (auto& a : full) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        int ws = 0;
+        for (;;) {
+            waitpid(pid, &ws, WUNTRACED);
+            if (!WIFSTOPPED(ws)) break;
+            if (o.stopped) o.stopped();
+            kill(pid, SIGCONT);
+        }
+        Result r;
+        r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -WTERMSIG(ws);
+        if (fs::is_regular_file(out)) r.out = vael::testing::ReadFile(out);
         r.err = vael::testing::ReadFile(err);
         return r;
     }
@@ -278,6 +335,7 @@ TEST_F(HostTest, FailuresLeaveNoOutput) {
          1,
          "Falha proposital: ação não concluída"},
         {"report constructor raises", {"--param", "tAcao=erro-criacao"}, 1, "Falha ao criar o relatório de teste."},
+        {"memory runs out", {"--param", "tAcao=memoria"}, 1, "memória insuficiente"},
         {"book option makes the page number required",
          {"--param", "pExibirLivro=1"},
          1,
@@ -314,6 +372,10 @@ TEST_F(HostTest, UnknownReportIsAUsageError) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.LastErrLine(), "vael-report: relatório desconhecido: NaoExiste");
     EXPECT_EQ(Run({"run", "TTestePlugin"}).status, 2);  // --db missing
+    // A name too long for a file name is a bad name like any other, cut in the message.
+    Result tooLong = Run({"run", std::string(300, 'R'), "--db", db_});
+    EXPECT_EQ(tooLong.status, 2) << tooLong.err;
+    EXPECT_EQ(tooLong.LastErrLine(), "vael-report: nome de relatório inválido: " + std::string(80, 'R') + "…");
     EXPECT_EQ(Run({"describe", "../x"}).status, 2);
 }
 
@@ -323,12 +385,13 @@ TEST_F(HostTest, MissingDatabaseFails) {
     EXPECT_FALSE(fs::exists(dir_ / "nao-existe.db"));
 }
 
-// First Ctrl-C: the report is told to stop and finishes cleanly. Second: the program dies of
-// the signal and leaves nothing behind.
+// First Ctrl-C: the report is told to stop and finishes cleanly, exit status 130. Second: the
+// program dies of the signal and leaves nothing behind.
 TEST_F(HostTest, CtrlC) {
     fs::path out = dir_ / "parado.txt";
     Result first = Run(RunArgs({"--param", "tAcao=interromper", "-o", out.string()}));
-    EXPECT_EQ(first.status, 0) << first.err;
+    // The partial report is kept, and the status (128 + SIGINT) tells it from a whole one.
+    EXPECT_EQ(first.status, 130) << first.err;
     EXPECT_EQ(vael::testing::ReadFile(out), kHeader + Row("1", "Matriz São Paulo") + Line("Interrompido na linha 2"));
     EXPECT_EQ(first.LastErrLine(), "Interrompido: o relatório parou a pedido do usuário.");
 
@@ -518,9 +581,11 @@ TEST_F(HostTest, FifoTargetIsWrittenInPlace) {
     fs::remove(real);
 }
 
-// A run ended by SIGTERM or SIGHUP dies of the signal and leaves no temporary file.
+// A run ended by a signal dies of it and leaves no temporary file.
 TEST_F(HostTest, TerminationSignalsRemoveTheTemporaryFile) {
-    for (int sig : {SIGTERM, SIGHUP}) {
+    // TERM and HUP through the handler; ABRT, USR1, ALRM and XCPU kill at once, and the
+    // unfinished file had no name to leave behind.
+    for (int sig : {SIGTERM, SIGHUP, SIGABRT, SIGUSR1, SIGALRM, SIGXCPU}) {
         for (const char* format : {"text", "pdf"}) {
             fs::path out = dir_ / "terminado.out";
             Result r = Run(RunArgs({"--param", "tAcao=sinal", "--param", "tMensagem=" + std::to_string(sig), "--format",
@@ -667,4 +732,235 @@ TEST_F(HostTest, ClosedPipeFails) {
     Result failed = RunPiped(RunArgs({}), closed);
     EXPECT_EQ(failed.status, 1) << failed.err;
     EXPECT_EQ(failed.LastErrLine(), "Não foi possível gravar na saída padrão: Broken pipe");
+}
+
+// The output is never a file the run reads or the program is made of: -o naming it (also
+// through a link, also a journal name SQLite would take for its own) or standard output
+// appended to it is a wrong call, refused before anything is written, and the file stays as it
+// was.
+TEST_F(HostTest, OutputIsNeverTheDatabaseOrAnInput) {
+    // Copies of the plug-in and its layout, so that a run that wrongly wrote over them harms
+    // nothing but the copies.
+    const fs::path plugins = dir_ / "plugins", layouts = dir_ / "plugins" / "layouts";
+    fs::create_directories(layouts);
+    fs::copy_file(std::string(VAEL_TEST_PLUGIN_DIR) + "/TTestePlugin.so", plugins / "TTestePlugin.so",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(std::string(VAEL_TEST_PLUGIN_DIR) + "/layouts/TTestePlugin.toml", layouts / "TTestePlugin.toml",
+                  fs::copy_options::overwrite_existing);
+    const fs::path params = dir_ / "protegido.txt", link = dir_ / "atalho.db";
+    std::ofstream(params) << "tSecoes=1\n";
+    const fs::path dangling = dir_ / "atalho-wal";
+    fs::remove(link);
+    fs::remove(dangling);
+    fs::create_symlink(db_, link);
+    fs::create_symlink(db_ + "-wal", dangling);
+    const std::string so = (plugins / "TTestePlugin.so").string(), toml = (layouts / "TTestePlugin.toml").string();
+    struct Case {
+        const char* what;
+        std::string output;  // -o; "": standard output appended to `appendTo`
+        std::string appendTo;
+        std::string lastLine;
+    } cases[] = {
+        {"the database", db_, "", "vael-report: a saída " + db_ + " é o banco de dados: " + db_},
+        {"a link to it", link.string(), "", "vael-report: a saída " + link.string() + " é o banco de dados: " + db_},
+        {"its WAL file", db_ + "-wal", "", "vael-report: a saída " + db_ + "-wal é o banco de dados: " + db_ + "-wal"},
+        {"a link to its WAL file, which does not exist yet", dangling.string(), "",
+         "vael-report: a saída " + dangling.string() + " é o banco de dados: " + db_ + "-wal"},
+        {"its journal", db_ + "-journal", "",
+         "vael-report: a saída " + db_ + "-journal é o banco de dados: " + db_ + "-journal"},
+        {"the parameter file", params.string(), "",
+         "vael-report: a saída " + params.string() + " é o arquivo de parâmetros: " + params.string()},
+        {"the plug-in", so, "", "vael-report: a saída " + so + " é um plug-in: " + so},
+        {"the layout", toml, "", "vael-report: a saída " + toml + " é uma definição de relatório: " + toml},
+        {"standard output appended to the database", "", db_, "vael-report: a saída padrão é o banco de dados: " + db_},
+        {"standard output appended to the parameter file", "", params.string(),
+         "vael-report: a saída padrão é o arquivo de parâmetros: " + params.string()},
+    };
+    for (const auto& c : cases) {
+        const std::string protectedFile = c.output.empty() ? c.appendTo : c.output;
+        const bool existed = fs::exists(protectedFile);
+        const std::string before = existed ? vael::testing::ReadFile(protectedFile) : "";
+        auto args = RunArgs({"--params", params.string()});
+        if (!c.output.empty()) {
+            args.push_back("-o");
+            args.push_back(c.output);
+        }
+        ChildOptions o;
+        o.stdoutPath = c.appendTo;
+        o.append = !c.appendTo.empty();
+        o.plugins = plugins.string();
+        o.layouts = layouts.string();
+        Result r = RunChild(args, o);
+        EXPECT_EQ(r.status, 2) << c.what << "\n" << r.err;
+        EXPECT_EQ(r.LastErrLine(), c.lastLine) << c.what;
+        EXPECT_EQ(fs::exists(protectedFile), existed) << c.what;
+        if (existed) {
+            EXPECT_TRUE(vael::testing::ReadFile(protectedFile) == before) << c.what;
+        }
+    }
+    EXPECT_FALSE(fs::exists(db_ + "-wal"));
+    fs::remove(link);
+    fs::remove(dangling);
+}
+
+// An existing -o target keeps its permissions and, where the system allows, its owner; one the
+// user may not write is refused and stays as it was. Its other hard links keep the old text.
+TEST_F(HostTest, OutputKeepsPermissionsAndRefusesReadOnlyFiles) {
+    // A folder everyone may write, so that the run as nobody can make its file there.
+    const fs::path folder = dir_ / "permissoes";
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::all);
+    const std::string report = kHeader + Row("2", "Filial Curitiba");
+    const bool root = getuid() == 0;
+    struct Case {
+        const char* what;
+        mode_t mode;  // of the existing file; 0: no file
+        bool nobody;  // the file belongs to nobody (65534), root only
+        int status;
+        mode_t after;  // mode afterwards
+    } cases[] = {
+        {"private", 0600, false, 0, 0600},
+        {"group readable", 0640, false, 0, 0640},
+        {"read-only", 0444, false, 1, 0444},
+        {"someone else's, replaced by root", 0604, true, 0, 0604},
+    };
+    for (const auto& c : cases) {
+        if (c.nobody && !root) continue;
+        const fs::path target = folder / "alvo.txt";
+        fs::remove(target);
+        std::ofstream(target) << "antigo";
+        ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
+        if (c.nobody) ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
+        ChildOptions o;
+        // Root may write any file: the read-only case runs as nobody, to whom it is read-only.
+        o.unprivileged = c.status != 0;
+        if (o.unprivileged && root) ASSERT_EQ(chown(target.c_str(), 0, 0), 0);
+        Result r = RunChild(RunArgs({"--param", "pCodigoEstab=2", "-o", target.string()}), o);
+        EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.err;
+        struct stat st {};
+        ASSERT_EQ(stat(target.c_str(), &st), 0) << c.what;
+        EXPECT_EQ(st.st_mode & 07777, c.after) << c.what;
+        if (c.status == 0) {
+            EXPECT_EQ(vael::testing::ReadFile(target), report) << c.what;
+        } else {
+            EXPECT_EQ(r.LastErrLine(), "Não foi possível gravar " + target.string() + ": Permission denied") << c.what;
+            EXPECT_EQ(vael::testing::ReadFile(target), "antigo") << c.what;
+        }
+        if (c.nobody) {
+            EXPECT_EQ(st.st_uid, 65534u) << c.what;
+            EXPECT_EQ(st.st_gid, 65534u) << c.what;
+        }
+        EXPECT_EQ(FilesStartingWith(".alvo.txt"), 0) << c.what;
+    }
+    // A hard link: the name given gets the report, the other name keeps the old file.
+    const fs::path target = folder / "alvo.txt", other = folder / "outro-nome.txt";
+    fs::remove(target);
+    fs::remove(other);
+    std::ofstream(target) << "antigo";
+    fs::create_hard_link(target, other);
+    Result r = RunChild(RunArgs({"--param", "pCodigoEstab=2", "-o", target.string()}), {});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(vael::testing::ReadFile(target), report);
+    EXPECT_EQ(vael::testing::ReadFile(other), "antigo");
+}
+
+// Descriptors 0-2 closed by the caller: the program opens /dev/null (read-only) onto them
+// before anything else, so nothing it opens later (the SQLite file, libpq's socket) becomes
+// its standard output, and the report's write fails as on any output it cannot write.
+TEST_F(HostTest, ClosedStandardDescriptorsAreNeverTheDatabase) {
+    const std::string pg = vael::testing::TestServer();
+    std::unique_ptr<vael::testing::TempPgDatabase> pgDb;
+    if (!pg.empty()) {
+        pgDb = std::make_unique<vael::testing::TempPgDatabase>(pg, "vael_host_fd_");
+        vael::testing::ExecSql(pgDb->ConnInfo(), kSchema);
+    }
+    const std::string before = vael::testing::ReadFile(db_);
+    for (const std::string& database : {db_, pg.empty() ? std::string() : pgDb->ConnInfo()}) {
+        if (database.empty()) continue;
+        for (const std::vector<int>& closed : {std::vector<int>{1}, std::vector<int>{0, 1}}) {
+            ChildOptions o;
+            o.closed = closed;
+            auto args = RunArgs({});
+            args[3] = database;
+            Result r = RunChild(args, o);
+            const std::string what = (database == db_ ? "SQLite, " : "PostgreSQL, ") + std::to_string(closed.size());
+            EXPECT_EQ(r.status, 1) << what << "\n" << r.err;
+            EXPECT_EQ(r.LastErrLine(), "Não foi possível gravar na saída padrão: Bad file descriptor") << what;
+        }
+    }
+    EXPECT_TRUE(vael::testing::ReadFile(db_) == before);
+}
+
+// One run reads one snapshot: the report counts the establishments, stops while another
+// program adds one and commits, and counts again: the same count, on both databases.
+TEST_F(HostTest, OneRunReadsOneSnapshot) {
+    // WAL, so that the writer goes on while the run holds its read transaction.
+    const fs::path wal = dir_ / "wal.db";
+    fs::remove(wal);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(wal.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "pragma journal_mode=wal;", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::string pg = vael::testing::TestServer();
+    std::unique_ptr<vael::testing::TempPgDatabase> pgDb;
+    if (!pg.empty()) {
+        pgDb = std::make_unique<vael::testing::TempPgDatabase>(pg, "vael_host_snap_");
+        vael::testing::ExecSql(pgDb->ConnInfo(), kSchema);
+    }
+    const std::string insert = "insert into HOST_ESTAB values (1, 9, 'Nova');";
+    struct Case {
+        const char* what;
+        std::string database;
+        std::function<void()> write;
+    } cases[] = {
+        {"SQLite", wal.string(),
+         [&] { EXPECT_EQ(sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK); }},
+        {"PostgreSQL", pg.empty() ? "" : pgDb->ConnInfo(), [&] { vael::testing::ExecSql(pgDb->ConnInfo(), insert); }},
+    };
+    for (const auto& c : cases) {
+        if (c.database.empty()) continue;
+        ChildOptions o;
+        int stops = 0;
+        o.stopped = [&] {
+            ++stops;
+            c.write();
+        };
+        auto args = RunArgs({"--param", "tAcao=pausa"});
+        args[3] = c.database;
+        Result r = RunChild(args, o);
+        EXPECT_EQ(r.status, 0) << c.what << "\n" << r.err;
+        EXPECT_EQ(stops, 1) << c.what;
+        // Four rows in the schema; the fifth was committed while the run was stopped.
+        EXPECT_EQ(r.out, kHeader + Line("Contagens 4 / 4")) << c.what;
+    }
+    sqlite3_close(db);
+}
+
+// No form of a password typed in --db reaches a message, whatever libpq makes of the text.
+TEST_F(HostTest, PasswordsNeverReachAMessage) {
+    for (const std::string database : {
+             "postgresql://owner:S3CRETpw@[bad/empresa",
+             "postgresql://owner:S3CRET%zzpw@127.0.0.1:1/empresa",
+             "postgresql://owner:S3CRET%41pw@127.0.0.1:1/empresa",
+             "host=127.0.0.1 port=1 password='S3CRET pw",
+             "host=127.0.0.1 port=1 password=S3CRETpw bogus",
+             "dbname='postgresql://o:S3CRETpw@[x/y'",
+         }) {
+        auto args = RunArgs({});
+        args[3] = database;
+        Result r = Run(args);
+        EXPECT_EQ(r.status, 1) << database << "\n" << r.err;
+        EXPECT_EQ(r.err.find("S3CRET"), std::string::npos) << r.err;
+    }
+}
+
+// A SQLite file whose name holds '=' is read as the SQLite file it is.
+TEST_F(HostTest, AnExistingFileIsSQLiteWhateverItsName) {
+    const fs::path copy = dir_ / "dados=2024.db";
+    fs::copy_file(db_, copy, fs::copy_options::overwrite_existing);
+    auto args = RunArgs({"--param", "pCodigoEstab=3"});
+    args[3] = copy.string();
+    Result r = Run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, kHeader + Row("3", "Filial Recife"));
 }

@@ -8,15 +8,20 @@
 //              "ignorar"          raise SIGINT once while showing progress, then print every row anyway
 //              "sinal"            raise the signal numbered tMensagem while printing the second row
 //              "listas"           print the report object's recorded stripe lists as one line
+//              "memoria"          raise std::bad_alloc, as an allocation that finds no memory
+//              "pausa"            count HOST_ESTAB's rows, stop itself (SIGSTOP), count again
+//                                 once continued, and print "Contagens N / M"
 //   tSecoes    how many times section 2 prints (its label shows tLinha = "Linha i")
 //   tGanchos   "1": install both section hooks and leave them installed
 //   tErroLiberar  when not empty, BeforeDestruction raises rtl::Exception with this text
 // It keeps a count of its live instances in the variable tVivas and a trail of its life in
 // tEventos ("criar;imprimir;antes-destruir;destruir;").
 #include <csignal>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "dataaccess/connection.h"
 #include "dataset/dataset.h"
 #include "frame/nrwBaseDllReg.h"
 #include "runtime/containers.h"
@@ -78,6 +83,21 @@ class TTestePlugin : public korm::TnrwBaseDll {
             Report->OnAfterSection = [this](void*, int) { ++after_; };
         }
         if (acao == "erro") throw rtl::Exception(RepParamDef("tMensagem", "erro de teste"));
+        if (acao == "memoria") throw std::bad_alloc();
+        if (acao == "pausa") {
+            auto count = [] {
+                return korm::DefaultConnection()
+                    ->Query("select count(*) as N from HOST_ESTAB")
+                    ->FieldByName("N")
+                    .AsInteger();
+            };
+            const int before = count();
+            std::raise(SIGSTOP);  // the test writes meanwhile, then continues the program
+            const int after = count();
+            RepParam("tLinha", "Contagens " + std::to_string(before) + " / " + std::to_string(after));
+            RepPrintSection(2);
+            return;
+        }
         if (acao == "listas") {
             auto join = [](const std::vector<int>& v) {
                 std::string s;

@@ -57,23 +57,14 @@ std::string PasswordOf(const std::string& conninfo) {
     return pw;
 }
 
-// Removes every occurrence of the password from a text that is about to be shown.
-std::string Scrub(std::string text, const std::string& password) {
+// Removes the password from a text that is about to be shown: as libpq read it, and in every
+// form the connection text holds it (a text libpq cannot parse is quoted whole in its message).
+std::string Scrub(std::string text, const std::string& password, const std::string& conninfo) {
     if (!password.empty()) text = rtl::StringReplaceAll(text, password, "***");
-    return rtl::TrimRight(text);
+    return rtl::TrimRight(ScrubPassword(std::move(text), conninfo));
 }
 
-// libpq waits for ever by default: on a server that accepts and never answers, and on a peer
-// that vanished mid-query. Unless the connection text (or PGCONNECT_TIMEOUT) says otherwise,
-// connecting gives up after kConnectTimeout seconds and TCP keepalives find a dead peer
-// within about two minutes.
-constexpr const char* kConnectTimeout = "10";
-constexpr const char* kBoundedWaits[][2] = {{"connect_timeout", kConnectTimeout},
-                                            {"keepalives", "1"},
-                                            {"keepalives_idle", "60"},
-                                            {"keepalives_interval", "10"},
-                                            {"keepalives_count", "6"}};
-
+// Connecting and a dead peer are bounded (BoundedWaits) unless the text says otherwise.
 PGconn* ConnectBounded(const std::string& conninfo) {
     std::vector<std::string> given;
     char* err = nullptr;
@@ -85,10 +76,10 @@ PGconn* ConnectBounded(const std::string& conninfo) {
     if (err) PQfreemem(err);
     if (const char* env = std::getenv("PGCONNECT_TIMEOUT"); env && *env) given.emplace_back("connect_timeout");
     std::vector<const char*> keys{"dbname"}, values{conninfo.c_str()};
-    for (const auto& kv : kBoundedWaits) {
-        if (std::find(given.begin(), given.end(), kv[0]) != given.end()) continue;
-        keys.push_back(kv[0]);
-        values.push_back(kv[1]);
+    for (const auto& [key, value] : BoundedWaits()) {
+        if (std::find(given.begin(), given.end(), key) != given.end()) continue;
+        keys.push_back(key);
+        values.push_back(value);
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
@@ -97,10 +88,10 @@ PGconn* ConnectBounded(const std::string& conninfo) {
 
 class TPgConnection final : public TConnection {
 public:
-    explicit TPgConnection(const std::string& conninfo) : password_(PasswordOf(conninfo)) {
+    explicit TPgConnection(const std::string& conninfo) : conninfo_(conninfo), password_(PasswordOf(conninfo)) {
         conn_ = ConnectBounded(conninfo);
         if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
-            const std::string msg = conn_ ? Scrub(PQerrorMessage(conn_), password_) : "sem memória";
+            const std::string msg = conn_ ? Scrub(PQerrorMessage(conn_), password_, conninfo_) : "sem memória";
             PQfinish(conn_);
             conn_ = nullptr;
             throw rtl::EDatabaseError("Não foi possível conectar ao PostgreSQL (" + Redacted(conninfo) + "): " + msg);
@@ -112,6 +103,15 @@ public:
     ~TPgConnection() override { PQfinish(conn_); }
 
     std::string BackendName() const override { return "PostgreSQL"; }
+
+    // The snapshot is taken by the first statement after BEGIN, so one runs at once: the run
+    // reads the database as it was when it began, not when its first report query came.
+    void BeginSnapshot() override {
+        Exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        std::unique_ptr<PGresult, void (*)(PGresult*)> res(PQexec(conn_, "SELECT 1"), PQclear);
+        if (PQresultStatus(res.get()) != PGRES_TUPLES_OK)
+            throw rtl::EDatabaseError("Erro do PostgreSQL: " + Scrub(PQerrorMessage(conn_), password_, conninfo_));
+    }
 
     void Query(const std::string& sql, const rtl::VariantArray& params, TnClientDataSet& out, TLoadMode mode) override {
         NoteStatement(*this, sql, params);
@@ -131,7 +131,7 @@ public:
             values.push_back(params[i].IsNull() ? nullptr : texts[i].c_str());
         if (!PQsendQueryParams(conn_, text.c_str(), static_cast<int>(params.size()), types.data(), values.data(),
                                nullptr, nullptr, 0))
-            throw rtl::EDatabaseError("Erro do PostgreSQL: " + Scrub(PQerrorMessage(conn_), password_));
+            throw rtl::EDatabaseError("Erro do PostgreSQL: " + Scrub(PQerrorMessage(conn_), password_, conninfo_));
         // Whatever happens below, the connection is left with no result pending.
         struct Drain {
             PGconn* conn;
@@ -156,7 +156,8 @@ public:
             PGresult* r = res.get();
             const ExecStatusType st = PQresultStatus(r);
             if (st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK)
-                throw rtl::EDatabaseError("Erro do PostgreSQL: " + Scrub(PQresultErrorMessage(r), password_));
+                throw rtl::EDatabaseError("Erro do PostgreSQL: " +
+                                          Scrub(PQresultErrorMessage(r), password_, conninfo_));
             const int width = PQnfields(r);
             if (!loader) {
                 std::vector<TFieldDef> defs;
@@ -189,7 +190,7 @@ private:
     void Exec(const char* sql) {
         std::unique_ptr<PGresult, void (*)(PGresult*)> res(PQexec(conn_, sql), PQclear);
         if (PQresultStatus(res.get()) != PGRES_COMMAND_OK)
-            throw rtl::EDatabaseError("Erro do PostgreSQL: " + Scrub(PQerrorMessage(conn_), password_));
+            throw rtl::EDatabaseError("Erro do PostgreSQL: " + Scrub(PQerrorMessage(conn_), password_, conninfo_));
     }
 
     // A double (a code read through AsFloat, say) bound as numeric makes the server compare an
@@ -248,8 +249,16 @@ private:
         for (std::size_t i = 0; i < params.size(); ++i)
             if (params[i].kind() == rtl::Variant::Kind::Float) open[i] = 0;
         using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
+        // Inside the run's snapshot a refused PREPARE would abort the transaction and every
+        // query after it: a savepoint takes the refusal back.
+        const bool inTransaction = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+        if (inTransaction) Exec("SAVEPOINT vael_tipos");
         Result prep(PQprepare(conn_, "", text.c_str(), static_cast<int>(open.size()), open.data()), PQclear);
-        if (PQresultStatus(prep.get()) != PGRES_COMMAND_OK) return {};
+        if (PQresultStatus(prep.get()) != PGRES_COMMAND_OK) {
+            if (inTransaction) Exec("ROLLBACK TO SAVEPOINT vael_tipos");
+            return {};
+        }
+        if (inTransaction) Exec("RELEASE SAVEPOINT vael_tipos");
         Result desc(PQdescribePrepared(conn_, ""), PQclear);
         if (PQresultStatus(desc.get()) != PGRES_COMMAND_OK || PQnparams(desc.get()) != static_cast<int>(params.size()))
             return {};
@@ -379,7 +388,7 @@ private:
     // (TypeFromStatement); a report runs the same few texts thousands of times.
     static constexpr std::size_t kDescribedTexts = 256;
     std::unordered_map<std::string, std::vector<Oid>> described_;
-    std::string password_;
+    std::string conninfo_, password_;
     PGconn* conn_ = nullptr;
 };
 

@@ -50,6 +50,14 @@ public:
 
     std::string BackendName() const override { return "SQLite"; }
 
+    // A deferred transaction takes its snapshot at its first read, so the schema is read at
+    // once. Each statement going back reset (TStatement) does not end it: only the closing
+    // connection does, which rolls back a transaction that wrote nothing.
+    void BeginSnapshot() override {
+        if (sqlite3_exec(db_, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+            Fail("abrir a transação de leitura");
+    }
+
     void Query(const std::string& sql, const rtl::VariantArray& params, TnClientDataSet& out, TLoadMode mode) override {
         NoteStatement(*this, sql, params);
         TStatement stmt(*this, sql);

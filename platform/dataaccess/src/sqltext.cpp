@@ -86,8 +86,11 @@ std::vector<TSqlPiece> ScanSql(const std::string& sql) {
         } else if (c == ':' && i + 1 < n && sql[i + 1] == ':') {
             end = i + 2;  // a cast; the type name after it is plain text
         } else if (c == ':' && i + 1 < n && IsNameStart(sql[i + 1])) {
+            // A '$' goes on a name, as in PostgreSQL's identifiers: ":n$$" is the (unknown)
+            // placeholder "n$$", not "n" before a "$$" that, once "n" became a marker, would
+            // open a dollar-quoted literal swallowing the rest of the text.
             std::size_t j = i + 1;
-            while (j < n && IsNameChar(sql[j])) ++j;
+            while (j < n && (IsNameChar(sql[j]) || sql[j] == '$')) ++j;
             flush();
             out.push_back({TSqlPiece::Kind::Name, sql.substr(i + 1, j - i - 1)});
             i = j;

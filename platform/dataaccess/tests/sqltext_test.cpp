@@ -61,6 +61,13 @@ TEST(Placeholders, RuleTable) {
     }
 }
 
+// A '$' goes on a name as in PostgreSQL's identifiers: otherwise ":n$$" would bind "n" and leave
+// a "$$" that opens a dollar-quoted literal once the name is a marker, hiding ":d" (found by
+// fuzz_placeholders).
+TEST(Placeholders, DollarGoesOnTheName) {
+    EXPECT_EQ(PlaceholderNames("a = $:n$$ -- :c\n and b = :d"), (std::vector<std::string>{"n$$", "d"}));
+}
+
 TEST(Placeholders, CountsThatFitNeitherRuleRaise) {
     try {
         BindPlaceholders("a = :x or b = :x or c = :y", {1, 2, 3, 4});

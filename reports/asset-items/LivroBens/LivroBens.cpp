@@ -26,7 +26,8 @@ struct TBandeira {
 void ValidarAlocacao(const std::string& alocacao) {
     for (const char* a : {"ContaContabil", "CentroCusto", "LocalFisico"})
         if (alocacao == a) return;
-    throw rtl::Exception("Alocação inválida: '" + alocacao + "'. Informe ContaContabil, CentroCusto ou LocalFisico.");
+    throw rtl::Exception("Alocação inválida: '" + rtl::MessageText(alocacao) +
+                         "'. Informe ContaContabil, CentroCusto ou LocalFisico.");
 }
 
 std::string TextoData(const korm::TField& campo) {

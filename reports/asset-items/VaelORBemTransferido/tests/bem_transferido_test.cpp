@@ -152,6 +152,14 @@ TEST_F(BemTransferido, ValidationsAndHooks) {
         {{{"pAlocacao", "contacontabil"}},
          "Alocação inválida: 'contacontabil'. Informe ContaContabil, CentroCusto ou LocalFisico."},
         {{{"pDataFinal", "31/13/2024"}}, ""},
+        // Quoted on one line and cut after 80 characters: 3 + 1 + 8 + 68, escape and line
+        // break shown as \x1B and \n.
+        {{{"pAlocacao",
+           "\x1b"
+           "C1\nContábil" +
+               std::string(200, 'x')}},
+         "Alocação inválida: '\\x1BC1\\nContábil" + std::string(68, 'x') +
+             "…'. Informe ContaContabil, CentroCusto ou LocalFisico."},
     };
     for (const auto& c : casos) {
         auto r = PrepareReport("VaelORBemTransferido", Periodo(c.params));
