@@ -250,18 +250,16 @@ private:
             if (params[i].kind() == rtl::Variant::Kind::Float) open[i] = 0;
         using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
         // Inside the run's snapshot a refused PREPARE would abort the transaction and every
-        // query after it: a savepoint takes the refusal back.
+        // query after it: a savepoint takes the refusal back. It is released only after the
+        // description, since any simple query drops the unnamed statement.
         const bool inTransaction = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
         if (inTransaction) Exec("SAVEPOINT vael_tipos");
         Result prep(PQprepare(conn_, "", text.c_str(), static_cast<int>(open.size()), open.data()), PQclear);
-        if (PQresultStatus(prep.get()) != PGRES_COMMAND_OK) {
-            if (inTransaction) Exec("ROLLBACK TO SAVEPOINT vael_tipos");
-            return {};
-        }
-        if (inTransaction) Exec("RELEASE SAVEPOINT vael_tipos");
-        Result desc(PQdescribePrepared(conn_, ""), PQclear);
-        if (PQresultStatus(desc.get()) != PGRES_COMMAND_OK || PQnparams(desc.get()) != static_cast<int>(params.size()))
-            return {};
+        Result desc(PQresultStatus(prep.get()) == PGRES_COMMAND_OK ? PQdescribePrepared(conn_, "") : nullptr, PQclear);
+        const bool described = desc && PQresultStatus(desc.get()) == PGRES_COMMAND_OK &&
+                               PQnparams(desc.get()) == static_cast<int>(params.size());
+        if (inTransaction) Exec(described ? "RELEASE SAVEPOINT vael_tipos" : "ROLLBACK TO SAVEPOINT vael_tipos");
+        if (!described) return {};
         std::vector<Oid> out;
         for (int i = 0; i < PQnparams(desc.get()); ++i) out.push_back(PQparamtype(desc.get(), i));
         return out;

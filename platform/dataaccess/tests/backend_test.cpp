@@ -646,6 +646,20 @@ TEST(Connections, PostgreSQLNumbersAndDatesFromTheirText) {
     }
 }
 
+// Doubles are typed by asking the server to prepare the text with their types left open. Inside
+// a run's snapshot a text it cannot type so ("unknown + unknown") must not abort the
+// transaction: the query runs with the doubles as numeric, and so does every query after it.
+TEST(Connections, PostgreSQLTypingDoublesInsideASnapshotLeavesItUsable) {
+    if (!Db().pg) GTEST_SKIP() << "VAEL_TEST_PG is not set";
+    std::shared_ptr<TConnection> conn = OpenConnection(Db().pgDb->ConnInfo());
+    conn->BeginSnapshot();
+    auto sum = conn->Query("select ? + ? as x", {1.5, 2.5});
+    EXPECT_DOUBLE_EQ(sum->Fields(0).AsFloat(), 4.0);
+    auto after = conn->Query("select codigo from item where codigo = ?", {12.0});
+    ASSERT_EQ(after->RecordCount(), 1);
+    EXPECT_EQ(after->Fields(0).AsInteger(), 12);
+}
+
 // A server that accepts the connection and never answers: connecting gives up (after the
 // default connect timeout) with an error instead of waiting for ever.
 TEST(Connections, PostgreSQLPeerThatNeverAnswersTimesOut) {
