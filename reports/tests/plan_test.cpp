@@ -49,8 +49,9 @@ struct Pending {
 };
 const std::vector<Pending> kPending = {
     {"", "join ESTAB S on S.CODIGOEMPRESA = P.CODIGOEMPRESA",
-     "the charge and balance summaries (EncargosAlocacao, VaelORSaldoCtb): SQLite makes the few establishments the "
-     "outer loop and reads all of the company's items once for each; no index changes that order, the text must "
+     "the charge and balance summaries (EncargosAlocacao, VaelORSaldoCtb): SQLite joins the few establishments "
+     "before the charges (on the demo company as the outer loop, reading the company's items once for each; at "
+     "scale 2000 each item's charges are read once per establishment); no index changes that order, the text must "
      "join the establishment after the charges (its owner is rewriting these statements)"},
 };
 
