@@ -426,10 +426,20 @@ TEST(Range, RecNoAndCountAroundDeletedRows) {
              clone->Delete();
          },
          40, 3, 3},
-        {"range 25-45, first", [&] { ds->SetRange({25}, {45}); ds->First(); }, 30, 1, 2},
+        {"range 25-45, first",
+         [&] {
+             ds->SetRange({25}, {45});
+             ds->First();
+         },
+         30, 1, 2},
         {"next", [&] { ds->Next(); }, 40, 2, 2},
         {"delete the range's last row", [&] { ds->Delete(); }, 30, 1, 1},
-        {"no range, last", [&] { ds->CancelRange(); ds->Last(); }, 30, 2, 2},
+        {"no range, last",
+         [&] {
+             ds->CancelRange();
+             ds->Last();
+         },
+         30, 2, 2},
         {"append 5",
          [&] {
              ds->Append();
@@ -438,7 +448,12 @@ TEST(Range, RecNoAndCountAroundDeletedRows) {
          },
          5, 1, 3},
         {"last", [&] { ds->Last(); }, 30, 3, 3},
-        {"delete the first row", [&] { ds->First(); ds->Delete(); }, 10, 1, 2},
+        {"delete the first row",
+         [&] {
+             ds->First();
+             ds->Delete();
+         },
+         10, 1, 2},
     };
     for (const Step& s : steps) {
         s.op();
