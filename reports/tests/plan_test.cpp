@@ -49,8 +49,9 @@ struct Pending {
 };
 const std::vector<Pending> kPending = {
     {"", "join ESTAB S on S.CODIGOEMPRESA = P.CODIGOEMPRESA",
-     "the charge and balance summaries (EncargosAlocacao, VaelORSaldoCtb): SQLite makes the few establishments the "
-     "outer loop and reads all of the company's items once for each; no index changes that order, the text must "
+     "the charge and balance summaries (EncargosAlocacao, VaelORSaldoCtb): SQLite joins the few establishments "
+     "before the charges (on the demo company as the outer loop, reading the company's items once for each; at "
+     "scale 2000 each item's charges are read once per establishment); no index changes that order, the text must "
      "join the establishment after the charges (its owner is rewriting these statements)"},
 };
 
@@ -60,7 +61,8 @@ constexpr int kPerRowRuns = 8;
 // Parameter sets beside the layout's defaults: every company, every establishment, the widest
 // period, and the switches that choose other statements.
 const std::map<std::string, std::vector<Params>> kRuns = {
-    {"VaelORPatrimonioIncluido", {{{"pCodigoEmpresa", "1-2"}, {"pDataInicial", "01/01/1900"}, {"pDataFinal", "31/12/2100"}}}},
+    {"VaelORPatrimonioIncluido",
+     {{{"pCodigoEmpresa", "1-2"}, {"pDataInicial", "01/01/1900"}, {"pDataFinal", "31/12/2100"}}}},
     {"VaelORConferenciaPatrimonio", {{{"pCodigoEmpresa", "1-2"}, {"pValidaAnteriores", "1"}}}},
     {"VaelORCreditosDACON", {{{"pListar", "1"}, {"pCodigoEmpresa", "1-2"}}}},
     {"VaelORRelacaoCredPISCOFINS", {{{"pCodigoEmpresa", "1-2"}, {"pListar", "1"}, {"pCompetBase", "01/06/2024"}}}},
@@ -78,8 +80,7 @@ const std::map<std::string, std::vector<Params>> kRuns = {
      {{{"pCodigoEmpresa", "1-2"}, {"pImpRelCadaFilial", "0"}},
       {{"pTipo", "2"}, {"pRelacConta", "1"}},
       {{"pTipo", "3"}, {"pDataInicial", "01/01/2000"}}}},
-    {"VaelORRazaoBem",
-     {{{"pTipo", "2"}, {"pRelacionarConta", "1"}}, {{"pTipo", "3"}, {"pCodigoEmpresa", "1-2"}}}},
+    {"VaelORRazaoBem", {{{"pTipo", "2"}, {"pRelacionarConta", "1"}}, {{"pTipo", "3"}, {"pCodigoEmpresa", "1-2"}}}},
     {"VaelORRelacaoGeral",
      {{{"pCodigoEmpresa", "1-2"}, {"pModelo", "0"}},
       {{"pTipo", "2"}, {"pModelo", "1"}, {"pRelacionarContaCtb", "1"}},
@@ -103,7 +104,8 @@ const std::map<std::string, std::vector<Params>> kRuns = {
      {{{"pCodigoEmpresa", "1-2"}, {"pAlocacao", "CentroCusto"}, {"pListarDadosAdicionais", "1"}},
       {{"pAlocacao", "LocalFisico"}, {"pDataInicial", "01/01/2000"}}}},
     {"VaelORAtivoImobilizadoPorBem", {{{"pNumeroBem", "1-12"}, {"pPeriodo", "15/03/2024"}}}},
-    {"VaelORBemIncluido", {{{"pCodigoEmpresa", "1-2"}, {"pListarDadosAdicionais", "1"}, {"pDataInicial", "01/01/2000"}}}},
+    {"VaelORBemIncluido",
+     {{{"pCodigoEmpresa", "1-2"}, {"pListarDadosAdicionais", "1"}, {"pDataInicial", "01/01/2000"}}}},
     {"VaelORBemBaixado",
      {{{"pCodigoEmpresa", "1-2"}, {"pTipoRelatorio", "2"}, {"pListarDadosAdicionais", "1"}},
       {{"pTipoRelatorio", "3"}, {"pFormaDepreciacao", "0"}, {"pTipoBaixa", "2"}}}},
@@ -164,8 +166,8 @@ bool Large(const std::string& table) { return table.rfind("PAT", 0) == 0 && !kSm
 // for (one alias may serve different tables in different subqueries).
 std::map<std::string, std::set<std::string>> Aliases(const std::string& sql, const std::set<std::string>& tables) {
     static const std::set<std::string> kWords = {
-        "AS",    "ON",    "JOIN",  "LEFT",   "RIGHT", "INNER", "OUTER", "CROSS",  "NATURAL", "WHERE", "GROUP",
-        "ORDER", "UNION", "ALL",   "EXCEPT", "LIMIT", "USING", "HAVING", "SELECT", "FROM",   "AND",   "OR"};
+        "AS",    "ON",    "JOIN", "LEFT",   "RIGHT", "INNER", "OUTER",  "CROSS",  "NATURAL", "WHERE", "GROUP",
+        "ORDER", "UNION", "ALL",  "EXCEPT", "LIMIT", "USING", "HAVING", "SELECT", "FROM",    "AND",   "OR"};
     std::vector<std::string> words;
     for (std::size_t i = 0; i < sql.size();) {
         const char c = sql[i];
@@ -421,8 +423,8 @@ protected:
                             if ((!*q.deliverable || d.name == std::string(q.deliverable)) &&
                                 st.sql.find(q.fragment) != std::string::npos)
                                 p = &q;
-                        const std::string text = label + ": " + f + " (run " + std::to_string(st.runs) +
-                                                 " times) in\n  " + st.sql;
+                        const std::string text =
+                            label + ": " + f + " (run " + std::to_string(st.runs) + " times) in\n  " + st.sql;
                         if (p) {
                             pendingHit.insert(p);
                             pendingSeen.push_back(text + "\n  pending: " + p->reason);
@@ -452,9 +454,8 @@ TEST_F(Plans, NoStatementWalksALargeTablePerRowOnSQLite) {
         for (t->First(); !t->Eof(); t->Next()) tables.insert(t->Fields(0).AsString());
     }
     ASSERT_TRUE(tables.count("PATENCCONTACONTABIL"));
-    CheckAll(demo_->Sqlite(), [&](korm::TConnection& conn, const Statement& st) {
-        return SqlitePlanFaults(conn, st, tables);
-    });
+    CheckAll(demo_->Sqlite(),
+             [&](korm::TConnection& conn, const Statement& st) { return SqlitePlanFaults(conn, st, tables); });
 }
 
 TEST_F(Plans, NoStatementWalksALargeTablePerRowOnPostgreSQL) {
@@ -473,10 +474,11 @@ TEST_F(Plans, NoStatementWalksALargeTablePerRowOnPostgreSQL) {
 // statement.
 TEST(PlanReaders, FindWhatRunsPerRow) {
     const std::set<std::string> tables = {"PATENCCONTACONTABIL", "PATBEMCONTACONTABIL", "ESTAB", "PATGRUPO"};
-    const Statement st{"select D.X, (select sum(E.VALOR) from PATENCCONTACONTABIL E where E.K = D.K) from "
-                       "PATBEMCONTACONTABIL D join ESTAB F on F.C = D.C join PATGRUPO G on G.C = D.G",
-                       {},
-                       1};
+    const Statement st{
+        "select D.X, (select sum(E.VALOR) from PATENCCONTACONTABIL E where E.K = D.K) from "
+        "PATBEMCONTACONTABIL D join ESTAB F on F.C = D.C join PATGRUPO G on G.C = D.G",
+        {},
+        1};
     struct Case {
         const char* what;
         std::vector<PlanRow> plan;
@@ -494,7 +496,10 @@ TEST(PlanReaders, FindWhatRunsPerRow) {
          {{2, 0, "SCAN D"}, {5, 0, "CORRELATED SCALAR SUBQUERY 1"}, {7, 5, "SEARCH E USING INDEX I (ANY(A) AND K=?)"}},
          1,
          1},
-        {"correlated subquery searching", {{2, 0, "SCAN D"}, {5, 0, "CORRELATED SCALAR SUBQUERY 1"}, {7, 5, "SEARCH E USING INDEX I (K=?)"}}, 1, 0},
+        {"correlated subquery searching",
+         {{2, 0, "SCAN D"}, {5, 0, "CORRELATED SCALAR SUBQUERY 1"}, {7, 5, "SEARCH E USING INDEX I (K=?)"}},
+         1,
+         0},
         {"an inner search by the company alone",
          {{2, 0, "SCAN F"}, {3, 0, "SEARCH D USING INDEX I (CODIGOEMPRESA=? AND DATAINICIAL>?)"}},
          1,
@@ -545,7 +550,8 @@ TEST(PlanReaders, FindWhatRunsPerRow) {
           "width=27)",
           "  Index Cond: (codigoempresa = '1'::bigint)", "  Filter: ((datafinal IS NULL) OR (hashed SubPlan 2))",
           "  SubPlan 2",
-          "    ->  Index Only Scan using patbaixabemcontacontabil_pkey on patbaixabemcontacontabil x  (cost=0.14..12.31 "
+          "    ->  Index Only Scan using patbaixabemcontacontabil_pkey on patbaixabemcontacontabil x  "
+          "(cost=0.14..12.31 "
           "rows=12 width=4)"},
          0},
         {"subplan searching an index",

@@ -172,7 +172,8 @@ struct TnClientDataSet::Impl {
         std::vector<int> cols;
         std::vector<KeyValue> key;
         for (int c : indexCols) {
-            auto t = std::find_if(terms.begin(), terms.end(), [c](const detail::FilterEquality& e) { return e.col == c; });
+            auto t =
+                std::find_if(terms.begin(), terms.end(), [c](const detail::FilterEquality& e) { return e.col == c; });
             if (t == terms.end()) break;
             cols.push_back(c);
             key.push_back(t->key);
@@ -180,8 +181,8 @@ struct TnClientDataSet::Impl {
         if (cols.empty()) return;
         auto first = std::partition_point(order.begin(), order.end(),
                                           [&](std::uint32_t r) { return CompareRowKey(r, cols, key) < 0; });
-        auto last = std::partition_point(first, order.end(),
-                                         [&](std::uint32_t r) { return CompareRowKey(r, cols, key) <= 0; });
+        auto last =
+            std::partition_point(first, order.end(), [&](std::uint32_t r) { return CompareRowKey(r, cols, key) <= 0; });
         flo = static_cast<std::size_t>(first - order.begin());
         fhi = static_cast<std::size_t>(last - order.begin());
         frOn = true;

@@ -426,10 +426,20 @@ TEST(Range, RecNoAndCountAroundDeletedRows) {
              clone->Delete();
          },
          40, 3, 3},
-        {"range 25-45, first", [&] { ds->SetRange({25}, {45}); ds->First(); }, 30, 1, 2},
+        {"range 25-45, first",
+         [&] {
+             ds->SetRange({25}, {45});
+             ds->First();
+         },
+         30, 1, 2},
         {"next", [&] { ds->Next(); }, 40, 2, 2},
         {"delete the range's last row", [&] { ds->Delete(); }, 30, 1, 1},
-        {"no range, last", [&] { ds->CancelRange(); ds->Last(); }, 30, 2, 2},
+        {"no range, last",
+         [&] {
+             ds->CancelRange();
+             ds->Last();
+         },
+         30, 2, 2},
         {"append 5",
          [&] {
              ds->Append();
@@ -438,7 +448,12 @@ TEST(Range, RecNoAndCountAroundDeletedRows) {
          },
          5, 1, 3},
         {"last", [&] { ds->Last(); }, 30, 3, 3},
-        {"delete the first row", [&] { ds->First(); ds->Delete(); }, 10, 1, 2},
+        {"delete the first row",
+         [&] {
+             ds->First();
+             ds->Delete();
+         },
+         10, 1, 2},
     };
     for (const Step& s : steps) {
         s.op();
@@ -616,6 +631,42 @@ TEST(MasterDetail, DetailFollowsTheMasterRow) {
 
 // ---------------------------------------------------------------------------------------------
 // Fields
+
+// Lookups by name ignore case, in any letter, also past the first of forty fields and after a
+// reload that renames the fields.
+TEST(Fields, LookupsByNameIgnoreCase) {
+    std::vector<TFieldDef> defs;
+    for (int i = 0; i < 40; ++i) defs.push_back({"CAMPO" + std::to_string(i), FT::ftInteger, 0});
+    defs.push_back({"CodigoBemContaContabil", FT::ftInteger, 0});
+    defs.push_back({"Descrição", FT::ftString, 20});
+    auto ds = Make(defs, {});
+    const struct {
+        const char* name;
+        int index;
+    } cases[] = {
+        {"CAMPO0", 0},
+        {"campo39", 39},
+        {"CODIGOBEMCONTACONTABIL", 40},
+        {"codigobemcontacontabil", 40},
+        {"CodigoBemContaContabi", -1},
+        {"CodigoBemContaContabill", -1},
+        {"DESCRIÇÃO", 41},
+        {"descrição", 41},
+        {"Descricao", -1},
+        {"", -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ds->FieldIndex(c.name), c.index) << c.name;
+        EXPECT_EQ(ds->FindField(c.name) != nullptr, c.index >= 0) << c.name;
+    }
+    EXPECT_THROW(ds->FieldByName("CAMPO40"), rtl::EDatabaseError);
+
+    ds->LoadBegin({{"Outro", FT::ftInteger, 0}, {"campo0", FT::ftInteger, 0}});
+    ds->LoadEnd();
+    EXPECT_EQ(ds->FieldIndex("CAMPO0"), 1);
+    EXPECT_EQ(ds->FieldIndex("OUTRO"), 0);
+    EXPECT_EQ(ds->FieldIndex("CAMPO39"), -1);
+}
 
 TEST(Fields, TypedReads) {
     V null;

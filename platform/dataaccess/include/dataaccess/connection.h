@@ -53,8 +53,7 @@ std::string RedactConnInfo(const std::string& conninfo);
 // Sees every statement a connection is about to run: its text with "?" markers and the values
 // bound to them, as the backend receives them. One hook for the process, for tests that check
 // what a run sends (the plan test); an empty function removes it. Set it while no query runs.
-using TStatementHook =
-    std::function<void(TConnection& conn, const std::string& sql, const rtl::VariantArray& values)>;
+using TStatementHook = std::function<void(TConnection& conn, const std::string& sql, const rtl::VariantArray& values)>;
 void SetStatementHook(TStatementHook hook);
 // Called by each backend's Query before it runs the statement.
 void NoteStatement(TConnection& conn, const std::string& sql, const rtl::VariantArray& values);
