@@ -1888,6 +1888,44 @@ private:
         return n;
     }
 
+    // Where a piece of an item stands after its allocation splits.
+    struct Place {
+        int estab = 0, conta = 0, cc = 0, lf = 0;
+    };
+
+    struct Parts {
+        std::vector<Item> pieces;
+        std::vector<ItemAlloc> allocs;
+    };
+
+    // Ends allocation `from` of item `it` on date d and splits the item by `units`, piece i taking a
+    // new allocation at places[i] (see Successor); `from` is written with its end, the new
+    // allocations are left to the caller, who charges, writes or writes them off.
+    Parts SplitAt(const Item& it, ItemAlloc& from, int d, const std::vector<int>& units,
+                  const std::vector<Place>& places) {
+        Parts s;
+        s.pieces = Pieces(it, units);
+        for (std::size_t i = 0; i < s.pieces.size(); ++i) {
+            const Place& to = places[i];
+            s.allocs.push_back(Successor(s.pieces[i], from, d, to.estab, to.conta, to.cc, to.lf));
+        }
+        from.end = d;
+        WriteItemAlloc(from, it.bem);
+        return s;
+    }
+
+    // Moves item `it` out of allocation `from` on date d in pieces (a transfer row for `from`),
+    // each piece charged at its new place from d's month to the last.
+    void MoveInParts(const Item& it, ItemAlloc& from, int d, const std::vector<int>& units,
+                     const std::vector<Place>& places) {
+        Parts s = SplitAt(it, from, d, units, places);
+        W(tTransf_, {from.code, Val::Date(d)});
+        for (std::size_t i = 0; i < s.pieces.size(); ++i) {
+            ItemCharges(s.pieces[i], s.allocs[i], MonthOfDay(d), kLastMonth);
+            WriteItemAlloc(s.allocs[i], it.bem);
+        }
+    }
+
     // Writes off a piece's allocation on date d (kind 2 loss, 3 sale) with its accumulated charges.
     void WriteOffPiece(const Item& piece, ItemAlloc& a, int tipo, int d) {
         ItemCarry(piece, a, tipo, d, Accs(piece));
@@ -1942,17 +1980,8 @@ private:
             ItemAlloc o = NewAlloc(matriz, t.conta, 32, 23, compra, 1500000, 3);
             Item it = item(t, "Estante porta-paletes (repartida entre três filiais)", compra, 1500000, 3, o);
             ItemCharges(it, o, month(compra) + 1, month(move) - 1);
-            std::vector<Item> p = Pieces(it, {1, 1, 1});
-            const int dest[] = {matriz, contagem, betim};
-            std::vector<ItemAlloc> n;
-            for (std::size_t i = 0; i < 3; ++i) n.push_back(Successor(p[i], o, move, dest[i], t.conta, 32, 23));
-            o.end = move;
-            WriteItemAlloc(o, it.bem);
-            W(tTransf_, {o.code, Val::Date(move)});
-            for (std::size_t i = 0; i < 3; ++i) {
-                ItemCharges(p[i], n[i], month(move), kLastMonth);
-                WriteItemAlloc(n[i], it.bem);
-            }
+            MoveInParts(it, o, move, {1, 1, 1},
+                        {{matriz, t.conta, 32, 23}, {contagem, t.conta, 32, 23}, {betim, t.conta, 32, 23}});
             ItemCredits(it, 3, kLastMonth + 1);
         }
         // C: a compressor of 48.000,00 bought 20/04/2022 in Filial Betim, moved whole from account
@@ -1979,16 +2008,7 @@ private:
             ItemAlloc o = NewAlloc(contagem, t.conta, 11, 12, compra, 480000, 4);
             Item it = item(t, "Cadeira ergonômica giratória (metade remanejada)", compra, 480000, 4, o);
             ItemCharges(it, o, month(compra) + 1, month(move) - 1);
-            std::vector<Item> p = Pieces(it, {2, 2});
-            ItemAlloc rest = Successor(p[0], o, move, contagem, t.conta, 11, 12);
-            ItemAlloc moved = Successor(p[1], o, move, contagem, t.conta, 13, 12);
-            o.end = move;
-            WriteItemAlloc(o, it.bem);
-            W(tTransf_, {o.code, Val::Date(move)});
-            ItemCharges(p[0], rest, month(move), kLastMonth);
-            ItemCharges(p[1], moved, month(move), kLastMonth);
-            WriteItemAlloc(rest, it.bem);
-            WriteItemAlloc(moved, it.bem);
+            MoveInParts(it, o, move, {2, 2}, {{contagem, t.conta, 11, 12}, {contagem, t.conta, 13, 12}});
         }
         // E: two desktop computers of 4.500,00 bought 22/05/2023 in Matriz, location 11; on
         // 31/10/2024 one moves to location 12.
@@ -1998,16 +2018,7 @@ private:
             ItemAlloc o = NewAlloc(matriz, t.conta, 12, 11, compra, 900000, 2);
             Item it = item(t, "Computador de mesa (um transferido de local)", compra, 900000, 2, o);
             ItemCharges(it, o, month(compra) + 1, month(move) - 1);
-            std::vector<Item> p = Pieces(it, {1, 1});
-            ItemAlloc rest = Successor(p[0], o, move, matriz, t.conta, 12, 11);
-            ItemAlloc moved = Successor(p[1], o, move, matriz, t.conta, 12, 12);
-            o.end = move;
-            WriteItemAlloc(o, it.bem);
-            W(tTransf_, {o.code, Val::Date(move)});
-            ItemCharges(p[0], rest, month(move), kLastMonth);
-            ItemCharges(p[1], moved, month(move), kLastMonth);
-            WriteItemAlloc(rest, it.bem);
-            WriteItemAlloc(moved, it.bem);
+            MoveInParts(it, o, move, {1, 1}, {{matriz, t.conta, 12, 11}, {matriz, t.conta, 12, 12}});
         }
         // F: four MIG welders of 2.000,00 bought 06/04/2022 in Matriz (66,67 a month from May 2022);
         // one sold on 12/06/2024 after 25 charges: the allocation ends, the three kept units take a
@@ -2018,15 +2029,12 @@ private:
             ItemAlloc o = NewAlloc(matriz, t.conta, 22, 22, compra, 800000, 4);
             Item it = item(t, "Máquina de solda MIG (uma de quatro vendida)", compra, 800000, 4, o);
             ItemCharges(it, o, month(compra) + 1, month(venda) - 1);
-            std::vector<Item> p = Pieces(it, {3, 1});
-            ItemAlloc kept = Successor(p[0], o, venda, matriz, t.conta, 22, 22);
-            ItemAlloc sold = Successor(p[1], o, venda, matriz, t.conta, 22, 22);
-            o.end = venda;
-            WriteItemAlloc(o, it.bem);
-            WriteOffPiece(p[1], sold, 3, venda);
+            const Place here{matriz, t.conta, 22, 22};
+            Parts s = SplitAt(it, o, venda, {3, 1}, {here, here});
+            WriteOffPiece(s.pieces[1], s.allocs[1], 3, venda);
             NewDocument(102, venda, 120000, "55", 1, it.bem);
-            ItemCharges(p[0], kept, month(venda), kLastMonth);
-            WriteItemAlloc(kept, it.bem);
+            ItemCharges(s.pieces[0], s.allocs[0], month(venda), kLastMonth);
+            WriteItemAlloc(s.allocs[0], it.bem);
         }
         // G: three notebooks of 5.000,00 bought 10/02/2023 in Matriz; one lost on 18/04/2024 (split
         // as in F); the two left move to Filial Betim on 30/11/2024.
@@ -2037,19 +2045,11 @@ private:
             ItemAlloc o = NewAlloc(matriz, t.conta, 12, 12, compra, 1500000, 3);
             Item it = item(t, "Notebook 14 polegadas (um perdido, dois transferidos)", compra, 1500000, 3, o);
             ItemCharges(it, o, month(compra) + 1, month(perda) - 1);
-            std::vector<Item> p = Pieces(it, {2, 1});
-            ItemAlloc kept = Successor(p[0], o, perda, matriz, t.conta, 12, 12);
-            ItemAlloc lost = Successor(p[1], o, perda, matriz, t.conta, 12, 12);
-            o.end = perda;
-            WriteItemAlloc(o, it.bem);
-            WriteOffPiece(p[1], lost, 2, perda);
-            ItemCharges(p[0], kept, month(perda), month(move) - 1);
-            ItemAlloc n = Successor(p[0], kept, move, betim, t.conta, 12, 12);
-            kept.end = move;
-            WriteItemAlloc(kept, it.bem);
-            W(tTransf_, {kept.code, Val::Date(move)});
-            ItemCharges(p[0], n, month(move), kLastMonth);
-            WriteItemAlloc(n, it.bem);
+            const Place here{matriz, t.conta, 12, 12};
+            Parts s = SplitAt(it, o, perda, {2, 1}, {here, here});
+            WriteOffPiece(s.pieces[1], s.allocs[1], 2, perda);
+            ItemCharges(s.pieces[0], s.allocs[0], month(perda), month(move) - 1);
+            MoveInParts(s.pieces[0], s.allocs[0], move, {2}, {{betim, t.conta, 12, 12}});
         }
         // H: a milling machine of 72.000,00 bought 12/09/2023 in Matriz with only the fiscal basis
         // configured (600,00 a month from October 2023); no corporate or fair-value configuration.
