@@ -19,6 +19,9 @@
 // A month's charge runs from its first day (DATAINICIAL) to its last (DATAFINAL).
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -140,5 +143,19 @@ inline void InsertEmpresa(vael::testing::FixtureDb& db) {
         }
     db.Insert("PATRIMONIOENCCTB", encargos);
 }
+
+// The company above on each backend (PostgreSQL skipped without VAEL_TEST_PG).
+class Backends : public ::testing::TestWithParam<vael::testing::FixtureDb::Backend> {
+protected:
+    void SetUp() override {
+        using vael::testing::FixtureDb;
+        if (GetParam() == FixtureDb::Backend::PostgreSQL && !FixtureDb::PostgresAvailable())
+            GTEST_SKIP() << "VAEL_TEST_PG not set";
+        db = std::make_unique<FixtureDb>(GetParam());
+        InsertEmpresa(*db);
+    }
+
+    std::unique_ptr<vael::testing::FixtureDb> db;
+};
 
 }  // namespace historico_test

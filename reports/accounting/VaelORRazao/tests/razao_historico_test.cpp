@@ -31,15 +31,8 @@ using Lines = std::vector<std::string>;
 using vael::testing::FixtureDb;
 using vael::VaelORRazao::TVaelORRazao;
 
-class RazaoHistorico : public ::testing::TestWithParam<FixtureDb::Backend> {
+class RazaoHistorico : public historico_test::Backends {
 protected:
-    void SetUp() override {
-        if (GetParam() == FixtureDb::Backend::PostgreSQL && !FixtureDb::PostgresAvailable())
-            GTEST_SKIP() << "VAEL_TEST_PG not set";
-        db = std::make_unique<FixtureDb>(GetParam());
-        historico_test::InsertEmpresa(*db);
-    }
-
     Lines Razao(int tipo, const std::string& codigos = "") {
         auto report = vael::testing::PrepareReport("VaelORRazao", {{"pCodigoEmpresa", "1"},
                                                                    {"pCodigo", codigos},
@@ -50,8 +43,6 @@ protected:
         vael::testing::Imprimir<TVaelORRazao>(*report);
         return vael::testing::Lines(report->PageLog(), {1, 8});
     }
-
-    std::unique_ptr<FixtureDb> db;
 };
 
 // Cents of a printed balance ("1.234,50", "10,00 D").

@@ -27,15 +27,8 @@ using Lines = std::vector<std::string>;
 using vael::testing::FixtureDb;
 using vael::VaelORRelacaoGeral::TVaelORRelacaoGeral;
 
-class RelacaoHistorico : public ::testing::TestWithParam<FixtureDb::Backend> {
+class RelacaoHistorico : public historico_test::Backends {
 protected:
-    void SetUp() override {
-        if (GetParam() == FixtureDb::Backend::PostgreSQL && !FixtureDb::PostgresAvailable())
-            GTEST_SKIP() << "VAEL_TEST_PG not set";
-        db = std::make_unique<FixtureDb>(GetParam());
-        historico_test::InsertEmpresa(*db);
-    }
-
     Lines Listar(int tipo, int modelo, const std::string& inicio, const std::string& fim) {
         auto report = vael::testing::PrepareReport("VaelORRelacaoGeral", {{"pCodigoEmpresa", "1"},
                                                                           {"pCodigoEstab", "1"},
@@ -46,8 +39,6 @@ protected:
         vael::testing::Imprimir<TVaelORRelacaoGeral>(*report);
         return vael::testing::Lines(report->PageLog(), {1, 8, 13});
     }
-
-    std::unique_ptr<FixtureDb> db;
 };
 
 const std::string kInicio = "*** Total Período 01/01/2024 a 31/03/2024";
