@@ -392,44 +392,74 @@ std::vector<const korm::TLoggedSection*> DaconLinhas(Books& b, const Day& d, std
     return out;
 }
 
-// Every record sheet of the company for the date's month: main item -> its DACON block lines
-// ("instalment quota PIS COFINS"). A sheet is one item number: "Dados do Bem" heads its main
-// item, whose code the next item line gives; its DACON block follows.
-std::map<std::string, std::multiset<std::string>> FichasDacon(Books& b, const Day& d) {
-    std::map<std::string, std::multiset<std::string>> ficha;
+// The month's VaelORCreditosDACON item lines summed per item: "item name" -> the labels' cents.
+Figures DaconPorBem(Books& b, const Day& d, const std::vector<std::pair<std::string, std::string>>& labels) {
+    Figures out;
+    for (const korm::TLoggedSection* s : DaconLinhas(b, d))
+        for (const auto& [label, name] : labels)
+            out[LabelText(*s, "pCODIGOBEM") + " " + name] += Cents(LabelText(*s, label));
+    return out;
+}
+
+// Every section of the company's record sheets for the date's month, with the main item whose
+// sheet it stands on; `heads` is true on the item line that opens a sheet. A sheet is one item
+// number: "Dados do Bem" heads its main item, whose code the next item line gives; its DACON
+// block (section 20) follows.
+void ForEachSheetSection(
+    Books& b, const Day& d,
+    const std::function<void(const std::string& bem, const korm::TLoggedSection& s, bool heads)>& visit) {
     std::string bem, titulo;
     for (const auto& s :
          b.Print("VaelORAtivoImobilizadoPorBem", {{"pCodigoEmpresa", "1"}, {"pNumeroBem", ""}, {"pPeriodo", Text(d)}})
              .sections) {
         if (s.section == 9) titulo = LabelText(s, "pTituloItem");
-        if (s.section == 11 && titulo == "Dados do Bem") {
+        const bool heads = s.section == 11 && titulo == "Dados do Bem";
+        if (heads) {
             bem = LabelText(s, "pNumeroLcto");
-            ficha[bem];
             titulo.clear();
         }
+        visit(bem, s, heads);
+    }
+}
+
+// Every record sheet of the company for the date's month: main item -> its DACON block lines
+// ("instalment quota PIS COFINS").
+std::map<std::string, std::multiset<std::string>> FichasDacon(Books& b, const Day& d) {
+    std::map<std::string, std::multiset<std::string>> ficha;
+    ForEachSheetSection(b, d, [&](const std::string& bem, const korm::TLoggedSection& s, bool heads) {
+        if (heads) ficha[bem];
         if (s.section == 20)
             ficha[bem].insert(LabelText(s, "pParcelaDACON") + " " + LabelText(s, "pQuotaDACON") + " " +
                               LabelText(s, "pCreditoPIS") + " " + LabelText(s, "pCreditoCOFINS"));
-    }
+    });
     return ficha;
 }
 
 // The base of the credit each main item's sheet shows for the date's month (its DACON block).
 Figures FichasBase(Books& b, const Day& d) {
     Figures out;
-    std::string bem, titulo;
-    for (const auto& s :
-         b.Print("VaelORAtivoImobilizadoPorBem", {{"pCodigoEmpresa", "1"}, {"pNumeroBem", ""}, {"pPeriodo", Text(d)}})
-             .sections) {
-        if (s.section == 9) titulo = LabelText(s, "pTituloItem");
-        if (s.section == 11 && titulo == "Dados do Bem") {
-            bem = LabelText(s, "pNumeroLcto");
-            titulo.clear();
-        }
+    ForEachSheetSection(b, d, [&](const std::string& bem, const korm::TLoggedSection& s, bool) {
         if (s.section == 20) out[bem + " base"] += Cents(LabelText(s, "pValorDACON"));
-    }
+    });
     return out;
 }
+
+// Runs a query on the demo company and hands each row to `row`; the dataset is freed even when
+// `row` throws.
+void ForEachRow(const std::string& sql, const rtl::VariantArray& values,
+                const std::function<void(korm::TnClientDataSet&)>& row) {
+    korm::TnClientDataSet* ds = korm::ExecutarSQL(sql, values);
+    try {
+        for (ds->First(); !ds->Eof(); ds->Next()) row(*ds);
+    } catch (...) {
+        korm::DestruirSQL(ds);
+        throw;
+    }
+    korm::DestruirSQL(ds);
+}
+
+// A stored amount in cents.
+std::int64_t CentsOf(korm::TnClientDataSet& ds, int field) { return std::llround(ds.Fields(field).AsFloat() * 100); }
 
 // ---------------------------------------------------------------- the invariants
 
@@ -478,8 +508,7 @@ const std::vector<Invariant>& Invariants() {
              Compare(Text(d), "SaldoCtb", Saldo(b, d), "SaldoPlanoCtb", Only(SaldoPlano(b, d), {"valor", "encargos"}),
                      out);
          },
-         "",
-         ""},
+         "", ""},
         {"SaldoPlanoCtbEqualsItemLedger", "acquisition value and charge balance per account",
          "VaelORSaldoPlanoCtb over the month up to the date = the item ledger's (VaelORRazaoBem, by account) "
          "closing balances summed over branches",
@@ -541,8 +570,7 @@ const std::vector<Invariant>& Invariants() {
              Compare(Text(d), "previous+month+moves", Plus(Plus(antes, mes), OutrosMovimentos(b, d)), "closing",
                      Only(agora, {"encargos"}), out);
          },
-         "",
-         ""},
+         "", ""},
         {"MonthFlowEncargosContaContabil", "month flow of the charge balance per account",
          "VaelOREncargosContaContabil: its previous balance = VaelORSaldoCtb at last month's end, and previous + the "
          "period's movement = VaelORSaldoCtb at this month's end",
@@ -584,8 +612,7 @@ const std::vector<Invariant>& Invariants() {
                  Compare(Text(d), "kind 1" + m, conta, "kind 3" + m, RelacaoGeralTotal(b, d, "3", modelo), out);
              }
          },
-         "",
-         ""},
+         "", ""},
         {"RazaoSameInEveryGrouping", "company value and charges of the asset records",
          "VaelORRazao over the month, kinds 1, 2 and 3: closing balances of the value and charges blocks summed "
          "over codes and branches",
@@ -595,8 +622,7 @@ const std::vector<Invariant>& Invariants() {
              Compare(Text(d), "kind 1", conta, "kind 2", RazaoTotal(b, d, "2"), out);
              Compare(Text(d), "kind 1", conta, "kind 3", RazaoTotal(b, d, "3"), out);
          },
-         "",
-         ""},
+         "", ""},
         {"RelacaoGeralEqualsRazao", "company value and charges of the asset records",
          "VaelORRelacaoGeral by account (synthetic) over the month: the period total = VaelORRazao by account: "
          "the closing balances summed over codes and branches; month ends",
@@ -684,9 +710,7 @@ const std::vector<Invariant>& Invariants() {
          "VaelORAtivoImobilizadoPorBem sheet (the configuration whose credit the month holds)",
          When::KeyDays,
          [](Books& b, const Day& d, std::vector<std::string>& out) {
-             Figures dacon;
-             for (const korm::TLoggedSection* s : DaconLinhas(b, d))
-                 dacon[LabelText(*s, "pCODIGOBEM") + " base"] += Cents(LabelText(*s, "pBaseCalculo11"));
+             const Figures dacon = DaconPorBem(b, d, {{"pBaseCalculo11", "base"}});
              const Figures ficha = FichasBase(b, d);
              Figures deles;
              for (const auto& [k, v] : dacon)
@@ -704,26 +728,20 @@ const std::vector<Invariant>& Invariants() {
          "(PATCREDITODACON) of the month, for items with a credit rule",
          When::MonthEnds,
          [](Books& b, const Day& d, std::vector<std::string>& out) {
-             Figures impresso, guardado;
-             for (const korm::TLoggedSection* s : DaconLinhas(b, d)) {
-                 const std::string bem = LabelText(*s, "pCODIGOBEM");
-                 impresso[bem + " quota"] += Cents(LabelText(*s, "pQuotaMensal11"));
-                 impresso[bem + " pis"] += Cents(LabelText(*s, "pCreditoPIS11"));
-                 impresso[bem + " cofins"] += Cents(LabelText(*s, "pCreditoCOFINS11"));
-             }
-             korm::TnClientDataSet* ds = korm::ExecutarSQL(
+             const Figures impresso = DaconPorBem(
+                 b, d, {{"pQuotaMensal11", "quota"}, {"pCreditoPIS11", "pis"}, {"pCreditoCOFINS11", "cofins"}});
+             Figures guardado;
+             ForEachRow(
                  "select C.CODIGOBEM, C.QUOTAMENSAL, C.VALORPIS, C.VALORCOFINS from PATCREDITODACON C join PATBEM B on "
                  "B.CODIGOBEM = C.CODIGOBEM where B.CODIGOEMPRESA = 1 and C.PERIODO = :p and exists (select 1 from "
                  "PATCFGDACON F where F.CODIGOBEM = C.CODIGOBEM and F.TIPODACONCREDITO <> 1 and C.PERIODO between "
                  "F.DATAINICIAL and F.DATAFINAL)",
-                 {rtl::StrToDate(FirstOfMonth(d))});
-             for (ds->First(); !ds->Eof(); ds->Next()) {
-                 const std::string bem = ds->Fields(0).AsString();
-                 guardado[bem + " quota"] += std::llround(ds->Fields(1).AsFloat() * 100);
-                 guardado[bem + " pis"] += std::llround(ds->Fields(2).AsFloat() * 100);
-                 guardado[bem + " cofins"] += std::llround(ds->Fields(3).AsFloat() * 100);
-             }
-             korm::DestruirSQL(ds);
+                 {rtl::StrToDate(FirstOfMonth(d))}, [&](korm::TnClientDataSet& ds) {
+                     const std::string bem = ds.Fields(0).AsString();
+                     guardado[bem + " quota"] += CentsOf(ds, 1);
+                     guardado[bem + " pis"] += CentsOf(ds, 2);
+                     guardado[bem + " cofins"] += CentsOf(ds, 3);
+                 });
              Compare(Text(d), "DACON", impresso, "stored", guardado, out);
          },
          "", ""},
@@ -733,32 +751,25 @@ const std::vector<Invariant>& Invariants() {
          "less it",
          When::MonthEnds,
          [](Books& b, const Day& d, std::vector<std::string>& out) {
-             Figures impresso, guardado;
-             std::set<std::string> bens;
-             for (const korm::TLoggedSection* s : DaconLinhas(b, d)) {
-                 const std::string bem = LabelText(*s, "pCODIGOBEM");
-                 bens.insert(bem);
-                 impresso[bem + " apropriado"] += Cents(LabelText(*s, "pValorApropriado11"));
-                 impresso[bem + " saldo"] += Cents(LabelText(*s, "pSaldoAApropriar11"));
-             }
-             korm::TnClientDataSet* ds = korm::ExecutarSQL(
+             const Figures impresso =
+                 DaconPorBem(b, d, {{"pValorApropriado11", "apropriado"}, {"pSaldoAApropriar11", "saldo"}});
+             Figures guardado;
+             ForEachRow(
                  "select F.CODIGOBEM, F.BASECALCULO, (select coalesce(sum(C.QUOTAMENSAL), 0) from PATCREDITODACON C "
                  "where C.CODIGOBEM = F.CODIGOBEM and C.PERIODO between F.DATAINICIAL and :p) from PATCFGDACON F join "
                  "PATBEM B on B.CODIGOBEM = F.CODIGOBEM where B.CODIGOEMPRESA = 1 and F.TIPODACONCREDITO <> 1 and :p "
                  "between F.DATAINICIAL and F.DATAFINAL",
-                 {rtl::StrToDate(FirstOfMonth(d))});
-             for (ds->First(); !ds->Eof(); ds->Next()) {
-                 const std::string bem = ds->Fields(0).AsString();
-                 if (!bens.count(bem)) continue;  // no credit this month: the statement has no line
-                 const std::int64_t apropriado = std::llround(ds->Fields(2).AsFloat() * 100);
-                 guardado[bem + " apropriado"] += apropriado;
-                 guardado[bem + " saldo"] += std::llround(ds->Fields(1).AsFloat() * 100) - apropriado;
-             }
-             korm::DestruirSQL(ds);
+                 {rtl::StrToDate(FirstOfMonth(d))}, [&](korm::TnClientDataSet& ds) {
+                     const std::string bem = ds.Fields(0).AsString();
+                     // no credit this month: the statement has no line
+                     if (!impresso.count(bem + " apropriado")) return;
+                     const std::int64_t apropriado = CentsOf(ds, 2);
+                     guardado[bem + " apropriado"] += apropriado;
+                     guardado[bem + " saldo"] += CentsOf(ds, 1) - apropriado;
+                 });
              Compare(Text(d), "DACON", impresso, "stored", guardado, out);
          },
-         "",
-         ""},
+         "", ""},
         {"DaconSharedByBranch", "the month's credit of an item held in several branches at once",
          "VaelORCreditosDACON: each branch's line carries the item's stored quota in proportion to the value of its "
          "allocations in force at the month's end there (within a cent)",
@@ -772,40 +783,35 @@ const std::vector<Invariant>& Invariants() {
                      impresso[LabelText(*s, "pCODIGOBEM") + "|" + estab] += Cents(LabelText(*s, "pQuotaMensal11"));
              }
              std::map<std::string, Figures> alocado;  // item -> branch -> value held there
-             korm::TnClientDataSet* ds = korm::ExecutarSQL(
+             ForEachRow(
                  "select A.CODIGOBEM, A.CODIGOESTAB, sum(A.VALOR) from PATBEMCONTACONTABIL A join PATBEM B on "
                  "B.CODIGOBEM = A.CODIGOBEM where B.CODIGOEMPRESA = 1 and A.DATAINICIAL <= :f and (A.DATAFINAL is null "
                  "or A.DATAFINAL > :f) group by A.CODIGOBEM, A.CODIGOESTAB",
-                 {rtl::StrToDate(Text(d)), rtl::StrToDate(Text(d))});
-             for (ds->First(); !ds->Eof(); ds->Next())
-                 alocado[ds->Fields(0).AsString()][ds->Fields(1).AsString()] +=
-                     std::llround(ds->Fields(2).AsFloat() * 100);
-             korm::DestruirSQL(ds);
-             ds = korm::ExecutarSQL("select C.CODIGOBEM, C.QUOTAMENSAL from PATCREDITODACON C where C.PERIODO = :p",
-                                    {rtl::StrToDate(FirstOfMonth(d))});
-             for (ds->First(); !ds->Eof(); ds->Next()) {
-                 const std::string bem = ds->Fields(0).AsString();
-                 const auto a = alocado.find(bem);
-                 if (a == alocado.end() || a->second.size() < 2) continue;
-                 bool listed = false;
-                 for (const auto& [k, v] : impresso) listed = listed || k.rfind(bem + "|", 0) == 0;
-                 if (!listed) continue;  // no credit rule printed this month
-                 std::int64_t total = 0;
-                 for (const auto& [e, v] : a->second) total += v;
-                 const std::int64_t quota = std::llround(ds->Fields(1).AsFloat() * 100);
-                 for (const auto& [e, v] : a->second) {
-                     const std::int64_t share = (quota * v * 2 + total) / (2 * total);
-                     const auto got = impresso.find(bem + "|" + e);
-                     const std::int64_t g = got == impresso.end() ? 0 : got->second;
-                     if (std::llabs(g - share) > 1)
-                         out.push_back(Text(d) + " item " + bem + " branch " + e + ": DACON " + Money(g) +
-                                       ", its share of the stored quota " + Money(share));
-                 }
-             }
-             korm::DestruirSQL(ds);
+                 {rtl::StrToDate(Text(d)), rtl::StrToDate(Text(d))}, [&](korm::TnClientDataSet& ds) {
+                     alocado[ds.Fields(0).AsString()][ds.Fields(1).AsString()] += CentsOf(ds, 2);
+                 });
+             ForEachRow("select C.CODIGOBEM, C.QUOTAMENSAL from PATCREDITODACON C where C.PERIODO = :p",
+                        {rtl::StrToDate(FirstOfMonth(d))}, [&](korm::TnClientDataSet& ds) {
+                            const std::string bem = ds.Fields(0).AsString();
+                            const auto a = alocado.find(bem);
+                            if (a == alocado.end() || a->second.size() < 2) return;
+                            bool listed = false;
+                            for (const auto& [k, v] : impresso) listed = listed || k.rfind(bem + "|", 0) == 0;
+                            if (!listed) return;  // no credit rule printed this month
+                            std::int64_t total = 0;
+                            for (const auto& [e, v] : a->second) total += v;
+                            const std::int64_t quota = CentsOf(ds, 1);
+                            for (const auto& [e, v] : a->second) {
+                                const std::int64_t share = (quota * v * 2 + total) / (2 * total);
+                                const auto got = impresso.find(bem + "|" + e);
+                                const std::int64_t g = got == impresso.end() ? 0 : got->second;
+                                if (std::llabs(g - share) > 1)
+                                    out.push_back(Text(d) + " item " + bem + " branch " + e + ": DACON " + Money(g) +
+                                                  ", its share of the stored quota " + Money(share));
+                            }
+                        });
          },
-         "",
-         ""},
+         "", ""},
     };
     return rows;
 }
