@@ -23,6 +23,23 @@
 
 namespace vael::testing::encargos {
 
+// A charge row (PATENCCONTACONTABIL) of item `bem` in establishment `estab` and account `conta`,
+// for basis `dep`/`cfg`, of kind `tipo`, from `d0` to `d1`, tied to allocation `aloc`.
+inline Row Encargo(int codigo, int bem, int estab, int conta, int dep, int cfg, int tipo, const char* d0,
+                   const char* d1, double valor, int aloc) {
+    return Row{{"CODIGOENCCONTACONTABIL", codigo},
+               {"CODIGOBEM", bem},
+               {"CODIGOESTAB", estab},
+               {"CONTACTB", conta},
+               {"TIPODEPRECIACAO", dep},
+               {"TIPOCONFIGURACAO", cfg},
+               {"TIPOENCARGO", tipo},
+               {"DATAINICIAL", d0},
+               {"DATAFINAL", d1},
+               {"VALOR", valor},
+               {"CODIGOBEMCONTACONTABIL", aloc}};
+}
+
 class EncargosDb : public FixtureDb {
 public:
     explicit EncargosDb(Backend backend = Backend::SQLite) : FixtureDb(backend) {
@@ -89,19 +106,8 @@ public:
                              cfg(4, 2, 1, 1, 0), cfg(5, 2, 2, 1, 500), cfg(6, 3, 1, 1, 0), cfg(8, 4, 1, 1, 0)});
         int codigo = 0;
         auto enc = [&codigo](int b, int estab, int conta, int dep, int tc, int tipo, const char* d0, const char* d1,
-                             double v, int aloc) {
-            return Row{{"CODIGOENCCONTACONTABIL", ++codigo},
-                       {"CODIGOBEM", b},
-                       {"CODIGOESTAB", estab},
-                       {"CONTACTB", conta},
-                       {"TIPODEPRECIACAO", dep},
-                       {"TIPOCONFIGURACAO", tc},
-                       {"TIPOENCARGO", tipo},
-                       {"DATAINICIAL", d0},
-                       {"DATAFINAL", d1},
-                       {"VALOR", v},
-                       {"CODIGOBEMCONTACONTABIL", aloc}};
-        };
+                             double v,
+                             int aloc) { return Encargo(++codigo, b, estab, conta, dep, tc, tipo, d0, d1, v, aloc); };
         Insert("PATENCCONTACONTABIL", {enc(1, 1, 1201, 1, 1, 1, "2024-01-01", "2024-01-31", 10, 1),
                                        enc(1, 1, 1201, 1, 1, 1, "2024-02-01", "2024-02-29", 10, 1),
                                        enc(1, 1, 1201, 1, 1, 1, "2024-03-01", "2024-03-01", 5, 1),
@@ -166,17 +172,7 @@ inline void InserirEmpresaMovimento(FixtureDb& db) {
                {{"CODIGOCFGBEM", 35}, {"CODIGOBEM", 35}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}}});
     int codigo = 300;
     auto enc = [&codigo](int b, int estab, int conta, int tipo, const char* d0, const char* d1, double v, int a) {
-        return Row{{"CODIGOENCCONTACONTABIL", ++codigo},
-                   {"CODIGOBEM", b},
-                   {"CODIGOESTAB", estab},
-                   {"CONTACTB", conta},
-                   {"TIPODEPRECIACAO", 1},
-                   {"TIPOCONFIGURACAO", 1},
-                   {"TIPOENCARGO", tipo},
-                   {"DATAINICIAL", d0},
-                   {"DATAFINAL", d1},
-                   {"VALOR", v},
-                   {"CODIGOBEMCONTACONTABIL", a}};
+        return Encargo(++codigo, b, estab, conta, 1, 1, tipo, d0, d1, v, a);
     };
     db.Insert("PATENCCONTACONTABIL", {enc(31, 1, 1201, 1, "2024-01-01", "2024-01-31", 10, 311),
                                       enc(31, 1, 1201, 1, "2024-02-01", "2024-02-29", 10, 311),

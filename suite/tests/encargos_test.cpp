@@ -21,6 +21,7 @@ namespace {
 using vael::suite::IItemPlano;
 using vael::suite::IList;
 using vael::testing::Row;
+using vael::testing::encargos::Encargo;
 using vael::testing::encargos::EncargosDb;
 
 const rtl::TDateTime kFevereiro = rtl::EncodeDate(2024, 2, 10);
@@ -269,28 +270,8 @@ TEST(ServicosEncargo, DepreciationSurvivesAMoveOfCostCentre) {
                                        {"CODIGOCENTROCUSTO", 12},
                                        {"DATAINICIAL", "2024-02-01"},
                                        {"VALOR", 500}}});
-    db.Insert("PATENCCONTACONTABIL", {{{"CODIGOENCCONTACONTABIL", 50},
-                                       {"CODIGOBEM", 5},
-                                       {"CODIGOESTAB", 1},
-                                       {"CONTACTB", 1203},
-                                       {"TIPODEPRECIACAO", 1},
-                                       {"TIPOCONFIGURACAO", 1},
-                                       {"TIPOENCARGO", 1},
-                                       {"DATAINICIAL", "2024-01-01"},
-                                       {"DATAFINAL", "2024-01-31"},
-                                       {"VALOR", 10},
-                                       {"CODIGOBEMCONTACONTABIL", 5}},
-                                      {{"CODIGOENCCONTACONTABIL", 51},
-                                       {"CODIGOBEM", 5},
-                                       {"CODIGOESTAB", 1},
-                                       {"CONTACTB", 1203},
-                                       {"TIPODEPRECIACAO", 1},
-                                       {"TIPOCONFIGURACAO", 1},
-                                       {"TIPOENCARGO", 1},
-                                       {"DATAINICIAL", "2024-02-01"},
-                                       {"DATAFINAL", "2024-02-29"},
-                                       {"VALOR", 10},
-                                       {"CODIGOBEMCONTACONTABIL", 6}}});
+    db.Insert("PATENCCONTACONTABIL", {Encargo(50, 5, 1, 1203, 1, 1, 1, "2024-01-01", "2024-01-31", 10, 5),
+                                      Encargo(51, 5, 1, 1203, 1, 1, 1, "2024-02-01", "2024-02-29", 10, 6)});
     korm::TnClientDataSet* ds =
         vael::suite::TVaelServicosEncargo::ListarEncargosComparativos("1", "1", "1203", kFevereiro, 0);
     ASSERT_EQ(ds->RecordCount(), 1);
@@ -334,17 +315,7 @@ TEST(ServicosEncargo, AnItemSplitOverTwoCostCentresShowsEachAllocationsOwnCharge
                    aloc(7, 12, "2024-01-01", nullptr, 500, 1)});
         int codigo = 50;
         auto enc = [&codigo](int tipo, const char* d0, const char* d1, double v, int a) {
-            return Row{{"CODIGOENCCONTACONTABIL", ++codigo},
-                       {"CODIGOBEM", 5},
-                       {"CODIGOESTAB", 1},
-                       {"CONTACTB", 1203},
-                       {"TIPODEPRECIACAO", 1},
-                       {"TIPOCONFIGURACAO", 1},
-                       {"TIPOENCARGO", tipo},
-                       {"DATAINICIAL", d0},
-                       {"DATAFINAL", d1},
-                       {"VALOR", v},
-                       {"CODIGOBEMCONTACONTABIL", a}};
+            return Encargo(++codigo, 5, 1, 1203, 1, 1, tipo, d0, d1, v, a);
         };
         db.Insert("PATENCCONTACONTABIL",
                   {enc(6, "2023-12-01", "2023-12-31", 8, 5), enc(1, "2024-01-01", "2024-01-31", 5, 6),
