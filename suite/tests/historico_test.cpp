@@ -11,12 +11,12 @@
 //   11  2024-07-01  1 unit   100,00  from 13     (1 unit, 100,00 moved back)
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "runtime/convert.h"
 #include "suite/HistoricoAlocacao.h"
+#include "testing/backends.h"
 #include "testing/fixture_db.h"
 
 namespace {
@@ -28,22 +28,19 @@ namespace historico = vael::suite::historico;
 
 double Dia(const char* data) { return rtl::StrToDate(data).serial; }
 
-class Historico : public ::testing::TestWithParam<FixtureDb::Backend> {
+class Historico : public vael::testing::BackendTest {
 protected:
-    void SetUp() override {
-        if (GetParam() == FixtureDb::Backend::PostgreSQL && !FixtureDb::PostgresAvailable())
-            GTEST_SKIP() << "VAEL_TEST_PG not set";
-        db = std::make_unique<FixtureDb>(GetParam());
-        db->Insert("PATRIMONIOOBJCTB", {{{"CODIGOEMPRESA", 1},
-                                         {"CODIGOPATRIMONIOOBJCTB", 1},
-                                         {"CODIGOESTAB", 1},
-                                         {"CODIGOPATRIMONIOOBJ", 1},
-                                         {"CONTACTB", 1101},
-                                         {"DATALCTOPAT", "2024-01-01"},
-                                         {"QUANTIDADE", 10},
-                                         {"VALORPATRIMONIO", 1000.00},
-                                         {"VALORENCARGOACUM", 0},
-                                         {"BAIXADO", "0"}}});
+    void Fill(FixtureDb& db) override {
+        db.Insert("PATRIMONIOOBJCTB", {{{"CODIGOEMPRESA", 1},
+                                        {"CODIGOPATRIMONIOOBJCTB", 1},
+                                        {"CODIGOESTAB", 1},
+                                        {"CODIGOPATRIMONIOOBJ", 1},
+                                        {"CONTACTB", 1101},
+                                        {"DATALCTOPAT", "2024-01-01"},
+                                        {"QUANTIDADE", 10},
+                                        {"VALORPATRIMONIO", 1000.00},
+                                        {"VALORENCARGOACUM", 0},
+                                        {"BAIXADO", "0"}}});
         std::vector<vael::testing::Row> linhas;
         for (auto [codigo, orig, data, qtde, valor] :
              std::vector<std::tuple<int, int, const char*, int, double>>{{11, 0, "2024-01-01", 4, 400.00},
@@ -55,7 +52,7 @@ protected:
             if (orig) r.push_back({"CODIGOCENTROCUSTOORIG", orig});
             linhas.push_back(r);
         }
-        db->Insert("PATRIMONIOOBJCCUSTO", linhas);
+        db.Insert("PATRIMONIOOBJCCUSTO", linhas);
         std::vector<vael::testing::Row> encargos;
         for (int mes = 1; mes <= 8; ++mes)
             encargos.push_back({{"CODIGOEMPRESA", 1},
@@ -64,21 +61,20 @@ protected:
                                 {"DATAINICIAL", "2024-0" + std::to_string(mes) + "-01"},
                                 {"DATAFINAL", "2024-0" + std::to_string(mes) + "-28"},
                                 {"VALORENCARGO", 10.00}});
-        db->Insert("PATRIMONIOENCCTB", encargos);
-        db->Insert("PATRIMONIOOBJBAIXA", {{{"CODIGOPATRIMONIOOBJBAIXA", 1},
-                                           {"CODIGOEMPRESA", 1},
-                                           {"CODIGOPATRIMONIOOBJCTB", 1},
-                                           {"DATABAIXA", "2024-09-10"},
-                                           {"VALORBAIXA", 100.00},
-                                           {"TIPOBAIXA", 1},
-                                           {"QUANTIDADEBAIXA", 1},
-                                           {"BAIXAPARCIAL", "1"}}});
+        db.Insert("PATRIMONIOENCCTB", encargos);
+        db.Insert("PATRIMONIOOBJBAIXA", {{{"CODIGOPATRIMONIOOBJBAIXA", 1},
+                                          {"CODIGOEMPRESA", 1},
+                                          {"CODIGOPATRIMONIOOBJCTB", 1},
+                                          {"DATABAIXA", "2024-09-10"},
+                                          {"VALORBAIXA", 100.00},
+                                          {"TIPOBAIXA", 1},
+                                          {"QUANTIDADEBAIXA", 1},
+                                          {"BAIXAPARCIAL", "1"}}});
         const auto registros = historico::Ler(nullptr, TGrupoAlocacao::CentroCusto, 1, 1, rtl::StrToDate("31/12/2024"));
         ASSERT_EQ(registros.size(), 1u);
         r = registros.front();
     }
 
-    std::unique_ptr<FixtureDb> db;
     vael::suite::TRegistroHistorico r;
 };
 
@@ -152,11 +148,7 @@ TEST_P(Historico, BalancesAtTheEndShareValueAndChargesByWhatEachHeld) {
     EXPECT_FALSE(historico::Vivo(r, Dia("31/12/2023")));  // not dated yet
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, Historico,
-                         ::testing::Values(FixtureDb::Backend::SQLite, FixtureDb::Backend::PostgreSQL),
-                         [](const auto& info) {
-                             return info.param == FixtureDb::Backend::SQLite ? "SQLite" : "PostgreSQL";
-                         });
+INSTANTIATE_TEST_SUITE_P(Backends, Historico, vael::testing::AllBackends(), vael::testing::BackendName);
 
 TEST(HistoricoRepartir, SharesAddUpToTheTotalToTheCent) {
     auto partes = [](std::vector<std::pair<long long, int>> pesos) {

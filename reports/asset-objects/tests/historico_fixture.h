@@ -19,13 +19,11 @@
 // A month's charge runs from its first day (DATAINICIAL) to its last (DATAFINAL).
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "testing/backends.h"
 #include "testing/fixture_db.h"
 
 namespace historico_test {
@@ -145,17 +143,9 @@ inline void InsertEmpresa(vael::testing::FixtureDb& db) {
 }
 
 // The company above on each backend (PostgreSQL skipped without VAEL_TEST_PG).
-class Backends : public ::testing::TestWithParam<vael::testing::FixtureDb::Backend> {
+class Backends : public vael::testing::BackendTest {
 protected:
-    void SetUp() override {
-        using vael::testing::FixtureDb;
-        if (GetParam() == FixtureDb::Backend::PostgreSQL && !FixtureDb::PostgresAvailable())
-            GTEST_SKIP() << "VAEL_TEST_PG not set";
-        db = std::make_unique<FixtureDb>(GetParam());
-        InsertEmpresa(*db);
-    }
-
-    std::unique_ptr<vael::testing::FixtureDb> db;
+    void Fill(vael::testing::FixtureDb& db) override { InsertEmpresa(db); }
 };
 
 }  // namespace historico_test

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -158,10 +157,6 @@ TEST_P(RazaoHistorico, TheCodeIntervalKeepsItsCodesWithTheirTransfers) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, RazaoHistorico,
-                         ::testing::Values(FixtureDb::Backend::SQLite, FixtureDb::Backend::PostgreSQL),
-                         [](const auto& info) {
-                             return info.param == FixtureDb::Backend::SQLite ? "SQLite" : "PostgreSQL";
-                         });
+INSTANTIATE_TEST_SUITE_P(Backends, RazaoHistorico, vael::testing::AllBackends(), vael::testing::BackendName);
 
 }  // namespace

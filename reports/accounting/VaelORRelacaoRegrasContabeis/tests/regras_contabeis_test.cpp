@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "VaelORRelacaoRegrasContabeis.h"
+#include "testing/backends.h"
 #include "testing/fixture_db.h"
 #include "testing/page_trace.h"
 #include "testing/report_run.h"
@@ -29,27 +30,23 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-class RegrasContabeis : public ::testing::TestWithParam<vael::testing::FixtureDb::Backend> {
+class RegrasContabeis : public vael::testing::BackendTest {
 protected:
-    void SetUp() override {
-        if (GetParam() == vael::testing::FixtureDb::Backend::PostgreSQL &&
-            !vael::testing::FixtureDb::PostgresAvailable())
-            GTEST_SKIP() << "VAEL_TEST_PG not set";
-        db = std::make_unique<vael::testing::FixtureDb>(GetParam());
-        db->Insert("EMPRESA", {{{"CODIGOEMPRESA", 1}, {"NOMEEMPRESA", "Empresa Um"}, {"INSCRFEDERAL", "11.111"}},
-                               {{"CODIGOEMPRESA", 2}, {"NOMEEMPRESA", "Empresa Dois"}}});
-        db->Insert("ESTAB", {{{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"NOMEESTAB", "Matriz"}},
-                             {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 2}, {"NOMEESTAB", "Filial"}},
-                             {{"CODIGOEMPRESA", 2}, {"CODIGOESTAB", 1}, {"NOMEESTAB", "Outra"}}});
-        db->Insert("PLANOESPEC", {{{"CODIGOEMPRESA", 1}, {"CONTACTB", 3101}, {"DESCRCONTA", "Despesa"}},
-                                  {{"CODIGOEMPRESA", 1}, {"CONTACTB", 2101}, {"DESCRCONTA", "Acumulada"}},
-                                  {{"CODIGOEMPRESA", 2}, {"CONTACTB", 3101}, {"DESCRCONTA", "Despesa 2"}}});
-        db->Insert("PATTABELACTB", {{{"CODIGOEMPRESA", 1}, {"CONTACTB", 1201}, {"DESCRISAO", "Tabela Maquinas"}},
-                                    {{"CODIGOEMPRESA", 1}, {"CONTACTB", 1202}, {"DESCRISAO", "Tabela Veiculos"}},
-                                    {{"CODIGOEMPRESA", 2}, {"CONTACTB", 1201}, {"DESCRISAO", "Outra tabela"}}});
-        db->Insert("HISTORICOCTB", {{{"CODIGOHISTCTB", 1}, {"DESCRHISTCTB", "Deprec. [DICTEXTO] de [DICTEXTO]"}},
-                                    {{"CODIGOHISTCTB", 2}, {"DESCRHISTCTB", "Venda 10% do_bem 'A'"}},
-                                    {{"CODIGOHISTCTB", 3}, {"DESCRHISTCTB", "Baixa à vista"}}});
+    void Fill(vael::testing::FixtureDb& db) override {
+        db.Insert("EMPRESA", {{{"CODIGOEMPRESA", 1}, {"NOMEEMPRESA", "Empresa Um"}, {"INSCRFEDERAL", "11.111"}},
+                              {{"CODIGOEMPRESA", 2}, {"NOMEEMPRESA", "Empresa Dois"}}});
+        db.Insert("ESTAB", {{{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"NOMEESTAB", "Matriz"}},
+                            {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 2}, {"NOMEESTAB", "Filial"}},
+                            {{"CODIGOEMPRESA", 2}, {"CODIGOESTAB", 1}, {"NOMEESTAB", "Outra"}}});
+        db.Insert("PLANOESPEC", {{{"CODIGOEMPRESA", 1}, {"CONTACTB", 3101}, {"DESCRCONTA", "Despesa"}},
+                                 {{"CODIGOEMPRESA", 1}, {"CONTACTB", 2101}, {"DESCRCONTA", "Acumulada"}},
+                                 {{"CODIGOEMPRESA", 2}, {"CONTACTB", 3101}, {"DESCRCONTA", "Despesa 2"}}});
+        db.Insert("PATTABELACTB", {{{"CODIGOEMPRESA", 1}, {"CONTACTB", 1201}, {"DESCRISAO", "Tabela Maquinas"}},
+                                   {{"CODIGOEMPRESA", 1}, {"CONTACTB", 1202}, {"DESCRISAO", "Tabela Veiculos"}},
+                                   {{"CODIGOEMPRESA", 2}, {"CONTACTB", 1201}, {"DESCRISAO", "Outra tabela"}}});
+        db.Insert("HISTORICOCTB", {{{"CODIGOHISTCTB", 1}, {"DESCRHISTCTB", "Deprec. [DICTEXTO] de [DICTEXTO]"}},
+                                   {{"CODIGOHISTCTB", 2}, {"DESCRHISTCTB", "Venda 10% do_bem 'A'"}},
+                                   {{"CODIGOHISTCTB", 3}, {"DESCRHISTCTB", "Baixa à vista"}}});
         auto regra = [](int emp, int conta, int seq, int estab, const char* tipo, int nat, const char* valor, int lcto,
                         int hist, vael::testing::Cell complemento) -> Row {
             return {{"CODIGOEMPRESA", emp},       {"CONTACTB", conta},      {"SEQ", seq},
@@ -57,7 +54,7 @@ protected:
                     {"REGRAVALORLCTOCTB", valor}, {"CONTACTBLCTO", lcto},   {"CODIGOHISTCTB", hist},
                     {"COMPLHISTCTB", complemento}};
         };
-        db->Insert(
+        db.Insert(
             "PATTABELACTBLCTO",
             {regra(1, 1202, 1, 1, "LS", 2, "B", 2101, 1, "x"), regra(1, 1201, 1, 2, "LF", 1, "A", 3101, 1, "mes|conta"),
              regra(1, 1201, 2, 1, "lf", 2, "A", 2101, 1, "mes"), regra(1, 1201, 3, 1, "XX", 1, "A", 3101, 2, nullptr),
@@ -75,8 +72,6 @@ protected:
             if (l.rfind("9|", 0) == 0) out.push_back(l.substr(2));
         return out;
     }
-
-    std::unique_ptr<vael::testing::FixtureDb> db;
 };
 
 const std::string k1201_1 = "1|2 - Filial|Fiscal|Debito|A|3101 - Despesa|Deprec. mes de conta";
@@ -230,11 +225,6 @@ TEST(RegrasContabeisLinhas, HistoryLinesBreakAfterTheLastBlankThatFits) {
         EXPECT_EQ(TVaelORRelacaoRegrasContabeis::QuebrarLinhas(c.texto, c.largura), c.linhas) << c.texto;
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, RegrasContabeis,
-                         ::testing::Values(vael::testing::FixtureDb::Backend::SQLite,
-                                           vael::testing::FixtureDb::Backend::PostgreSQL),
-                         [](const auto& info) {
-                             return info.param == vael::testing::FixtureDb::Backend::SQLite ? "SQLite" : "PostgreSQL";
-                         });
+INSTANTIATE_TEST_SUITE_P(Backends, RegrasContabeis, vael::testing::AllBackends(), vael::testing::BackendName);
 
 }  // namespace

@@ -7,12 +7,10 @@
 // 320,00, 300,00 and 310,00; the company's fiscal year starts 2025-01-01.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "testing/backends.h"
 #include "testing/fixture_db.h"
 #include "testing/page_trace.h"
 #include "testing/report_run.h"
@@ -56,15 +54,9 @@ inline void InsertEmpresa(vael::testing::FixtureDb& db) {
 
 // The list T of `nome` with `params` on the company above, per back-end: its record numbers and values in
 // print order.
-class Empates : public ::testing::TestWithParam<vael::testing::FixtureDb::Backend> {
+class Empates : public vael::testing::BackendTest {
 protected:
-    void SetUp() override {
-        if (GetParam() == vael::testing::FixtureDb::Backend::PostgreSQL &&
-            !vael::testing::FixtureDb::PostgresAvailable())
-            GTEST_SKIP() << "VAEL_TEST_PG not set";
-        db = std::make_unique<vael::testing::FixtureDb>(GetParam());
-        InsertEmpresa(*db);
-    }
+    void Fill(vael::testing::FixtureDb& db) override { InsertEmpresa(db); }
 
     template <class T>
     std::vector<std::string> Registros(const char* nome, vael::testing::Params params = {}) {
@@ -78,12 +70,6 @@ protected:
         for (std::size_t i = 0; i < lctos.size() && i < valores.size(); ++i) r.push_back(lctos[i] + " " + valores[i]);
         return r;
     }
-
-    std::unique_ptr<vael::testing::FixtureDb> db;
 };
-
-inline std::string NomeDoBanco(const ::testing::TestParamInfo<vael::testing::FixtureDb::Backend>& info) {
-    return info.param == vael::testing::FixtureDb::Backend::SQLite ? "SQLite" : "PostgreSQL";
-}
 
 }  // namespace empates_test

@@ -15,9 +15,6 @@ TEST_P(EmpatesIncluido, RowsSharingTheIndexKeysPrintByRecordCode) {
               (std::vector<std::string>{"30 300,00", "31 310,00", "32 320,00"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, EmpatesIncluido,
-                         ::testing::Values(vael::testing::FixtureDb::Backend::SQLite,
-                                           vael::testing::FixtureDb::Backend::PostgreSQL),
-                         empates_test::NomeDoBanco);
+INSTANTIATE_TEST_SUITE_P(Backends, EmpatesIncluido, vael::testing::AllBackends(), vael::testing::BackendName);
 
 }  // namespace

@@ -11,7 +11,6 @@
 // over locations 21 and 22.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,10 +141,6 @@ TEST_P(RelacaoHistorico, AnalyticListsEachLiveRecordOnceWithItsShares) {
     for (const auto& l : inicio) EXPECT_EQ(l.find("Escritorio"), std::string::npos) << l;
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, RelacaoHistorico,
-                         ::testing::Values(FixtureDb::Backend::SQLite, FixtureDb::Backend::PostgreSQL),
-                         [](const auto& info) {
-                             return info.param == FixtureDb::Backend::SQLite ? "SQLite" : "PostgreSQL";
-                         });
+INSTANTIATE_TEST_SUITE_P(Backends, RelacaoHistorico, vael::testing::AllBackends(), vael::testing::BackendName);
 
 }  // namespace
