@@ -134,11 +134,11 @@ Figures AccountLines(const korm::TPageLog& log, const std::vector<std::pair<std:
     return out;
 }
 
-// Closing balances of a ledger (items or records) per code: the value block and the charges block
-// ("Encargos" heading) of every code and branch end on their last balance; summed per code.
-// With `company`, summed over every code instead.
-Figures LedgerClosing(const korm::TPageLog& log, bool company) {
-    std::map<std::string, std::int64_t> last;  // code|block|branch -> last balance
+// Every balance or movement line (section 10) of a ledger (items or records), with the code it
+// stands under and its block: "valor", or "encargos" after the charges heading (section 12).
+void ForEachLedgerLine(const korm::TPageLog& log,
+                       const std::function<void(const std::string& code, const std::string& block,
+                                                const korm::TLoggedSection& s)>& visit) {
     std::string code, block;
     for (const auto& s : log.sections) {
         if (s.section == 9) {
@@ -148,9 +148,19 @@ Figures LedgerClosing(const korm::TPageLog& log, bool company) {
         } else if (s.section == 12) {
             block = "encargos";
         } else if (s.section == 10) {
-            last[code + "|" + block + "|" + LabelText(s, "RFilial")] = Cents(LabelText(s, "RSaldo"));
+            visit(code, block, s);
         }
     }
+}
+
+// Closing balances of a ledger (items or records) per code: the value block and the charges block
+// ("Encargos" heading) of every code and branch end on their last balance; summed per code.
+// With `company`, summed over every code instead.
+Figures LedgerClosing(const korm::TPageLog& log, bool company) {
+    std::map<std::string, std::int64_t> last;  // code|block|branch -> last balance
+    ForEachLedgerLine(log, [&](const std::string& code, const std::string& block, const korm::TLoggedSection& s) {
+        last[code + "|" + block + "|" + LabelText(s, "RFilial")] = Cents(LabelText(s, "RSaldo"));
+    });
     Figures out;
     for (const auto& [k, v] : last) {
         const std::string c = k.substr(0, k.find('|'));
@@ -163,19 +173,11 @@ Figures LedgerClosing(const korm::TPageLog& log, bool company) {
 // The item ledger's movements of the charges block per code, by history, in the period.
 Figures LedgerChargeMoves(const korm::TPageLog& log) {
     Figures out;
-    std::string code, block;
-    for (const auto& s : log.sections) {
-        if (s.section == 9) {
-            const std::string d = LabelText(s, "RDescr");
-            code = d.substr(0, d.find(' '));
-            block = "valor";
-        } else if (s.section == 12) {
-            block = "encargos";
-        } else if (s.section == 10 && block == "encargos") {
-            const std::string h = LabelText(s, "RHistorico");
-            if (h != "Saldo Anterior" && h != "Saldo Atual") out[code + " " + h] += Cents(LabelText(s, "RValor"));
-        }
-    }
+    ForEachLedgerLine(log, [&](const std::string& code, const std::string& block, const korm::TLoggedSection& s) {
+        if (block != "encargos") return;
+        const std::string h = LabelText(s, "RHistorico");
+        if (h != "Saldo Anterior" && h != "Saldo Atual") out[code + " " + h] += Cents(LabelText(s, "RValor"));
+    });
     return out;
 }
 
