@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "testing/child.h"
 #include "testing/files.h"
 #include "testing/pg.h"
 #include "testing/process.h"
@@ -71,16 +72,7 @@ protected:
             close(fe);
             for (int fd : o.closed) close(fd);
             for (const std::string& kv : o.env) putenv(strdup(kv.c_str()));
-            if (o.maxFileBytes) {
-                signal(SIGXFSZ, SIG_DFL);
-                rlimit lim{o.maxFileBytes, o.maxFileBytes};
-                setrlimit(RLIMIT_FSIZE, &lim);
-            }
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
+            vael::testing::ExecLimited(args, o.maxFileBytes);
         }
         int ws = 0;
         for (int waited = 0; waitpid(pid, &ws, WNOHANG) == 0; ++waited) {

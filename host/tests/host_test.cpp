@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "testing/child.h"
 #include "testing/files.h"
 #include "testing/pg.h"
 #include "testing/process.h"
@@ -53,16 +54,21 @@ protected:
     }
     static void TearDownTestSuite() { fs::remove_all(dir_); }
 
-    // Runs vael-report with the test folders; stdout and stderr captured.
-    static Result Run(std::vector<std::string> args) {
+    // vael-report's command line: `args`, then the plug-in and definition folders (the test
+    // plug-in's when "").
+    static std::vector<std::string> HostArgv(const std::vector<std::string>& args, const std::string& plugins = "",
+                                             const std::string& layouts = "") {
         std::vector<std::string> full{VAEL_REPORT_BIN};
         full.insert(full.end(), args.begin(), args.end());
         full.push_back("--plugins");
-        full.push_back(VAEL_TEST_PLUGIN_DIR);
+        full.push_back(plugins.empty() ? std::string(VAEL_TEST_PLUGIN_DIR) : plugins);
         full.push_back("--layouts");
-        full.push_back(std::string(VAEL_TEST_PLUGIN_DIR) + "/layouts");
-        return {vael::testing::RunProgram(std::move(full), dir_)};
+        full.push_back(layouts.empty() ? std::string(VAEL_TEST_PLUGIN_DIR) + "/layouts" : layouts);
+        return full;
     }
+
+    // Runs vael-report with the test folders; stdout and stderr captured.
+    static Result Run(std::vector<std::string> args) { return {vael::testing::RunProgram(HostArgv(args), dir_)}; }
 
     // Like Run, with standard output going to `stdoutPath` and, when `maxFileBytes` is not 0,
     // files limited to that size with SIGXFSZ at its default disposition (a full disk as the
@@ -70,11 +76,7 @@ protected:
     // Standard output goes to stdoutPath, emptied first or, with append, opened for appending.
     static Result RunLimited(std::vector<std::string> args, const std::string& stdoutPath, rlim_t maxFileBytes,
                              bool append = false) {
-        std::vector<std::string> full{VAEL_REPORT_BIN};
-        full.insert(full.end(), args.begin(), args.end());
-        for (const char* a : {"--plugins", VAEL_TEST_PLUGIN_DIR}) full.push_back(a);
-        full.push_back("--layouts");
-        full.push_back(std::string(VAEL_TEST_PLUGIN_DIR) + "/layouts");
+        const std::vector<std::string> full = HostArgv(args);
         const fs::path err = dir_ / "stderr-limited";
         const pid_t pid = fork();
         if (pid == 0) {
@@ -82,18 +84,7 @@ protected:
             const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(o, 1);
             dup2(e, 2);
-            if (maxFileBytes) {
-                // As a shell's "ulimit -f" leaves it: the signal at its default, which kills a
-                // program that does not ignore it.
-                signal(SIGXFSZ, SIG_DFL);
-                rlimit lim{maxFileBytes, maxFileBytes};
-                setrlimit(RLIMIT_FSIZE, &lim);
-            }
-            std::vector<char*> argv;
-            for (auto& a : full) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
+            vael::testing::ExecLimited(full, maxFileBytes);
         }
         int ws = 0;
         waitpid(pid, &ws, 0);
@@ -115,11 +106,7 @@ protected:
 
     // Like Run, with standard output a pipe that this process reads to its end.
     static Result RunPiped(std::vector<std::string> args, const PipeOptions& o) {
-        std::vector<std::string> full{VAEL_REPORT_BIN};
-        full.insert(full.end(), args.begin(), args.end());
-        for (const char* a : {"--plugins", VAEL_TEST_PLUGIN_DIR}) full.push_back(a);
-        full.push_back("--layouts");
-        full.push_back(std::string(VAEL_TEST_PLUGIN_DIR) + "/layouts");
+        const std::vector<std::string> full = HostArgv(args);
         const fs::path err = dir_ / "stderr-piped";
         int fds[2];
         if (pipe(fds) != 0) return {};
@@ -131,16 +118,7 @@ protected:
             dup2(e, 2);
             for (const std::string& kv : o.env) putenv(strdup(kv.c_str()));
             if (o.ignoreSigpipe) signal(SIGPIPE, SIG_IGN);
-            if (o.maxFileBytes) {
-                signal(SIGXFSZ, SIG_DFL);
-                rlimit lim{o.maxFileBytes, o.maxFileBytes};
-                setrlimit(RLIMIT_FSIZE, &lim);
-            }
-            std::vector<char*> argv;
-            for (auto& a : full) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
+            vael::testing::ExecLimited(full, o.maxFileBytes);
         }
         close(fds[1]);
         Result r;
@@ -174,12 +152,7 @@ protected:
 
     // Runs vael-report as ChildOptions say; standard output and error read back from their files.
     static Result RunChild(std::vector<std::string> args, const ChildOptions& o) {
-        std::vector<std::string> full{VAEL_REPORT_BIN};
-        full.insert(full.end(), args.begin(), args.end());
-        full.push_back("--plugins");
-        full.push_back(o.plugins.empty() ? std::string(VAEL_TEST_PLUGIN_DIR) : o.plugins);
-        full.push_back("--layouts");
-        full.push_back(o.layouts.empty() ? std::string(VAEL_TEST_PLUGIN_DIR) + "/layouts" : o.layouts);
+        const std::vector<std::string> full = HostArgv(args, o.plugins, o.layouts);
         const std::string out = o.stdoutPath.empty() ? (dir_ / "stdout-child").string() : o.stdoutPath;
         const fs::path err = dir_ / "stderr-child";
         const pid_t pid = fork();
@@ -194,11 +167,7 @@ protected:
             if (o.unprivileged && getuid() == 0 &&
                 (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
                 _exit(126);
-            std::vector<char*> argv;
-            for (auto& a : full) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
+            vael::testing::ExecLimited(full, 0);
         }
         int ws = 0;
         for (;;) {
