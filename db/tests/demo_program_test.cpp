@@ -1,11 +1,8 @@
 // vael-demo-db as a user calls it: wrong calls, what --force may replace, and a load killed
 // half-way.
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +21,7 @@
 #include "testing/files.h"
 #include "testing/pg.h"
 #include "testing/process.h"
+#include "testing/silent_server.h"
 
 namespace fs = std::filesystem;
 
@@ -201,20 +199,9 @@ TEST_F(DemoProgram, PasswordsNeverReachAMessage) {
 // A server that accepts the connection and never answers: the load gives up after the same
 // default connect timeout as vael-report, instead of waiting for ever.
 TEST_F(DemoProgram, SilentServerTimesOut) {
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(listen(listener, 4), 0);  // the kernel completes the handshake; nobody answers
-    socklen_t len = sizeof addr;
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    vael::testing::SilentServer server;
     unsetenv("PGCONNECT_TIMEOUT");
-    auto r = RunChild(
-        {"create", "host=127.0.0.1 port=" + std::to_string(ntohs(addr.sin_port)) + " dbname=x user=x sslmode=disable"},
-        {});
-    close(listener);
+    auto r = RunChild({"create", server.ConnInfo()}, {});
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("não foi possível conectar ao PostgreSQL"), std::string::npos) << r.err;
 }

@@ -2,9 +2,7 @@
 // column types, refresh. The SQLite file and the PostgreSQL database are made by the test;
 // PostgreSQL cases run only when VAEL_TEST_PG holds a libpq connection string.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sqlite3.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,6 +19,7 @@
 #include "runtime/convert.h"
 #include "runtime/datetime.h"
 #include "testing/pg.h"
+#include "testing/silent_server.h"
 
 using namespace korm;
 using rtl::EncodeDate;
@@ -663,24 +662,14 @@ TEST(Connections, PostgreSQLTypingDoublesInsideASnapshotLeavesItUsable) {
 // A server that accepts the connection and never answers: connecting gives up (after the
 // default connect timeout) with an error instead of waiting for ever.
 TEST(Connections, PostgreSQLPeerThatNeverAnswersTimesOut) {
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(listen(listener, 4), 0);  // the kernel completes the handshake; nobody ever answers
-    socklen_t len = sizeof addr;
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    vael::testing::SilentServer server;
     unsetenv("PGCONNECT_TIMEOUT");
     try {
-        OpenConnection("host=127.0.0.1 port=" + std::to_string(ntohs(addr.sin_port)) +
-                       " dbname=x user=x sslmode=disable");
+        OpenConnection(server.ConnInfo());
         ADD_FAILURE() << "connected to a silent peer";
     } catch (const rtl::EDatabaseError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Não foi possível conectar ao PostgreSQL", 0), 0u) << e.what();
     }
-    close(listener);
 }
 
 }  // namespace
