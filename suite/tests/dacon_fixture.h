@@ -21,6 +21,24 @@
 
 namespace dacon_test {
 
+// A credit rule (PATCFGDACON) of item `bem`, in force from `inicio` to `fim`.
+inline vael::testing::Row Configuracao(int bem, int regra, const char* inicio, const char* fim, double base,
+                                       vael::testing::Cell prazo) {
+    return {{"CODIGOBEM", bem}, {"TIPODACONCREDITO", regra}, {"DATAINICIAL", inicio},
+            {"DATAFINAL", fim}, {"BASECALCULO", base},       {"PRAZOMESES", prazo}};
+}
+
+// A stored monthly credit (PATCREDITODACON) of item `bem` for the month `periodo` ("YYYY-MM-01"):
+// instalment, quota, PIS and COFINS, one CST for both taxes, and their rates.
+inline vael::testing::Row Credito(int bem, const std::string& periodo, int parcela, double quota, double pis,
+                                  double cofins, int cst, double aliqPis, double aliqCofins) {
+    return {{"CODIGOBEM", bem},        {"PERIODO", periodo},
+            {"PARCELA", parcela},      {"QUOTAMENSAL", quota},
+            {"VALORPIS", pis},         {"VALORCOFINS", cofins},
+            {"CDSITUATRIBUTPIS", cst}, {"CDSITUATRIBUTCOFINS", cst},
+            {"ALIQUOTAPIS", aliqPis},  {"ALIQUOTACOFINS", aliqCofins}};
+}
+
 inline void PreencherCreditos(vael::testing::FixtureDb& db) {
     db.Insert("EMPRESA",
               {{{"CODIGOEMPRESA", 1}, {"NOMEEMPRESA", "Empresa Um"}, {"INSCRFEDERAL", "11.111.111/0001-11"}},
@@ -53,32 +71,21 @@ inline void PreencherCreditos(vael::testing::FixtureDb& db) {
                                       aloc(103, 1, 12, 1, 1202, "2024-02-05"), aloc(104, 1, 13, 1, 1201, "2024-03-01"),
                                       aloc(105, 2, 14, 1, 1201, "2024-03-20"), aloc(106, 1, 15, 1, 1201, "2024-03-05"),
                                       aloc(107, 1, 17, 1, 1203, "2024-03-02")});
-    auto cfg = [](int bem, int regra, const char* inicio, const char* fim, double base, vael::testing::Cell prazo) {
-        return vael::testing::Row{{"CODIGOBEM", bem}, {"TIPODACONCREDITO", regra}, {"DATAINICIAL", inicio},
-                                  {"DATAFINAL", fim}, {"BASECALCULO", base},       {"PRAZOMESES", prazo}};
-    };
-    db.Insert(
-        "PATCFGDACON",
-        {cfg(11, 2, "2024-01-01", "2024-12-31", 1200.00, 12), cfg(12, 9, "2024-02-01", "2027-01-31", 3600.00, 36),
-         cfg(13, 3, "2024-03-01", "2026-02-28", 2400.00, 24), cfg(14, 2, "2024-03-01", "2025-02-28", 600.00, 12),
-         cfg(15, 1, "2024-03-01", "2024-03-31", 99.00, nullptr), cfg(17, 2, "2024-03-01", "2025-02-28", 120.00, 12)});
-    auto cred = [](int bem, const char* periodo, int parcela, double quota, double pis, double cofins, int cst,
-                   double aliqPis, double aliqCofins) {
-        return vael::testing::Row{{"CODIGOBEM", bem},        {"PERIODO", periodo},
-                                  {"PARCELA", parcela},      {"QUOTAMENSAL", quota},
-                                  {"VALORPIS", pis},         {"VALORCOFINS", cofins},
-                                  {"CDSITUATRIBUTPIS", cst}, {"CDSITUATRIBUTCOFINS", cst},
-                                  {"ALIQUOTAPIS", aliqPis},  {"ALIQUOTACOFINS", aliqCofins}};
-    };
-    db.Insert("PATCREDITODACON", {cred(11, "2024-01-01", 1, 100.00, 1.65, 7.60, 50, 1.65, 7.6),
-                                  cred(11, "2024-02-01", 2, 100.00, 1.65, 7.60, 50, 1.65, 7.6),
-                                  cred(11, "2024-03-01", 3, 100.00, 1.65, 7.60, 50, 1.65, 7.6),
-                                  cred(12, "2024-02-01", 1, 100.00, 2.10, 9.65, 0, 2.1, 9.65),
-                                  cred(12, "2024-03-01", 2, 100.00, 2.10, 9.65, 0, 2.1, 9.65),
-                                  cred(13, "2024-03-01", 1, 100.00, 2.10, 9.65, 56, 2.1, 9.65),
-                                  cred(14, "2024-03-01", 1, 50.00, 0.83, 3.80, 50, 1.65, 7.6),
-                                  cred(15, "2024-03-01", 1, 10.00, 0.17, 0.76, 50, 1.65, 7.6),
-                                  cred(17, "2024-03-01", 1, 10.00, 0.17, 0.76, 50, 1.65, 7.6)});
+    db.Insert("PATCFGDACON", {Configuracao(11, 2, "2024-01-01", "2024-12-31", 1200.00, 12),
+                              Configuracao(12, 9, "2024-02-01", "2027-01-31", 3600.00, 36),
+                              Configuracao(13, 3, "2024-03-01", "2026-02-28", 2400.00, 24),
+                              Configuracao(14, 2, "2024-03-01", "2025-02-28", 600.00, 12),
+                              Configuracao(15, 1, "2024-03-01", "2024-03-31", 99.00, nullptr),
+                              Configuracao(17, 2, "2024-03-01", "2025-02-28", 120.00, 12)});
+    db.Insert("PATCREDITODACON", {Credito(11, "2024-01-01", 1, 100.00, 1.65, 7.60, 50, 1.65, 7.6),
+                                  Credito(11, "2024-02-01", 2, 100.00, 1.65, 7.60, 50, 1.65, 7.6),
+                                  Credito(11, "2024-03-01", 3, 100.00, 1.65, 7.60, 50, 1.65, 7.6),
+                                  Credito(12, "2024-02-01", 1, 100.00, 2.10, 9.65, 0, 2.1, 9.65),
+                                  Credito(12, "2024-03-01", 2, 100.00, 2.10, 9.65, 0, 2.1, 9.65),
+                                  Credito(13, "2024-03-01", 1, 100.00, 2.10, 9.65, 56, 2.1, 9.65),
+                                  Credito(14, "2024-03-01", 1, 50.00, 0.83, 3.80, 50, 1.65, 7.6),
+                                  Credito(15, "2024-03-01", 1, 10.00, 0.17, 0.76, 50, 1.65, 7.6),
+                                  Credito(17, "2024-03-01", 1, 10.00, 0.17, 0.76, 50, 1.65, 7.6)});
     db.Insert("LCTODOCUMENTOFISCAL", {{{"CODIGODOCUMENTOFISCAL", 900}, {"CODIGOPESSOA", 500}, {"NUMERONF", 1}},
                                       {{"CODIGODOCUMENTOFISCAL", 901}, {"CODIGOPESSOA", 501}, {"NUMERONF", 2}},
                                       {{"CODIGODOCUMENTOFISCAL", 902}, {"CODIGOPESSOA", 500}, {"NUMERONF", 3}}});
@@ -107,30 +114,11 @@ inline void PreencherBemQueMudouDeRegra(vael::testing::FixtureDb& db) {
                                        {"DATAINICIAL", "2023-01-02"},
                                        {"VALOR", 4000.00},
                                        {"QUANTIDADE", 1}}});
-    db.Insert("PATCFGDACON", {{{"CODIGOBEM", 21},
-                               {"TIPODACONCREDITO", 2},
-                               {"DATAINICIAL", "2023-01-01"},
-                               {"DATAFINAL", "2023-12-31"},
-                               {"BASECALCULO", 1200.00},
-                               {"PRAZOMESES", 12}},
-                              {{"CODIGOBEM", 21},
-                               {"TIPODACONCREDITO", 6},
-                               {"DATAINICIAL", "2024-01-01"},
-                               {"DATAFINAL", "2028-12-31"},
-                               {"BASECALCULO", 3000.00},
-                               {"PRAZOMESES", 60}}});
+    db.Insert("PATCFGDACON", {Configuracao(21, 2, "2023-01-01", "2023-12-31", 1200.00, 12),
+                              Configuracao(21, 6, "2024-01-01", "2028-12-31", 3000.00, 60)});
     std::vector<vael::testing::Row> creditos;
     auto cred = [&creditos](const std::string& periodo, int parcela, double quota, double pis, double cofins) {
-        creditos.push_back({{"CODIGOBEM", 21},
-                            {"PERIODO", periodo},
-                            {"PARCELA", parcela},
-                            {"QUOTAMENSAL", quota},
-                            {"VALORPIS", pis},
-                            {"VALORCOFINS", cofins},
-                            {"CDSITUATRIBUTPIS", 50},
-                            {"CDSITUATRIBUTCOFINS", 50},
-                            {"ALIQUOTAPIS", 1.65},
-                            {"ALIQUOTACOFINS", 7.6}});
+        creditos.push_back(Credito(21, periodo, parcela, quota, pis, cofins, 50, 1.65, 7.6));
     };
     for (int m = 1; m <= 12; ++m)
         cred("2023-" + std::string(m < 10 ? "0" : "") + std::to_string(m) + "-01", m, 100, 1.65, 7.6);
@@ -163,22 +151,8 @@ inline void PreencherBemEmDoisEstabelecimentos(vael::testing::FixtureDb& db) {
                                   {"QUANTIDADE", 1}};
     };
     db.Insert("PATBEMCONTACONTABIL", {aloc(201, 1, 600.00), aloc(202, 2, 400.00)});
-    db.Insert("PATCFGDACON", {{{"CODIGOBEM", 22},
-                               {"TIPODACONCREDITO", 2},
-                               {"DATAINICIAL", "2024-03-01"},
-                               {"DATAFINAL", "2025-02-28"},
-                               {"BASECALCULO", 1000.00},
-                               {"PRAZOMESES", 12}}});
-    db.Insert("PATCREDITODACON", {{{"CODIGOBEM", 22},
-                                   {"PERIODO", "2024-03-01"},
-                                   {"PARCELA", 1},
-                                   {"QUOTAMENSAL", 83.33},
-                                   {"VALORPIS", 1.37},
-                                   {"VALORCOFINS", 6.33},
-                                   {"CDSITUATRIBUTPIS", 50},
-                                   {"CDSITUATRIBUTCOFINS", 50},
-                                   {"ALIQUOTAPIS", 1.65},
-                                   {"ALIQUOTACOFINS", 7.6}}});
+    db.Insert("PATCFGDACON", {Configuracao(22, 2, "2024-03-01", "2025-02-28", 1000.00, 12)});
+    db.Insert("PATCREDITODACON", {Credito(22, "2024-03-01", 1, 83.33, 1.37, 6.33, 50, 1.65, 7.6)});
 }
 
 }  // namespace dacon_test

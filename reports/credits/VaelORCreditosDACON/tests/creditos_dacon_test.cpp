@@ -186,12 +186,7 @@ TEST(CreditosDACONTotais, AGroupThatPrintsNothingPassesNothingOn) {
                                        {"CONTACTB", 1202},
                                        {"DATAINICIAL", "2024-03-01"}}});
     for (int bem : {1, 2})
-        db.Insert("PATCFGDACON", {{{"CODIGOBEM", bem},
-                                   {"TIPODACONCREDITO", 2},
-                                   {"DATAINICIAL", "2024-03-01"},
-                                   {"DATAFINAL", "2025-02-28"},
-                                   {"BASECALCULO", 120.0},
-                                   {"PRAZOMESES", 12}}});
+        db.Insert("PATCFGDACON", {dacon_test::Configuracao(bem, 2, "2024-03-01", "2025-02-28", 120.0, 12)});
     db.Insert("PATCREDITODACON", {{{"CODIGOBEM", 1},
                                    {"PERIODO", "2024-03-01"},
                                    {"PARCELA", 1},

@@ -210,22 +210,8 @@ void MaisCreditosCST50(vael::testing::FixtureDb& db, int n) {
                              {"CONTACTB", 1203},
                              {"DATAINICIAL", "2024-03-02"},
                              {"QUANTIDADE", 1}});
-        configuracoes.push_back({{"CODIGOBEM", bem},
-                                 {"TIPODACONCREDITO", 2},
-                                 {"DATAINICIAL", "2024-03-01"},
-                                 {"DATAFINAL", "2025-02-28"},
-                                 {"BASECALCULO", 120.00},
-                                 {"PRAZOMESES", 12}});
-        creditos.push_back({{"CODIGOBEM", bem},
-                            {"PERIODO", "2024-03-01"},
-                            {"PARCELA", 1},
-                            {"QUOTAMENSAL", 10.00},
-                            {"VALORPIS", 0.17},
-                            {"VALORCOFINS", 0.76},
-                            {"CDSITUATRIBUTPIS", 50},
-                            {"CDSITUATRIBUTCOFINS", 50},
-                            {"ALIQUOTAPIS", 1.65},
-                            {"ALIQUOTACOFINS", 7.6}});
+        configuracoes.push_back(dacon_test::Configuracao(bem, 2, "2024-03-01", "2025-02-28", 120.00, 12));
+        creditos.push_back(dacon_test::Credito(bem, "2024-03-01", 1, 10.00, 0.17, 0.76, 50, 1.65, 7.6));
     }
     if (n == 0) return;
     db.Insert("PATBEM", bens);
