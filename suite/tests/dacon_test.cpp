@@ -11,6 +11,7 @@
 #include "runtime/convert.h"
 #include "runtime/datetime.h"
 #include "suite/TVaelServicosDACON.h"
+#include "testing/backends.h"
 
 namespace {
 
@@ -18,14 +19,9 @@ using vael::suite::IDACONCredito;
 using vael::suite::TVaelServicosDACON;
 using vael::testing::FixtureDb;
 
-class ServicoDACON : public ::testing::TestWithParam<FixtureDb::Backend> {
+class ServicoDACON : public vael::testing::BackendTest {
 protected:
-    void SetUp() override {
-        if (GetParam() == FixtureDb::Backend::PostgreSQL && !FixtureDb::PostgresAvailable())
-            GTEST_SKIP() << "VAEL_TEST_PG is not set";
-        db_ = std::make_unique<FixtureDb>(GetParam());
-        dacon_test::PreencherCreditos(*db_);
-    }
+    void Fill(FixtureDb& db) override { dacon_test::PreencherCreditos(db); }
 
     struct Filtros {
         std::string empresa, estab, conta, regra, ordem, cst, origem;
@@ -51,8 +47,6 @@ protected:
         for (const auto& c : Creditos(periodo, f)) v.push_back(static_cast<int>(c->DACON()->CodigoBem()));
         return v;
     }
-
-    std::unique_ptr<FixtureDb> db_;
 };
 
 TEST_P(ServicoDACON, EachCreditCarriesTheStoredFiguresOfItsMonth) {
@@ -184,7 +178,7 @@ TEST_P(ServicoDACON, RefusesATextThatIsNoIntervalAndAnOrderItDoesNotKnow) {
 
 // An item that changed rule: its June 2024 credit of rule 6 counts only rule 6's quotas.
 TEST_P(ServicoDACON, AppropriatedCountsOnlyTheQuotasOfThePrintedConfiguration) {
-    dacon_test::PreencherBemQueMudouDeRegra(*db_);
+    dacon_test::PreencherBemQueMudouDeRegra(*db);
     const auto lista = Creditos("15/06/2024", F().Com(&F::conta, "1201").Com(&F::regra, "6"));
     ASSERT_EQ(lista.size(), 1u);
     const auto& c = lista[0];
@@ -203,7 +197,7 @@ TEST_P(ServicoDACON, AppropriatedCountsOnlyTheQuotasOfThePrintedConfiguration) {
 // An item in two establishments at once: each carries its share by its allocation's value, and
 // the two lines add up to the stored figures; an establishment filter keeps its own share.
 TEST_P(ServicoDACON, AnItemInTwoEstablishmentsIsSharedByItsAllocationsValues) {
-    dacon_test::PreencherBemEmDoisEstabelecimentos(*db_);
+    dacon_test::PreencherBemEmDoisEstabelecimentos(*db);
     struct Caso {
         const char* estab;
         std::vector<std::string> linhas;
@@ -226,11 +220,6 @@ TEST_P(ServicoDACON, AnItemInTwoEstablishmentsIsSharedByItsAllocationsValues) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ServicoDACON,
-                         ::testing::Values(FixtureDb::Backend::SQLite, FixtureDb::Backend::PostgreSQL),
-                         [](const auto& info) {
-                             return info.param == FixtureDb::Backend::SQLite ? std::string("SQLite")
-                                                                             : std::string("PostgreSQL");
-                         });
+INSTANTIATE_TEST_SUITE_P(Backends, ServicoDACON, vael::testing::AllBackends(), vael::testing::BackendName);
 
 }  // namespace
