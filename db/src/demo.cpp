@@ -1952,6 +1952,20 @@ private:
             return it;
         };
         auto month = [](int d) { return MonthOfDay(d); };
+        struct Bought {
+            Item it;
+            ItemAlloc o;
+        };
+        // An item bought on `compra` whole in one allocation, charged from the next month up to the
+        // month before `evento`.
+        auto bought = [&](const Template& t, const char* descr, int estab, int cc, int lf, int compra,
+                          std::int64_t value, int qty, int evento) {
+            Bought b;
+            b.o = NewAlloc(estab, t.conta, cc, lf, compra, value, qty);
+            b.it = item(t, descr, compra, value, qty, b.o);
+            ItemCharges(b.it, b.o, month(compra) + 1, month(evento) - 1);
+            return b;
+        };
 
         // A: two cabinets of 8.000,00 bought 15/02/2023, one in centre 12 and one in 13 (one
         // allocation each, same branch and account); the first lost on 11/03/2024, the second sold
@@ -1977,9 +1991,8 @@ private:
         {
             const Template& t = T[10];
             const int compra = DaysFromCivil(2023, 1, 10), move = DaysFromCivil(2024, 5, 31);
-            ItemAlloc o = NewAlloc(matriz, t.conta, 32, 23, compra, 1500000, 3);
-            Item it = item(t, "Estante porta-paletes (repartida entre três filiais)", compra, 1500000, 3, o);
-            ItemCharges(it, o, month(compra) + 1, month(move) - 1);
+            auto [it, o] = bought(t, "Estante porta-paletes (repartida entre três filiais)", matriz, 32, 23, compra,
+                                  1500000, 3, move);
             MoveInParts(it, o, move, {1, 1, 1},
                         {{matriz, t.conta, 32, 23}, {contagem, t.conta, 32, 23}, {betim, t.conta, 32, 23}});
             ItemCredits(it, 3, kLastMonth + 1);
@@ -2005,9 +2018,8 @@ private:
         {
             const Template& t = T[8];
             const int compra = DaysFromCivil(2023, 3, 3), move = DaysFromCivil(2024, 7, 15);
-            ItemAlloc o = NewAlloc(contagem, t.conta, 11, 12, compra, 480000, 4);
-            Item it = item(t, "Cadeira ergonômica giratória (metade remanejada)", compra, 480000, 4, o);
-            ItemCharges(it, o, month(compra) + 1, month(move) - 1);
+            auto [it, o] = bought(t, "Cadeira ergonômica giratória (metade remanejada)", contagem, 11, 12, compra,
+                                  480000, 4, move);
             MoveInParts(it, o, move, {2, 2}, {{contagem, t.conta, 11, 12}, {contagem, t.conta, 13, 12}});
         }
         // E: two desktop computers of 4.500,00 bought 22/05/2023 in Matriz, location 11; on
@@ -2015,9 +2027,8 @@ private:
         {
             const Template& t = T[20];
             const int compra = DaysFromCivil(2023, 5, 22), move = DaysFromCivil(2024, 10, 31);
-            ItemAlloc o = NewAlloc(matriz, t.conta, 12, 11, compra, 900000, 2);
-            Item it = item(t, "Computador de mesa (um transferido de local)", compra, 900000, 2, o);
-            ItemCharges(it, o, month(compra) + 1, month(move) - 1);
+            auto [it, o] =
+                bought(t, "Computador de mesa (um transferido de local)", matriz, 12, 11, compra, 900000, 2, move);
             MoveInParts(it, o, move, {1, 1}, {{matriz, t.conta, 12, 11}, {matriz, t.conta, 12, 12}});
         }
         // F: four MIG welders of 2.000,00 bought 06/04/2022 in Matriz (66,67 a month from May 2022);
@@ -2026,9 +2037,8 @@ private:
         {
             const Template& t = T[5];
             const int compra = DaysFromCivil(2022, 4, 6), venda = DaysFromCivil(2024, 6, 12);
-            ItemAlloc o = NewAlloc(matriz, t.conta, 22, 22, compra, 800000, 4);
-            Item it = item(t, "Máquina de solda MIG (uma de quatro vendida)", compra, 800000, 4, o);
-            ItemCharges(it, o, month(compra) + 1, month(venda) - 1);
+            auto [it, o] =
+                bought(t, "Máquina de solda MIG (uma de quatro vendida)", matriz, 22, 22, compra, 800000, 4, venda);
             const Place here{matriz, t.conta, 22, 22};
             Parts s = SplitAt(it, o, venda, {3, 1}, {here, here});
             WriteOffPiece(s.pieces[1], s.allocs[1], 3, venda);
@@ -2042,9 +2052,8 @@ private:
             const Template& t = T[16];
             const int compra = DaysFromCivil(2023, 2, 10), perda = DaysFromCivil(2024, 4, 18),
                       move = DaysFromCivil(2024, 11, 30);
-            ItemAlloc o = NewAlloc(matriz, t.conta, 12, 12, compra, 1500000, 3);
-            Item it = item(t, "Notebook 14 polegadas (um perdido, dois transferidos)", compra, 1500000, 3, o);
-            ItemCharges(it, o, month(compra) + 1, month(perda) - 1);
+            auto [it, o] = bought(t, "Notebook 14 polegadas (um perdido, dois transferidos)", matriz, 12, 12, compra,
+                                  1500000, 3, perda);
             const Place here{matriz, t.conta, 12, 12};
             Parts s = SplitAt(it, o, perda, {2, 1}, {here, here});
             WriteOffPiece(s.pieces[1], s.allocs[1], 2, perda);
