@@ -62,12 +62,7 @@ protected:
         const fs::path out = dir_ / "scratch" / "stdout", err = dir_ / "scratch" / "stderr";
         const pid_t pid = fork();
         if (pid == 0) {
-            const int fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(fo, 1);
-            dup2(fe, 2);
-            close(fo);
-            close(fe);
+            vael::testing::RedirectToFiles(out, err);
             for (int fd : o.closed) close(fd);
             for (const std::string& kv : o.env) putenv(strdup(kv.c_str()));
             vael::testing::ExecLimited(args, o.maxFileBytes);

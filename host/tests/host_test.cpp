@@ -80,10 +80,7 @@ protected:
         const fs::path err = dir_ / "stderr-limited";
         const pid_t pid = fork();
         if (pid == 0) {
-            const int o = open(stdoutPath.c_str(), O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0644);
-            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(o, 1);
-            dup2(e, 2);
+            vael::testing::RedirectToFiles(stdoutPath, err, append);
             vael::testing::ExecLimited(full, maxFileBytes);
         }
         int ws = 0;
@@ -157,12 +154,7 @@ protected:
         const fs::path err = dir_ / "stderr-child";
         const pid_t pid = fork();
         if (pid == 0) {
-            const int fo = open(out.c_str(), O_WRONLY | O_CREAT | (o.append ? O_APPEND : O_TRUNC), 0644);
-            const int fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(fo, 1);
-            dup2(fe, 2);
-            close(fo);
-            close(fe);
+            vael::testing::RedirectToFiles(out, err, o.append);
             for (int fd : o.closed) close(fd);
             if (o.unprivileged && getuid() == 0 &&
                 (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
