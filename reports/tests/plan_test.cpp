@@ -47,13 +47,7 @@ struct Pending {
     const char* fragment;     // a piece of the statement's text
     const char* reason;
 };
-const std::vector<Pending> kPending = {
-    {"", "join ESTAB S on S.CODIGOEMPRESA = P.CODIGOEMPRESA",
-     "the charge and balance summaries (EncargosAlocacao, VaelORSaldoCtb): SQLite joins the few establishments "
-     "before the charges (on the demo company as the outer loop, reading the company's items once for each; at "
-     "scale 2000 each item's charges are read once per establishment); no index changes that order, the text must "
-     "join the establishment after the charges (its owner is rewriting these statements)"},
-};
+const std::vector<Pending> kPending = {};
 
 // A statement this many times in one run is taken to be run once per row of another result.
 constexpr int kPerRowRuns = 8;

@@ -55,7 +55,10 @@ korm::TnClientDataSet* ConsultarEncargos(const TConsultaEncargos& c) {
     const std::string fBem = korm::FilterInterval("E.CODIGOBEM", c.bens, 1, true);
     // The charges are summed first per company, establishment, account (and allocation, for cost
     // centres and locations), straight from the charge index; the chart, the establishment and
-    // the allocation are joined to those few sums, not to every charge row.
+    // the allocation are joined to those few sums, not to every charge row. The establishment
+    // comes last, by `cross join` with its condition in the WHERE clause (the same rows): SQLite
+    // keeps a cross join's right-hand table as the inner loop; joined with `on`, it could take the
+    // few establishments as the outer loop and read the sums once for each.
     const std::string somas =
         std::string("select P.CODIGOEMPRESA , E.CODIGOESTAB , E.CONTACTB") +
         (porAlocacao ? " , E.CODIGOBEMCONTACONTABIL" : "") +
@@ -78,11 +81,10 @@ korm::TnClientDataSet* ConsultarEncargos(const TConsultaEncargos& c) {
         " from (" +
         somas +
         ") X"
-        " join PLANOESPEC PE on PE.CODIGOEMPRESA = X.CODIGOEMPRESA and PE.CONTACTB = X.CONTACTB"
-        " join ESTAB S on S.CODIGOEMPRESA = X.CODIGOEMPRESA and S.CODIGOESTAB = X.CODIGOESTAB" +
-        t.join + (fItem.empty() ? std::string() : " where 1 = 1" + fItem) + " group by " + chave +
-        " order by X.CODIGOEMPRESA , " + t.classif + " , " + t.codigo + " , X.CODIGOESTAB" +
-        (c.porConta ? " , X.CONTACTB" : "");
+        " join PLANOESPEC PE on PE.CODIGOEMPRESA = X.CODIGOEMPRESA and PE.CONTACTB = X.CONTACTB" +
+        t.join + " cross join ESTAB S where S.CODIGOEMPRESA = X.CODIGOEMPRESA and S.CODIGOESTAB = X.CODIGOESTAB" +
+        fItem + " group by " + chave + " order by X.CODIGOEMPRESA , " + t.classif + " , " + t.codigo +
+        " , X.CODIGOESTAB" + (c.porConta ? " , X.CONTACTB" : "");
     return korm::ExecutarSQL(sql, {c.inicio, c.anterior, c.fim, c.tipoConfiguracao});
 }
 

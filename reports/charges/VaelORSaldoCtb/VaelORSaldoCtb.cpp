@@ -19,22 +19,27 @@ constexpr int kSecaoTitulos = 8;  // column captions, printed by the header unde
 constexpr int kSecaoLinha = 9;    // one account, or one establishment of an account
 constexpr int kSecaoBranco = 10;  // blank line before a synthetic account
 
+// The establishment is joined last, with `cross join` and its condition in the WHERE clause (the
+// same rows): SQLite keeps a cross join's right-hand table as the inner loop, where the few
+// establishments are looked up by key. Joined with `on`, SQLite took them as the outer loop and
+// read the company's items (or allocations) once for each. PostgreSQL plans either text freely.
 const char* const kSqlEncargos =
     "select PE.CLASSIFCONTA , E.CONTACTB , E.CODIGOESTAB , S.APELIDOESTAB , sum(E.VALOR) Valor from "
     "PATENCCONTACONTABIL E join PATBEM P on E.CODIGOBEM = P.CODIGOBEM join PLANOESPEC PE on PE.CODIGOEMPRESA = "
-    "P.CODIGOEMPRESA and PE.CONTACTB = E.CONTACTB join ESTAB S on S.CODIGOEMPRESA = P.CODIGOEMPRESA and "
-    "S.CODIGOESTAB = E.CODIGOESTAB where P.CODIGOEMPRESA = :pCODIGOEMPRESA and E.DATAFINAL <= :pDataFinal and "
+    "P.CODIGOEMPRESA and PE.CONTACTB = E.CONTACTB cross join ESTAB S where S.CODIGOEMPRESA = P.CODIGOEMPRESA and "
+    "S.CODIGOESTAB = E.CODIGOESTAB and P.CODIGOEMPRESA = :pCODIGOEMPRESA and E.DATAFINAL <= :pDataFinal and "
     "E.TIPODEPRECIACAO %s 1 and E.TIPOCONFIGURACAO = :pTipoConfiguracao %s %s and E.TIPOENCARGO in(1,5,6) group "
     "by PE.CLASSIFCONTA , E.CONTACTB , E.CODIGOESTAB , S.APELIDOESTAB order by 2, 3";
 
 const char* const kSqlAquisicoes =
     "select PE.CLASSIFCONTA  ,CC.CONTACTB  ,CC.CODIGOESTAB  ,S.APELIDOESTAB  ,SUM(case when CF.TIPODEPRECIACAO = 1 "
     "then COALESCE(CC.VALOR,0) else COALESCE(CF.VALORSOCIETARIO,0) end) VALOR  from patbemcontacontabil CC  join "
-    "PLANOESPEC PE  on PE.CODIGOEMPRESA = CC.CODIGOEMPRESA  and PE.CONTACTB = CC.CONTACTB  join ESTAB S  on "
-    "S.CODIGOEMPRESA = CC.CODIGOEMPRESA  and S.CODIGOESTAB = CC.CODIGOESTAB  join patcfgbem CF  on CF.CODIGOBEM = "
-    "CC.CODIGOBEM  and CF.TIPODEPRECIACAO %s 1  and CF.TIPOCONFIGURACAO = :pTipoConfiguracao  and CF.CODIGOCFGBEM = "
-    "(select min(M.CODIGOCFGBEM) from patcfgbem M  where M.codigobem = CC.CODIGOBEM  and M.TIPODEPRECIACAO %s 1  "
-    "and M.TIPOCONFIGURACAO = CF.TIPOCONFIGURACAO)  where CC.CODIGOEMPRESA = :pCodigoEmpresa  and ((CC.datafinal is "
+    "PLANOESPEC PE  on PE.CODIGOEMPRESA = CC.CODIGOEMPRESA  and PE.CONTACTB = CC.CONTACTB  join patcfgbem CF  on "
+    "CF.CODIGOBEM = CC.CODIGOBEM  and CF.TIPODEPRECIACAO %s 1  and CF.TIPOCONFIGURACAO = :pTipoConfiguracao  and "
+    "CF.CODIGOCFGBEM = (select min(M.CODIGOCFGBEM) from patcfgbem M  where M.codigobem = CC.CODIGOBEM  and "
+    "M.TIPODEPRECIACAO %s 1  and M.TIPOCONFIGURACAO = CF.TIPOCONFIGURACAO)  cross join ESTAB S  where "
+    "S.CODIGOEMPRESA = CC.CODIGOEMPRESA  and S.CODIGOESTAB = CC.CODIGOESTAB  and CC.CODIGOEMPRESA = :pCodigoEmpresa  "
+    "and ((CC.datafinal is "
     "null and CC.DATAINICIAL <= :pDatafinal) or  (CC.DATAFINAL >= :pDatafinal and CC.DATAINICIAL <= :pDatafinal))  "
     "%s  %s  group by PE.CLASSIFCONTA  ,CC.CONTACTB  ,CC.CODIGOESTAB  ,S.APELIDOESTAB  order by 2,3 ";
 
