@@ -885,8 +885,7 @@ struct TEmpresaLida {
     TCadastro cad;
 
     bool Serve(const TParametros& p, const korm::TConnection* c) const {
-        return conexao == c && empresa == p.empresa && forma == p.forma && fim == p.fim &&
-               relacionar == p.relacionar;
+        return conexao == c && empresa == p.empresa && forma == p.forma && fim == p.fim && relacionar == p.relacionar;
     }
 };
 

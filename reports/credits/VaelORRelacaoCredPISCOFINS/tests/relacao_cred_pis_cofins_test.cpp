@@ -249,9 +249,9 @@ TEST_F(RelacaoCredPISCOFINS, WriteOffsLeaveOutOnlyTheirOwnCompanysRecordsBeforeT
                                   {"TIPOBAIXA", 1},
                                   {"BAIXAPARCIAL", "1"}};
     };
-    db_.Insert("PATRIMONIOOBJBAIXA", {baixa(2, 1, 104, "2024-07-01"), baixa(3, 2, 101, "2024-06-10"),
-                                      baixa(4, 1, 111, "2024-07-01"), baixa(5, 1, 111, "2024-06-10"),
-                                      baixa(6, 1, 201, "2024-06-10")});
+    db_.Insert("PATRIMONIOOBJBAIXA",
+               {baixa(2, 1, 104, "2024-07-01"), baixa(3, 2, 101, "2024-06-10"), baixa(4, 1, 111, "2024-07-01"),
+                baixa(5, 1, 111, "2024-06-10"), baixa(6, 1, 201, "2024-06-10")});
     struct Caso {
         const char* codigo;
         bool listado;
