@@ -315,19 +315,40 @@ std::vector<std::pair<int, TGrupo>> AlocacoesListadas(const TParametros& p, cons
     return listadas;
 }
 
-// Returns the charges of the basis up to the period's end, per allocation, in date order.
+// Returns the charges of the basis up to the period's end, per allocation, in date order (ties
+// in the order they were booked). The rows are read unordered and each allocation's few charges
+// sorted here: an ORDER BY over the company's whole charge history is a sort of millions of rows
+// that SQLite spills to disk, half the statement's time at size, and it grows faster than the
+// rows do.
 TMapaEncargos EncargosAte(const TParametros& p, korm::TConnection* c) {
+    struct TEncargo {
+        TDateTime data;
+        int codigo = 0, tipo = 0;
+        double valor = 0;
+    };
+    std::unordered_map<int, std::vector<TEncargo>> lidos;
+    {
+        TConsulta q(
+            "select E.CODIGOBEMCONTACONTABIL, E.TIPOENCARGO, E.DATAFINAL, E.VALOR, E.CODIGOENCCONTACONTABIL"
+            " from PATENCCONTACONTABIL E"
+            " join PATBEMCONTACONTABIL D on D.CODIGOBEMCONTACONTABIL = E.CODIGOBEMCONTACONTABIL"
+            " where D.CODIGOEMPRESA = :e and E.DATAFINAL <= :f and " +
+                CondicaoBase(p.forma, "E"),
+            {p.empresa, p.fim}, c);
+        korm::TnClientDataSet& d = *q.ds;
+        for (d.First(); !d.Eof(); d.Next())
+            lidos[d.Fields(0).AsInteger()].push_back(
+                {d.Fields(2).AsDateTime(), d.Fields(4).AsInteger(), d.Fields(1).AsInteger(), d.Fields(3).AsFloat()});
+    }
     TMapaEncargos encargos;
-    TConsulta q(
-        "select E.CODIGOBEMCONTACONTABIL, E.TIPOENCARGO, E.DATAFINAL, E.VALOR from PATENCCONTACONTABIL E"
-        " join PATBEMCONTACONTABIL D on D.CODIGOBEMCONTACONTABIL = E.CODIGOBEMCONTACONTABIL"
-        " where D.CODIGOEMPRESA = :e and E.DATAFINAL <= :f and " +
-            CondicaoBase(p.forma, "E") + " order by E.DATAFINAL, E.CODIGOENCCONTACONTABIL",
-        {p.empresa, p.fim}, c);
-    korm::TnClientDataSet& d = *q.ds;
-    for (d.First(); !d.Eof(); d.Next())
-        encargos[d.Fields(0).AsInteger()].Somar(d.Fields(1).AsInteger(), d.Fields(2).AsDateTime(),
-                                                d.Fields(3).AsFloat());
+    encargos.reserve(lidos.size());
+    for (auto& [id, lista] : lidos) {
+        std::sort(lista.begin(), lista.end(), [](const TEncargo& x, const TEncargo& y) {
+            return x.data != y.data ? x.data < y.data : x.codigo < y.codigo;
+        });
+        TEncargos& e = encargos[id];
+        for (const TEncargo& x : lista) e.Somar(x.tipo, x.data, x.valor);
+    }
     return encargos;
 }
 
@@ -849,14 +870,54 @@ TVaelDPRelacGeralBem::TVaelDPRelacGeralBem(TAlocacaoBem alocacao)
         Params().Add(nome);
 }
 
+namespace {
+
+// The company's side of the register (allocations, charges, configurations, documents,
+// write-offs, descriptions) and what it was read for: it depends on the company, the period's
+// end, the basis and the related accounts only, never on the establishment, and the reports ask
+// the module once per establishment. Reading it again for each one read the company's whole
+// charge history as many times.
+struct TEmpresaLida {
+    const korm::TConnection* conexao = nullptr;
+    int empresa = 0, forma = 0;
+    TDateTime fim;
+    bool relacionar = false;
+    TCadastro cad;
+
+    bool Serve(const TParametros& p, const korm::TConnection* c) const {
+        return conexao == c && empresa == p.empresa && forma == p.forma && fim == p.fim && relacionar == p.relacionar;
+    }
+};
+
+// Returns the company's side of the register for `p`: the one in `lida` when it was read for
+// the same company, period end, basis and related accounts on this connection, else read anew.
+TCadastro& CadastroDaEmpresa(std::shared_ptr<void>& lida, const TParametros& p, const TTipo& tipo,
+                             korm::TConnection* c) {
+    auto atual = std::static_pointer_cast<TEmpresaLida>(lida);
+    if (!atual || !atual->Serve(p, c)) {
+        lida.reset();  // the old company's charges go before the new ones are read
+        atual = std::make_shared<TEmpresaLida>();
+        atual->conexao = c;
+        atual->empresa = p.empresa;
+        atual->forma = p.forma;
+        atual->fim = p.fim;
+        atual->relacionar = p.relacionar;
+        atual->cad.alocacoes = AlocacoesDaEmpresa(p, c);  // where each item went
+        atual->cad.encargos = EncargosAte(p, c);          // what each accumulated
+        LerCadastro(p, tipo, atual->cad, c);
+        lida = atual;
+    }
+    atual->cad.bens.clear();  // the listed items are the establishment's own
+    return atual->cad;
+}
+
+}  // namespace
+
 void TVaelDPRelacGeralBem::ExecutarConsulta() {
     const TTipo& tipo = Tipo(alocacao_);
     const TParametros p = LerParametros(Params());
-    TCadastro cad;
-    const auto listadas = AlocacoesListadas(p, tipo, cad, Connection());  // what the filters select
-    cad.alocacoes = AlocacoesDaEmpresa(p, Connection());                  // where each item went
-    cad.encargos = EncargosAte(p, Connection());                          // what each accumulated
-    LerCadastro(p, tipo, cad, Connection());
+    TCadastro& cad = CadastroDaEmpresa(empresa_, p, tipo, Connection());
+    const auto listadas = AlocacoesListadas(p, tipo, cad, Connection());    // what the filters select
     const std::vector<TLinha> linhas = LinhasDoTrabalho(p, cad, listadas);  // one per group and item
     TEscrita(p, tipo, alocacao_ == TAlocacaoBem::ContaContabil, cad, dados_).Escrever(linhas);
     dados_.First();

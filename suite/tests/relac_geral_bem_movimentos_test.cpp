@@ -39,8 +39,8 @@ enum class Forma { Tudo, Itens, Meses };
 //   Tudo:  kind[T]|related account|establishment|code|description|value|accumulated|period|residual
 //   Itens: establishment|code|item number|value|accumulated|period|residual (item rows only)
 //   Meses: month|value|accumulated|period (item rows only)
-std::vector<std::string> Executar(const std::string& alocacao, const Params& extra, Forma forma = Forma::Tudo) {
-    auto dm = korm::CriarDMNovo("TVaelDPRelacGeralBem" + alocacao);
+std::vector<std::string> Executar(korm::TnDMPowerParam& modulo, const Params& extra, Forma forma = Forma::Tudo) {
+    korm::TnDMPowerParam* dm = &modulo;
     Params p = {{"pCodigoEmpresa", "1"},      {"pCodigoEstab", "0"}, {"pDataInicial", "01/01/2024"},
                 {"pDataFinal", "30/06/2024"}, {"pModelo", "1"},      {"pFormaDeprec", "0"}};
     for (const auto& e : extra) p.push_back(e);
@@ -77,6 +77,11 @@ std::vector<std::string> Executar(const std::string& alocacao, const Params& ext
                           m(acumulado.AsFloat()) + "|" + m(periodo.AsFloat()));
     }
     return out;
+}
+
+std::vector<std::string> Executar(const std::string& alocacao, const Params& extra, Forma forma = Forma::Tudo) {
+    auto dm = korm::CriarDMNovo("TVaelDPRelacGeralBem" + alocacao);
+    return Executar(*dm, extra, forma);
 }
 
 TEST_P(RelacGeralBemMovimentos, EachItemOnceWhereItIsAtTheEndOrWhereItLeft) {
@@ -183,6 +188,55 @@ TEST_P(RelacGeralBemMovimentos, RelatedAccountTitleAndTotalThenBranchAndCompany)
         "7|999999999|999999999|999999999|Total da empresa 1|400,00|20,00|35,00|380,00",
     };
     EXPECT_EQ(Executar("CentroCusto", {{"pRelacionarContaCtb", "1"}, {"pCodigoEstab", "2"}}), esperado);
+}
+
+// A report asks one module over and over (each establishment, then the next company): what it
+// keeps of the company between the calls must follow the period's end, the establishment and the
+// related accounts of each call. The figures are those of the cases above.
+TEST_P(RelacGeralBemMovimentos, OneModuleAskedInTurnAnswersEachCallForItself) {
+    struct Caso {
+        const char* nome;
+        Params params;
+        Forma forma;
+        std::vector<std::string> linhas;
+    };
+    const Caso casos[] = {
+        {"moved, at the period's end",
+         {{"pCodigoBem", "2"}},
+         Forma::Itens,
+         {"1|12|2|600,00|60,00|15,00|540,00", "2|12|2|0,00|0,00|15,00|0,00"}},
+        // An earlier end: April's charge must not come from the previous call.
+        {"moved, on the transfer day",
+         {{"pCodigoBem", "2"}, {"pDataFinal", "15/04/2024"}},
+         Forma::Itens,
+         {"1|12|2|600,00|45,00|0,00|555,00", "2|12|2|0,00|0,00|15,00|0,00"}},
+        {"one branch",
+         {{"pCodigoBem", "3"}, {"pCodigoEstab", "2"}},
+         Forma::Itens,
+         {"2|11|3|400,00|20,00|20,00|380,00"}},
+        {"the other branch",
+         {{"pCodigoBem", "3"}, {"pCodigoEstab", "1"}},
+         Forma::Itens,
+         {"1|11|3|400,00|20,00|20,00|380,00"}},
+        // The related account's title needs the account descriptions the first calls did not read.
+        {"related accounts",
+         {{"pCodigoBem", "3"}, {"pCodigoEstab", "2"}, {"pRelacionarContaCtb", "1"}},
+         Forma::Tudo,
+         {"1|1201|2|0|Conta contábil: 1201 - 1.2.01 - Veículos (Filial 2)|0,00|0,00|0,00|0,00",
+          "2|1201|2|11|Centro de custo: 11 - 01 - Produção (Filial 2)|0,00|0,00|0,00|0,00",
+          "3|1201|2|11|Prensa|400,00|20,00|20,00|380,00",
+          "3T|1201|2|11|Total do bem 0000000003|400,00|20,00|20,00|380,00",
+          "4|1201|2|11|Total do centro de custo 11 (Filial 2)|400,00|20,00|20,00|380,00",
+          "5|1201|2|999999999|Total da conta contábil 1201 (Filial 2)|400,00|20,00|20,00|380,00",
+          "6|999999999|2|999999999|Total da filial 2|400,00|20,00|20,00|380,00",
+          "7|999999999|999999999|999999999|Total da empresa 1|400,00|20,00|20,00|380,00"}},
+        {"back to the period's end",
+         {{"pCodigoBem", "2"}, {"pCodigoEstab", "1"}},
+         Forma::Itens,
+         {"1|12|2|600,00|60,00|15,00|540,00"}},
+    };
+    auto dm = korm::CriarDMNovo("TVaelDPRelacGeralBemCentroCusto");
+    for (const Caso& c : casos) EXPECT_EQ(Executar(*dm, c.params, c.forma), c.linhas) << c.nome;
 }
 
 INSTANTIATE_TEST_SUITE_P(Bancos, RelacGeralBemMovimentos,

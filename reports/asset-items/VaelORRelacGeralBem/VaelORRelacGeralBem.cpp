@@ -202,13 +202,21 @@ void TVaelORRelacGeralBem::AssociarCamposDados() {
     curDadosVALTIPODEPREC = &d.FieldByName("VALTIPODEPRECIACAO");
 }
 
-void TVaelORRelacGeralBem::CopiarLinha(korm::TnClientDataSet& origem) {
-    curDados->Append();
+void TVaelORRelacGeralBem::PrepararCopia(korm::TnClientDataSet& origem) {
+    FCopia.clear();
     for (int i = 0; i < origem.FieldCount(); ++i) {
         korm::TField& de = origem.Fields(i);
-        // Copied by value: an empty date or number stays empty instead of failing as a text.
-        curDados->FieldByName(de.FieldName()).SetAsVariant(de.AsVariant());
+        FCopia.push_back({&de, &curDados->FieldByName(de.FieldName())});
     }
+    FSomadas.clear();
+    for (const char* n : {"VALAQUISICAO", "ENCACUMULADO", "ENCPERIODO", "VALRESIDUAL"})
+        FSomadas.push_back({&origem.FieldByName(n), &curDados->FieldByName(n)});
+}
+
+void TVaelORRelacGeralBem::CopiarLinha(korm::TnClientDataSet&) {
+    curDados->Append();
+    // Copied by value: an empty date or number stays empty instead of failing as a text.
+    for (auto [de, para] : FCopia) para->SetAsVariant(de->AsVariant());
     curDados->Post();
 }
 
@@ -219,6 +227,7 @@ void TVaelORRelacGeralBem::CopiarDadosAnalitico(korm::TnClientDataSet& origem) {
     curDados->FieldDefs().Assign(origem.FieldDefs());
     curDados->CreateDataSet();
     curDados->SetIndexFieldNames("CODIGOCONTA;CONTACTBREL;CODIGOESTAB;NUMEROBEM;TIPOREGISTRO;DESCRICAO;EHTOTALBEM");
+    PrepararCopia(origem);
     korm::TField &conta = origem.FieldByName("CODIGOCONTA"), &rel = origem.FieldByName("CONTACTBREL"),
                  &estab = origem.FieldByName("CODIGOESTAB"), &numero = origem.FieldByName("NUMEROBEM"),
                  &tipo = origem.FieldByName("TIPOREGISTRO"), &descricao = origem.FieldByName("DESCRICAO");
@@ -237,10 +246,7 @@ void TVaelORRelacGeralBem::CopiarDadosAnalitico(korm::TnClientDataSet& origem) {
 void TVaelORRelacGeralBem::SomarOuCopiar(korm::TnClientDataSet& origem, const rtl::VariantArray& chave) {
     if (LocalizarRegistro(chave)) {
         curDados->Edit();
-        for (const char* n : {"VALAQUISICAO", "ENCACUMULADO", "ENCPERIODO", "VALRESIDUAL"}) {
-            korm::TField& campo = curDados->FieldByName(n);
-            campo.SetAsFloat(campo.AsFloat() + origem.FieldByName(n).AsFloat());
-        }
+        for (auto [de, para] : FSomadas) para->SetAsFloat(para->AsFloat() + de->AsFloat());
         curDados->Post();
     } else {
         CopiarLinha(origem);
@@ -253,6 +259,7 @@ void TVaelORRelacGeralBem::CopiarDadosSintetico(korm::TnClientDataSet& origem) {
     curDados->CreateDataSet();
     curDados->SetIndexFieldNames(FRelacContaCtb ? "CODIGOCONTA;CONTACTBREL;CODIGOESTAB;TIPOREGISTRO;DESCRICAO"
                                                 : "CODIGOESTAB;TIPOREGISTRO;DESCRICAO");
+    PrepararCopia(origem);
     korm::TField &conta = origem.FieldByName("CODIGOCONTA"), &rel = origem.FieldByName("CONTACTBREL"),
                  &estab = origem.FieldByName("CODIGOESTAB"), &tipo = origem.FieldByName("TIPOREGISTRO"),
                  &descricao = origem.FieldByName("DESCRICAO");

@@ -60,6 +60,11 @@ private:
     using TChaveBem = std::tuple<int, int, int, int>;
     TChaveBem ChaveDoBem();
     void CopiarLinha(korm::TnClientDataSet& origem);
+    // Pairs each field of `origem` with curDados's field of the same name, and the four amounts,
+    // once per copy: CopiarLinha and SomarOuCopiar run once per row of the module's result.
+    void PrepararCopia(korm::TnClientDataSet& origem);
+    std::vector<std::pair<korm::TField*, korm::TField*>> FCopia;    // origin -> curDados, every field
+    std::vector<std::pair<korm::TField*, korm::TField*>> FSomadas;  // origin -> curDados, the amounts
     // The row of `chave` in curDados gets the origin row's four amounts added; without one, the
     // origin row is copied.
     void SomarOuCopiar(korm::TnClientDataSet& origem, const rtl::VariantArray& chave);

@@ -31,8 +31,10 @@ constexpr int kModeloDetalheResumo = 2;
 // The breaks follow the account, so the rows must come by account.
 const char* const kOrdem = " order by POC.CONTACTB, POC.CODIGOPATRIMONIOOBJCTB";
 
-const char* const kSQLBaixa =
-    "select DATABAIXA from PATRIMONIOOBJBAIXA where CODIGOEMPRESA = :pEmpresa and CODIGOPATRIMONIOOBJCTB = :pObjeto "
+// The write-offs by the period's end of the whole company, read once per company: a query per
+// record was a round trip per row (most of the run on PostgreSQL).
+const char* const kSQLBaixas =
+    "select CODIGOPATRIMONIOOBJCTB, DATABAIXA from PATRIMONIOOBJBAIXA where CODIGOEMPRESA = :pEmpresa "
     "and DATABAIXA <= :DataFinal";
 
 // Money is worked in whole cents, so that a last quota's balance is exactly zero and every
@@ -149,6 +151,7 @@ void TVaelORRelacaoCredPISCOFINS::ImprimirInterno() {
     const rtl::TDateTime competencia = rtl::StrToDateDef(RepParam("pCompetBase"), rtl::TDateTime(0));
     FDataInicial = rtl::StartOfTheMonth(competencia);
     FDataFinal = rtl::EndOfTheMonth(competencia);
+    FEmpresaBaixas = -1;  // the write-offs are read for this period
     const std::string estab = rtl::Trim(RepParam("pCodigoEstab"));
     FMultiEstab = rtl::StrToIntDef(estab, 0) == 0;
     FCalculoMensal = rtl::StrToIntDef(RepParam("pCalculoCreditos"), 1) == 1;
@@ -217,7 +220,22 @@ void TVaelORRelacaoCredPISCOFINS::ImprimirInterno() {
     }
 }
 
+void TVaelORRelacaoCredPISCOFINS::LerBaixas() {
+    FBaixas.clear();
+    FEmpresaBaixas = FCodigoEmpresa;
+    TLiberar liberar{curBaixa};
+    curBaixa = korm::ExecutarSQL(kSQLBaixas, {FCodigoEmpresa, FDataFinal}, false, true, -1, "", nullptr, true);
+    korm::TField& objeto = curBaixa->Fields(0);
+    korm::TField& data = curBaixa->Fields(1);
+    for (curBaixa->First(); !curBaixa->Eof(); curBaixa->Next()) {
+        // A record may have several (partial write-offs): the earliest decides.
+        auto [it, novo] = FBaixas.try_emplace(objeto.AsInteger(), data.AsDateTime());
+        if (!novo && data.AsDateTime() < it->second) it->second = data.AsDateTime();
+    }
+}
+
 void TVaelORRelacaoCredPISCOFINS::ListarValores() {
+    if (FEmpresaBaixas != FCodigoEmpresa) LerBaixas();
     bool algumaRegra = false;
     {
         TLiberar liberar{curDados};
@@ -242,7 +260,6 @@ void TVaelORRelacaoCredPISCOFINS::ListarValores() {
 }
 
 void TVaelORRelacaoCredPISCOFINS::ImprimirValores(int regra) {
-    TLiberar liberarBaixa{curBaixa};
     korm::TnClientDataSet& d = *curDados;
     ixCValorPat = d.FieldIndex("VALORPATRIMONIO");
     if (regra == 6) {
@@ -255,6 +272,7 @@ void TVaelORRelacaoCredPISCOFINS::ImprimirValores(int regra) {
     korm::TField& fConta = d.FieldByName("CONTACTB");
     korm::TField& fDescrConta = d.FieldByName("DESCRCONTA");
     korm::TField& fCodigo = d.FieldByName("CODIGOPATRIMONIOOBJCTB");
+    fldCodigo = &fCodigo;
     korm::TField& fDescricao = d.FieldByName("DESCRPATRIMONIO");
 
     Totais totalConta, totalRegra;
@@ -312,13 +330,8 @@ void TVaelORRelacaoCredPISCOFINS::ImprimirValores(int regra) {
 }
 
 bool TVaelORRelacaoCredPISCOFINS::VerificarBaixa() {
-    const rtl::VariantArray valores = {FCodigoEmpresa, curDados->FieldByName("CODIGOPATRIMONIOOBJCTB").AsInteger(),
-                                       FDataFinal};
-    if (!curBaixa)
-        curBaixa = korm::ExecutarSQL(kSQLBaixa, valores, false, true, -1, "", nullptr, true);
-    else
-        korm::RefreshSQL(curBaixa, valores, true);
-    const rtl::TDateTime baixa = curBaixa->IsEmpty() ? rtl::TDateTime(0) : curBaixa->Fields(0).AsDateTime();
+    auto it = FBaixas.find(fldCodigo->AsInteger());
+    const rtl::TDateTime baixa = it == FBaixas.end() ? rtl::TDateTime(0) : it->second;
     return !(baixa.serial != 0 && baixa < FDataFinal);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "engine/report.h"
 
@@ -51,7 +52,11 @@ public:
 private:
     void ListarValores();
     void ImprimirValores(int regra);
+    // Whether the current record was not written off before the period's end (its earliest
+    // write-off by then, from FBaixas).
     bool VerificarBaixa();
+    // Fills FBaixas with the earliest write-off by the period's end of each record of the company.
+    void LerBaixas();
     bool CalcularTotaisPat(Totais& total);
     bool CalcularTotaisDACON(Totais& total, int regra);
     static void InicializarTotais(Totais& total);
@@ -71,6 +76,9 @@ private:
     int ixCValorPat = -1, ixCEncAcum = -1, ixCQuota = -1, ixCTotalAnt = -1;
     korm::TField* fldDataLctoPat = nullptr;
     korm::TField* fldDataInicioCred = nullptr;
+    korm::TField* fldCodigo = nullptr;
+    std::unordered_map<int, rtl::TDateTime> FBaixas;  // record -> earliest write-off by the period's end
+    int FEmpresaBaixas = -1;                          // the company FBaixas was read for
     rtl::TDateTime FDataFinal, FDataInicial;
     Totais FTotalEstab, FTotalGeral;
     bool FGerouValorEstab = false;

@@ -30,6 +30,7 @@
 // company). The rows and each column's derivation are in suite/README.md.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "dataaccess/datamodule.h"
@@ -47,6 +48,9 @@ public:
 private:
     TAlocacaoBem alocacao_;
     korm::TnClientDataSet& dados_;
+    // The company's side of the register, kept between the calls of one run for the next
+    // establishment of the same company (it is read for a company, period end and basis).
+    std::shared_ptr<void> empresa_;
 };
 
 void RegistrarTVaelDPRelacGeralBemContaContabil();

@@ -2,6 +2,7 @@
 // worked by hand from its rows with the list's own rules (see each record's comment).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -234,6 +235,43 @@ TEST_F(RelacaoCredPISCOFINS, DetailAndSummaryOnItsOwnPage) {
                                "3 Empresa Dois: Data/Aquisição", "4 Empresa Dois: Descrisão/Conta"}));
     EXPECT_EQ(report->OnAfterSection, nullptr);
     EXPECT_EQ(report->OnBeforeSection, nullptr);
+}
+
+// A record is left out when it was written off before the competence month's end, in its own
+// company, whatever its establishment; partial write-offs count by the earliest.
+TEST_F(RelacaoCredPISCOFINS, WriteOffsLeaveOutOnlyTheirOwnCompanysRecordsBeforeTheEnd) {
+    auto baixa = [](int id, int empresa, int codigo, const char* data) {
+        return vael::testing::Row{{"CODIGOPATRIMONIOOBJBAIXA", id},
+                                  {"CODIGOEMPRESA", empresa},
+                                  {"CODIGOPATRIMONIOOBJCTB", codigo},
+                                  {"DATABAIXA", data},
+                                  {"VALORBAIXA", 1.00},
+                                  {"TIPOBAIXA", 1},
+                                  {"BAIXAPARCIAL", "1"}};
+    };
+    db_.Insert("PATRIMONIOOBJBAIXA",
+               {baixa(2, 1, 104, "2024-07-01"), baixa(3, 2, 101, "2024-06-10"), baixa(4, 1, 111, "2024-07-01"),
+                baixa(5, 1, 111, "2024-06-10"), baixa(6, 1, 201, "2024-06-10")});
+    struct Caso {
+        const char* codigo;
+        bool listado;
+        const char* porque;
+    };
+    const Caso casos[] = {
+        {"104", true, "written off after the competence month"},
+        {"101", true, "a record of the same code written off in company 2"},
+        {"111", false, "two partial write-offs, one within the month"},
+        {"201", false, "written off in the second establishment"},
+        {"110", false, "written off on the month's last day"},
+        {"301", true, "company 2's own record, no write-off of its own"},
+    };
+    const Linhas corpo = Corpo(*Relacao({}));
+    for (const Caso& c : casos) {
+        const std::string prefixo = std::string("12|") + c.codigo + "|";
+        const bool achou =
+            std::any_of(corpo.begin(), corpo.end(), [&](const std::string& l) { return l.rfind(prefixo, 0) == 0; });
+        EXPECT_EQ(achou, c.listado) << c.porque;
+    }
 }
 
 TEST_F(RelacaoCredPISCOFINS, TheFourWaysACompanyCloses) {
