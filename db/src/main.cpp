@@ -20,6 +20,7 @@
 #include <new>
 
 #include "dataaccess/connection.h"
+#include "runtime/process.h"
 #include "demo.h"
 
 namespace {
@@ -42,26 +43,10 @@ void RemoveTemporaryFileOnSignals() {
     }
 }
 
-// Before anything else. A descriptor 0-2 left closed by the caller would be taken by the next
-// file opened (the database file, libpq's socket) and the summary written into it: each
-// becomes /dev/null opened for reading only. A file size limit would kill the load by SIGXFSZ;
-// ignored, the write fails with EFBIG and the load fails as on a full disk, cleaning up.
-void SaneStartUp() {
-    for (int fd = 0; fd <= 2; ++fd)
-        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
-            const int null = ::open("/dev/null", O_RDONLY);
-            if (null >= 0 && null != fd) {
-                ::dup2(null, fd);
-                ::close(null);
-            }
-        }
-    ::signal(SIGXFSZ, SIG_IGN);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    SaneStartUp();
+    rtl::SaneStartUp();
     CLI::App app{"Gera o banco de dados da empresa de demonstração do patrimônio."};
     app.require_subcommand(1);
     auto* create = app.add_subcommand("create", "cria o banco de dados de demonstração em OUT");

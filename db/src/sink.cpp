@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "dataaccess/connection.h"
+#include "dataaccess/pg_connect.h"
 #include "runtime/datetime.h"
 
 namespace demodb {
@@ -354,36 +355,13 @@ private:
 
 // ---------------------------------------------------------------- PostgreSQL
 
-// Connects with the bounds vael-report uses (korm::BoundedWaits), each unless the connection
-// text or PGCONNECT_TIMEOUT gives it: a silent server does not keep the program waiting for ever.
-PGconn* ConnectBounded(const std::string& conninfo) {
-    std::vector<std::string> given;
-    char* err = nullptr;
-    if (PQconninfoOption* opts = PQconninfoParse(conninfo.c_str(), &err)) {
-        for (auto* o = opts; o->keyword; ++o)
-            if (o->val && *o->val) given.emplace_back(o->keyword);
-        PQconninfoFree(opts);
-    }
-    if (err) PQfreemem(err);
-    if (const char* env = std::getenv("PGCONNECT_TIMEOUT"); env && *env) given.emplace_back("connect_timeout");
-    std::vector<const char*> keys{"dbname"}, values{conninfo.c_str()};
-    for (const auto& [key, value] : korm::BoundedWaits()) {
-        if (std::find(given.begin(), given.end(), key) != given.end()) continue;
-        keys.push_back(key);
-        values.push_back(value);
-    }
-    keys.push_back(nullptr);
-    values.push_back(nullptr);
-    return PQconnectdbParams(keys.data(), values.data(), 1);
-}
-
 // Rows go into one text-format COPY buffer per table; a buffer is sent when it grows past a few
 // megabytes, so memory stays flat. Everything, tables included, is one transaction: a failed load
 // leaves the database as it was.
 class PgSink final : public Sink {
 public:
     PgSink(const std::string& conninfo, const std::vector<std::string>& tableNames) {
-        conn_ = ConnectBounded(conninfo);
+        conn_ = korm::ConnectBounded(conninfo);
         if (PQstatus(conn_) != CONNECTION_OK) {
             std::string msg = PQerrorMessage(conn_);
             PQfinish(conn_);

@@ -21,6 +21,7 @@
 
 #include "commands.h"
 #include "dataaccess/connection.h"
+#include "runtime/process.h"
 #include "output.h"
 
 #ifndef VAEL_DEFAULT_LAYOUT_DIR
@@ -64,23 +65,6 @@ int CheckedStdout(int status) {
     return status;
 }
 
-// Before anything else. A descriptor 0-2 left closed by the caller would be taken by the
-// next file opened (the SQLite file, libpq's socket), and the report written into it: each
-// becomes /dev/null opened for reading only, so a write there fails as on any unwritable
-// output. A file size limit kills by SIGXFSZ unless it is ignored; ignored, the write fails
-// with EFBIG and the run ends as any failed write does (message, status 1, no file left).
-void SaneStartUp() {
-    for (int fd = 0; fd <= 2; ++fd)
-        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
-            const int null = ::open("/dev/null", O_RDONLY);
-            if (null >= 0 && null != fd) {
-                ::dup2(null, fd);
-                ::close(null);
-            }
-        }
-    ::signal(SIGXFSZ, SIG_IGN);
-}
-
 void AddFolderOptions(CLI::App* cmd, vael::host::TFolders& folders) {
     cmd->add_option("--plugins", folders.plugins, "folder of the report plug-ins (NAME.so)");
     cmd->add_option("--layouts", folders.layouts, "folder of the report definitions (NAME.toml)");
@@ -106,7 +90,7 @@ extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr
 
 int main(int argc, char** argv) {
     using namespace vael::host;
-    SaneStartUp();
+    rtl::SaneStartUp();
     TFolders folders{DefaultPluginDir(), DefaultLayoutDir()};
     TRunRequest request;
     std::vector<std::string> paramTexts;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dataaccess/connection.h"
+#include "dataaccess/pg_connect.h"
 #include "dataaccess/sqltext.h"
 #include "pg_entry.h"
 #include "runtime/datetime.h"
@@ -62,28 +63,6 @@ std::string PasswordOf(const std::string& conninfo) {
 std::string Scrub(std::string text, const std::string& password, const std::string& conninfo) {
     if (!password.empty()) text = rtl::StringReplaceAll(text, password, "***");
     return rtl::TrimRight(ScrubPassword(std::move(text), conninfo));
-}
-
-// Connecting and a dead peer are bounded (BoundedWaits) unless the text says otherwise.
-PGconn* ConnectBounded(const std::string& conninfo) {
-    std::vector<std::string> given;
-    char* err = nullptr;
-    if (PQconninfoOption* opts = PQconninfoParse(conninfo.c_str(), &err)) {
-        for (auto* o = opts; o->keyword; ++o)
-            if (o->val && *o->val) given.emplace_back(o->keyword);
-        PQconninfoFree(opts);
-    }
-    if (err) PQfreemem(err);
-    if (const char* env = std::getenv("PGCONNECT_TIMEOUT"); env && *env) given.emplace_back("connect_timeout");
-    std::vector<const char*> keys{"dbname"}, values{conninfo.c_str()};
-    for (const auto& [key, value] : BoundedWaits()) {
-        if (std::find(given.begin(), given.end(), key) != given.end()) continue;
-        keys.push_back(key);
-        values.push_back(value);
-    }
-    keys.push_back(nullptr);
-    values.push_back(nullptr);
-    return PQconnectdbParams(keys.data(), values.data(), 1);
 }
 
 class TPgConnection final : public TConnection {
