@@ -791,11 +791,15 @@ TEST_F(HostTest, OutputKeepsPermissionsAndRefusesReadOnlyFiles) {
         fs::remove(target);
         std::ofstream(target) << "antigo";
         ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
-        if (c.nobody) ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
+        if (c.nobody) {
+            ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
+        }
         ChildOptions o;
         // Root may write any file: the read-only case runs as nobody, to whom it is read-only.
         o.unprivileged = c.status != 0;
-        if (o.unprivileged && root) ASSERT_EQ(chown(target.c_str(), 0, 0), 0);
+        if (o.unprivileged && root) {
+            ASSERT_EQ(chown(target.c_str(), 0, 0), 0);
+        }
         Result r = RunChild(RunArgs({"--param", "pCodigoEstab=2", "-o", target.string()}), o);
         EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.err;
         struct stat st {};

@@ -411,7 +411,9 @@ TEST_P(BothBackends, RefreshToFewerAndMoreRowsOrdersOnlyTheNewRows) {
         for (ds->First(); !ds->Eof(); ds->Next()) names.push_back(ds->FieldByName("NOME").AsString());
         EXPECT_EQ(names, r.names) << "from " << r.from;
         EXPECT_EQ(ds->RecordCount(), static_cast<int>(r.names.size())) << "from " << r.from;
-        if (ds->FindKey({Variant()})) EXPECT_EQ(ds->FieldByName("CODIGO").AsInteger(), 12) << "from " << r.from;
+        if (ds->FindKey({Variant()})) {
+            EXPECT_EQ(ds->FieldByName("CODIGO").AsInteger(), 12) << "from " << r.from;
+        }
     }
     DestruirSQL(ds);
 }

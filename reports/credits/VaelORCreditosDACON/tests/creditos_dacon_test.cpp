@@ -316,7 +316,9 @@ TEST(CreditosDACONDemo, EachCreditIsTheOneTheRecordSheetShows) {
         std::map<std::string, Soma> porBem;
         for (std::size_t i = 0; i < bens.size(); ++i) {
             Soma& s = porBem[bens[i]];
-            if (!s.parcela.empty()) EXPECT_EQ(s.parcela, parcelas[i]) << bens[i];
+            if (!s.parcela.empty()) {
+                EXPECT_EQ(s.parcela, parcelas[i]) << bens[i];
+            }
             s.parcela = parcelas[i];
             s.quota += Centavos(quotas[i]);
             s.pis += Centavos(pis[i]);
