@@ -38,6 +38,14 @@ namespace {
 
 using Linhas = std::vector<std::string>;
 
+// The list printed with the parameters `p`, each of `extra` replacing its own.
+std::unique_ptr<korm::TnrwReport> ImprimirLista(vael::testing::Params p, const vael::testing::Params& extra) {
+    for (const auto& [k, v] : extra) p[k] = v;
+    auto report = PrepareReport("VaelORBemBaixado", p);
+    Imprimir<TVaelORBemBaixado>(*report);
+    return report;
+}
+
 class BemBaixado : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -125,15 +133,12 @@ protected:
     }
 
     std::unique_ptr<korm::TnrwReport> Lista(const vael::testing::Params& extra) {
-        vael::testing::Params p = {{"pCodigoEmpresa", "1-2"},
-                                   {"pDataInicial", "01/01/2024"},
-                                   {"pDataFinal", "31/12/2024"},
-                                   {"pTipoRelatorio", "1"},
-                                   {"pFormaDepreciacao", "1"}};
-        for (const auto& [k, v] : extra) p[k] = v;
-        auto report = PrepareReport("VaelORBemBaixado", p);
-        Imprimir<TVaelORBemBaixado>(*report);
-        return report;
+        return ImprimirLista({{"pCodigoEmpresa", "1-2"},
+                              {"pDataInicial", "01/01/2024"},
+                              {"pDataFinal", "31/12/2024"},
+                              {"pTipoRelatorio", "1"},
+                              {"pFormaDepreciacao", "1"}},
+                             extra);
     }
 
     FixtureDb db_;
@@ -391,16 +396,13 @@ protected:
     }
 
     std::unique_ptr<korm::TnrwReport> Lista(const vael::testing::Params& extra) {
-        vael::testing::Params p = {{"pCodigoEmpresa", "1"},
-                                   {"pCodigoEstab", "1"},
-                                   {"pDataInicial", "01/01/2024"},
-                                   {"pDataFinal", "31/12/2024"},
-                                   {"pTipoRelatorio", "1"},
-                                   {"pFormaDepreciacao", "1"}};
-        for (const auto& [k, v] : extra) p[k] = v;
-        auto report = PrepareReport("VaelORBemBaixado", p);
-        Imprimir<TVaelORBemBaixado>(*report);
-        return report;
+        return ImprimirLista({{"pCodigoEmpresa", "1"},
+                              {"pCodigoEstab", "1"},
+                              {"pDataInicial", "01/01/2024"},
+                              {"pDataFinal", "31/12/2024"},
+                              {"pTipoRelatorio", "1"},
+                              {"pFormaDepreciacao", "1"}},
+                             extra);
     }
 
     std::unique_ptr<FixtureDb> db;
