@@ -163,9 +163,8 @@ void LerBaixas(const TLeitura& l, std::vector<TRegistroHistorico>& registros,
     for (d.First(); !d.Eof(); d.Next()) {
         const auto it = indice.find(reg.AsInteger());
         if (it == indice.end()) continue;
-        registros[it->second].baixas.push_back({data.AsDateTime().serial, Centavos(valor.AsFloat()),
-                                                tipo.AsInteger(), parcial.AsString() == "1",
-                                                qtd.IsNull() ? 0 : qtd.AsInteger()});
+        registros[it->second].baixas.push_back({data.AsDateTime().serial, Centavos(valor.AsFloat()), tipo.AsInteger(),
+                                                parcial.AsString() == "1", qtd.IsNull() ? 0 : qtd.AsInteger()});
     }
 }
 

@@ -88,8 +88,7 @@ TEST_P(RelacaoHistorico, SyntheticListsByEveryGroupingAddUpToTheAccounts) {
          "01/04/2024",
          "30/06/2024",
          {"14|01 - Fabrica|1.275,00|100,00|1.175,00|42,00", "12|", "14|02 - Escritorio|1.200,00|180,00|1.020,00|30,00",
-          "12|", "14|03 - Oficina|375,00|55,00|320,00|15,00", "12|",
-          "14|" + kFim + "|2.850,00|335,00|2.515,00|87,00"}},
+          "12|", "14|03 - Oficina|375,00|55,00|320,00|15,00", "12|", "14|" + kFim + "|2.850,00|335,00|2.515,00|87,00"}},
         {3,
          "01/04/2024",
          "30/06/2024",
@@ -168,7 +167,6 @@ TEST_P(RelacaoHistorico, AnalyticListsEachLiveRecordOnceWithItsShares) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RelacaoHistorico, vael::testing::AllBackends(), vael::testing::BackendName);
-
 
 // The company above plus a record sold whole and a partial sale after a move, around the ends:
 //   R4 1101, 10/01/2024, 2 units, 600,00, nothing brought in, 6,00 a month (01..06/2024), centre
