@@ -636,10 +636,7 @@ const std::vector<Invariant>& Invariants() {
          },
          "Inside a month the relation counts the month's charge (dated over the whole month) while the ledger "
          "counts a charge at its end: they agree at month ends only.",
-         "new defect (none of issues 21-23): the relation leaves out a record that still holds units after a "
-         "partial sale (any write-off dated by the period's end drops it): its remaining value and all its "
-         "charges are missing (30/09/2024: 26.438,32 of value, the welders sold in part on 30/04/2024 and the "
-         "random units sold in part on 15/09 and 21/09/2024)"},
+         ""},
         {"ComparativoFiscalEqualsHeld", "fiscal value and depreciation per account",
          "VaelORComparativoDepreciacoes (fiscal form) item lines summed per account = held at the date", When::AllDays,
          [](Books& b, const Day& d, std::vector<std::string>& out) {

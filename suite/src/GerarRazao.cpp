@@ -20,17 +20,13 @@ namespace vael::suite {
 
 namespace {
 
-// Origins and movement types of the ledger rows.
-constexpr int kOrigemValor = 1;
-constexpr int kOrigemEncargo = 2;
+// Origins and movement types of the ledger rows (the history gives the others).
+using historico::kBaixa;
+using historico::kBaixaEncargo;
+using historico::kOrigemEncargo;
+using historico::kOrigemValor;
+using historico::kSaidaTransf;
 constexpr int kSaldoAnterior = 1;
-constexpr int kAquisicao = 2;
-constexpr int kEntradaTransf = 3;
-constexpr int kBaixa = 4;
-constexpr int kSaidaTransf = 5;
-constexpr int kEncargo = 7;
-constexpr int kBaixaEncargo = 8;
-constexpr int kTransferencia = 3;  // TIPOBAIXA of a transfer
 
 // What differs between the three kinds: the code parameter and the master data of the codes
 // (CODIGO, CLASSIF, DESCR of the company's accounts, cost centres or locations).
@@ -161,133 +157,6 @@ TPedido LerPedido(const korm::TnDMParams& p, const char* parametroCodigo) {
     return r;
 }
 
-// What each allocation row of a record holds in the ledger as its history runs: value and
-// charges, in cents.
-struct TSaldoLinha {
-    std::int64_t valor = 0, encargo = 0;
-};
-
-// The part of `saldo` that goes with `valor` of `antes` (quantities when the origin held no value).
-std::int64_t ParteQueSegue(std::int64_t saldo, const TMovimentacao& m) {
-    if (m.valorAntes != 0) {
-        if (m.valor == m.valorAntes) return saldo;
-        return std::llround(static_cast<long double>(saldo) * m.valor / m.valorAntes);
-    }
-    if (m.quantidadeAntes != 0 && m.quantidade != m.quantidadeAntes)
-        return std::llround(static_cast<long double>(saldo) * m.quantidade / m.quantidadeAntes);
-    return saldo;
-}
-
-// The ledger lines of one record: its entry, its moves, its charges and its write-offs, in date
-// order (on one day: entry, moves, charges, write-offs), each shared over the allocation rows in
-// force at its date.
-class THistoriaRegistro {
-public:
-    THistoriaRegistro(const TRegistroHistorico& r, TLinhas& linhas)
-        : r_(r), linhas_(linhas), saldos_(r.alocacoes.size()) {}
-
-    void Lancar(rtl::TDateTime fim) {
-        enum { kEntrada, kMovimento, kEncargoMes, kBaixaReg };
-        struct TEvento {
-            double data;
-            int ordem;
-            std::size_t indice;
-        };
-        const std::vector<TMovimentacao> movs = historico::Movimentacoes(r_);
-        std::vector<TEvento> eventos{{r_.data, kEntrada, 0}};
-        for (std::size_t i = 0; i < movs.size(); ++i)
-            if (movs[i].data <= fim.serial) eventos.push_back({movs[i].data, kMovimento, i});
-        for (std::size_t i = 0; i < r_.encargos.size(); ++i)
-            if (r_.encargos[i].final <= fim.serial) eventos.push_back({r_.encargos[i].final, kEncargoMes, i});
-        for (std::size_t i = 0; i < r_.baixas.size(); ++i) eventos.push_back({r_.baixas[i].data, kBaixaReg, i});
-        std::stable_sort(eventos.begin(), eventos.end(), [](const TEvento& a, const TEvento& b) {
-            return a.data != b.data ? a.data < b.data : a.ordem < b.ordem;
-        });
-        for (const TEvento& e : eventos) {
-            switch (e.ordem) {
-            case kEntrada: Entrada(); break;
-            case kMovimento: Movimento(movs[e.indice]); break;
-            case kEncargoMes: EncargoDoMes(r_.encargos[e.indice]); break;
-            default: Baixa(r_.baixas[e.indice]); break;
-            }
-        }
-    }
-
-private:
-    // A line of one allocation row; shares of nothing make no line.
-    void Linha(int linha, int origem, int tipo, double data, std::int64_t valor) {
-        if (valor != 0) linhas_.Lancar(r_.alocacoes[linha].codigo, r_.estab, origem, tipo, data, valor, r_.conta);
-    }
-
-    // The record's value where it began, and the charges it brought with it, which belong to
-    // the rows it began in and travel with them.
-    void Entrada() {
-        const auto partes = historico::EmVigor(r_, r_.data);
-        const auto valores = historico::Repartir(r_.valor, partes);
-        const auto acumulados = historico::Repartir(r_.acumulado, partes);
-        const int tipo = r_.tipoEntrada == 1 ? kEntradaTransf : kAquisicao;
-        for (std::size_t i = 0; i < partes.size(); ++i) {
-            // The entry prints even at zero: the record began here.
-            linhas_.Lancar(partes[i].codigo, r_.estab, kOrigemValor, tipo, r_.data, valores[i], r_.conta);
-            saldos_[partes[i].linha].valor += valores[i];
-            Linha(partes[i].linha, kOrigemEncargo, kEncargo, r_.data, acumulados[i]);
-            saldos_[partes[i].linha].encargo += acumulados[i];
-        }
-    }
-
-    // A move takes the moved share of what the origin holds, value and charges alike.
-    void Movimento(const TMovimentacao& m) {
-        TSaldoLinha& de = saldos_[m.de];
-        TSaldoLinha& para = saldos_[m.para];
-        const std::int64_t valor = ParteQueSegue(de.valor, m), encargo = ParteQueSegue(de.encargo, m);
-        Linha(m.de, kOrigemValor, kSaidaTransf, m.data, valor);
-        Linha(m.para, kOrigemValor, kEntradaTransf, m.data, valor);
-        Linha(m.de, kOrigemEncargo, kSaidaTransf, m.data, encargo);
-        Linha(m.para, kOrigemEncargo, kEntradaTransf, m.data, encargo);
-        de.valor -= valor;
-        para.valor += valor;
-        de.encargo -= encargo;
-        para.encargo += encargo;
-    }
-
-    // A month's charge, at the month's last day, shared by the rows in force then. A month booked
-    // after the record was written off whole goes out again the same day.
-    void EncargoDoMes(const TEncargoRegistro& e) {
-        const auto partes = historico::EmVigor(r_, e.final);
-        const auto cotas = historico::Repartir(e.valor, partes);
-        for (std::size_t i = 0; i < partes.size(); ++i) {
-            Linha(partes[i].linha, kOrigemEncargo, kEncargo, e.final, cotas[i]);
-            if (baixado_)
-                Linha(partes[i].linha, kOrigemEncargo, kBaixaEncargo, e.final, cotas[i]);
-            else
-                saldos_[partes[i].linha].encargo += cotas[i];
-        }
-    }
-
-    // A write-off's value shared by the rows in force at its date; a whole one carries out the
-    // charges each row holds, which are the charges booked by that date.
-    void Baixa(const TBaixaRegistro& b) {
-        const auto partes = historico::EmVigor(r_, b.data);
-        const auto cotas = historico::Repartir(b.valor, partes);
-        const int tipo = b.tipo == kTransferencia ? kSaidaTransf : kBaixa;
-        for (std::size_t i = 0; i < partes.size(); ++i) {
-            Linha(partes[i].linha, kOrigemValor, tipo, b.data, cotas[i]);
-            saldos_[partes[i].linha].valor -= cotas[i];
-        }
-        if (b.parcial || baixado_) return;
-        baixado_ = true;
-        for (std::size_t i = 0; i < saldos_.size(); ++i) {
-            Linha(static_cast<int>(i), kOrigemEncargo, kBaixaEncargo, b.data, saldos_[i].encargo);
-            saldos_[i].encargo = 0;
-        }
-    }
-
-    const TRegistroHistorico& r_;
-    TLinhas& linhas_;
-    std::vector<TSaldoLinha> saldos_;
-    bool baixado_ = false;
-};
-
 // The ledger rows, one per key, named from the master data (a code without one is left unnamed).
 void GravarLinhas(korm::TnClientDataSet& razao_, const std::map<TChave, std::int64_t>& linhas,
                   const TCadastro& cadastro) {
@@ -353,7 +222,9 @@ void TGerarRazao::ExecutarConsulta() {
     TLinhas linhas{pedido.inicio, pedido.relacionar, &pedido.codigos, {}, {}};
     for (const TRegistroHistorico& r :
          historico::Ler(Connection(), Grupo(tipo_), pedido.empresa, pedido.estab, pedido.fim))
-        THistoriaRegistro(r, linhas).Lancar(pedido.fim);
+        historico::CorrerRazao(r, pedido.fim.serial, [&](int linha, int origem, int tipo, double data, std::int64_t v) {
+            linhas.Lancar(r.alocacoes[linha].codigo, r.estab, origem, tipo, data, v, r.conta);
+        });
 
     TCadastro cadastro, contas;
     detail::LerCadastro(f.cadastro, pedido.empresa, Connection(), cadastro);

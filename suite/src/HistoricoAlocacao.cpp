@@ -154,17 +154,17 @@ void LerEncargos(const TLeitura& l, std::vector<TRegistroHistorico>& registros,
 void LerBaixas(const TLeitura& l, std::vector<TRegistroHistorico>& registros,
                const std::unordered_map<int, std::size_t>& indice) {
     TDataSetSQL q(l.Executar(std::string("select T.CODIGOPATRIMONIOOBJCTB, T.DATABAIXA, T.VALORBAIXA, T.TIPOBAIXA, "
-                                         "T.BAIXAPARCIAL from PATRIMONIOOBJBAIXA T") +
+                                         "T.BAIXAPARCIAL, T.QUANTIDADEBAIXA from PATRIMONIOOBJBAIXA T") +
                              kJuntaRegistro + " where T.CODIGOEMPRESA = :emp and T.DATABAIXA <= :ate" + l.filtroEstab +
                              " order by T.CODIGOPATRIMONIOOBJCTB, T.DATABAIXA, T.CODIGOPATRIMONIOOBJBAIXA"));
     korm::TnClientDataSet& d = *q.ds;
     korm::TField &reg = d.Fields(0), &data = d.Fields(1), &valor = d.Fields(2), &tipo = d.Fields(3),
-                 &parcial = d.Fields(4);
+                 &parcial = d.Fields(4), &qtd = d.Fields(5);
     for (d.First(); !d.Eof(); d.Next()) {
         const auto it = indice.find(reg.AsInteger());
         if (it == indice.end()) continue;
-        registros[it->second].baixas.push_back(
-            {data.AsDateTime().serial, Centavos(valor.AsFloat()), tipo.AsInteger(), parcial.AsString() == "1"});
+        registros[it->second].baixas.push_back({data.AsDateTime().serial, Centavos(valor.AsFloat()), tipo.AsInteger(),
+                                                parcial.AsString() == "1", qtd.IsNull() ? 0 : qtd.AsInteger()});
     }
 }
 
@@ -286,31 +286,180 @@ std::vector<TMovimentacao> Movimentacoes(const TRegistroHistorico& r) {
     return movs;
 }
 
+namespace {
+
+constexpr int kTransferencia = 3;  // TIPOBAIXA of a transfer
+
+// The part of `saldo` that goes with `valor` of `antes` (quantities when the origin held no value).
+std::int64_t ParteQueSegue(std::int64_t saldo, const TMovimentacao& m) {
+    if (m.valorAntes != 0) {
+        if (m.valor == m.valorAntes) return saldo;
+        return std::llround(static_cast<long double>(saldo) * m.valor / m.valorAntes);
+    }
+    if (m.quantidadeAntes != 0 && m.quantidade != m.quantidadeAntes)
+        return std::llround(static_cast<long double>(saldo) * m.quantidade / m.quantidadeAntes);
+    return saldo;
+}
+
+class THistoria {
+public:
+    THistoria(const TRegistroHistorico& r, const TDestinoLinha& destino) : r_(r), destino_(destino) {
+        saldos_.linhas.resize(r.alocacoes.size());
+    }
+
+    TSaldosRazao Correr(double fim) {
+        enum { kEntrada, kMovimento, kEncargoMes, kBaixaReg };
+        struct TEvento {
+            double data;
+            int ordem;
+            std::size_t indice;
+        };
+        const std::vector<TMovimentacao> movs = Movimentacoes(r_);
+        std::vector<TEvento> eventos{{r_.data, kEntrada, 0}};
+        for (std::size_t i = 0; i < movs.size(); ++i)
+            if (movs[i].data <= fim) eventos.push_back({movs[i].data, kMovimento, i});
+        for (std::size_t i = 0; i < r_.encargos.size(); ++i)
+            if (r_.encargos[i].final <= fim) eventos.push_back({r_.encargos[i].final, kEncargoMes, i});
+        for (std::size_t i = 0; i < r_.baixas.size(); ++i)
+            if (r_.baixas[i].data <= fim) eventos.push_back({r_.baixas[i].data, kBaixaReg, i});
+        std::stable_sort(eventos.begin(), eventos.end(), [](const TEvento& a, const TEvento& b) {
+            return a.data != b.data ? a.data < b.data : a.ordem < b.ordem;
+        });
+        for (const TEvento& e : eventos) {
+            switch (e.ordem) {
+            case kEntrada: Entrada(); break;
+            case kMovimento: Movimento(movs[e.indice]); break;
+            case kEncargoMes: EncargoDoMes(r_.encargos[e.indice]); break;
+            default: Baixa(r_.baixas[e.indice]); break;
+            }
+        }
+        return saldos_;
+    }
+
+private:
+    // A line of one allocation row; shares of nothing make no line.
+    void Linha(int linha, int origem, int tipo, double data, std::int64_t valor) {
+        if (valor != 0 && destino_) destino_(linha, origem, tipo, data, valor);
+    }
+
+    // The record's value where it began, and the charges it brought with it, which belong to
+    // the rows it began in and travel with them.
+    void Entrada() {
+        const auto partes = EmVigor(r_, r_.data);
+        const auto valores = Repartir(r_.valor, partes);
+        const auto acumulados = Repartir(r_.acumulado, partes);
+        const int tipo = r_.tipoEntrada == 1 ? kEntradaTransf : kAquisicao;
+        for (std::size_t i = 0; i < partes.size(); ++i) {
+            // The entry prints even at zero: the record began here.
+            if (destino_) destino_(partes[i].linha, kOrigemValor, tipo, r_.data, valores[i]);
+            saldos_.linhas[partes[i].linha].valor += valores[i];
+            Linha(partes[i].linha, kOrigemEncargo, kEncargo, r_.data, acumulados[i]);
+            saldos_.linhas[partes[i].linha].encargo += acumulados[i];
+        }
+    }
+
+    // A move takes the moved share of what the origin holds, value and charges alike.
+    void Movimento(const TMovimentacao& m) {
+        TSaldoLinha& de = saldos_.linhas[m.de];
+        TSaldoLinha& para = saldos_.linhas[m.para];
+        const std::int64_t valor = ParteQueSegue(de.valor, m), encargo = ParteQueSegue(de.encargo, m);
+        Linha(m.de, kOrigemValor, kSaidaTransf, m.data, valor);
+        Linha(m.para, kOrigemValor, kEntradaTransf, m.data, valor);
+        Linha(m.de, kOrigemEncargo, kSaidaTransf, m.data, encargo);
+        Linha(m.para, kOrigemEncargo, kEntradaTransf, m.data, encargo);
+        de.valor -= valor;
+        para.valor += valor;
+        de.encargo -= encargo;
+        para.encargo += encargo;
+    }
+
+    // A month's charge, at the month's last day, shared by the rows in force then. A month booked
+    // after the record was written off whole goes out again the same day.
+    void EncargoDoMes(const TEncargoRegistro& e) {
+        const auto partes = EmVigor(r_, e.final);
+        const auto cotas = Repartir(e.valor, partes);
+        for (std::size_t i = 0; i < partes.size(); ++i) {
+            Linha(partes[i].linha, kOrigemEncargo, kEncargo, e.final, cotas[i]);
+            if (saldos_.baixado)
+                Linha(partes[i].linha, kOrigemEncargo, kBaixaEncargo, e.final, cotas[i]);
+            else
+                saldos_.linhas[partes[i].linha].encargo += cotas[i];
+        }
+    }
+
+    // A write-off's value shared by the rows in force at its date; a whole one carries out the
+    // charges each row holds, which are the charges booked by that date. A partial one leaves the
+    // charges where they are: the units left carry them on.
+    void Baixa(const TBaixaRegistro& b) {
+        const auto partes = EmVigor(r_, b.data);
+        const auto cotas = Repartir(b.valor, partes);
+        const int tipo = b.tipo == kTransferencia ? kSaidaTransf : kBaixa;
+        for (std::size_t i = 0; i < partes.size(); ++i) {
+            Linha(partes[i].linha, kOrigemValor, tipo, b.data, cotas[i]);
+            saldos_.linhas[partes[i].linha].valor -= cotas[i];
+        }
+        if (b.parcial || saldos_.baixado) return;
+        saldos_.baixado = true;
+        for (std::size_t i = 0; i < saldos_.linhas.size(); ++i) {
+            Linha(static_cast<int>(i), kOrigemEncargo, kBaixaEncargo, b.data, saldos_.linhas[i].encargo);
+            saldos_.linhas[i].encargo = 0;
+        }
+    }
+
+    const TRegistroHistorico& r_;
+    const TDestinoLinha& destino_;
+    TSaldosRazao saldos_;
+};
+
+}  // namespace
+
+TSaldosRazao CorrerRazao(const TRegistroHistorico& r, double fim, const TDestinoLinha& destino) {
+    return THistoria(r, destino).Correr(fim);
+}
+
 bool Vivo(const TRegistroHistorico& r, double data) {
     if (r.data > data) return false;
-    for (const TBaixaRegistro& b : r.baixas)
-        if (b.data <= data) return false;
-    return true;
+    bool baixas = false;
+    for (const TBaixaRegistro& b : r.baixas) baixas = baixas || b.data <= data;
+    if (!baixas) return true;
+    // Written off in part: live while the ledger still carries value on it.
+    const TSaldosRazao razao = CorrerRazao(r, data);
+    if (razao.baixado) return false;
+    std::int64_t valor = 0;
+    for (const TSaldoLinha& l : razao.linhas) valor += l.valor;
+    return valor > 0;
 }
 
 std::vector<TSaldoAlocacao> SaldosEmVigor(const TRegistroHistorico& r, double inicio, double fim) {
+    const TSaldosRazao razao = CorrerRazao(r, fim);
+    // Each row in force with what the ledger carries on it, summed by code.
+    std::vector<TParte> emVigor = EmVigor(r, fim);
+    for (TParte& p : emVigor) p.valor = razao.linhas[p.linha].valor;
+    std::map<int, std::int64_t> encargoCodigo;
+    for (const TParte& p : emVigor) encargoCodigo[p.codigo] += razao.linhas[p.linha].encargo;
     std::vector<TParte> partes;
-    for (const TParte& p : PorCodigo(EmVigor(r, fim)))
+    for (const TParte& p : PorCodigo(emVigor))
         if (p.valor != 0 || p.quantidade != 0) partes.push_back(p);
     // A record of no value and no quantity still shows, in the codes it began in.
-    if (partes.empty()) partes = PorCodigo(EmVigor(r, fim));
-    std::int64_t encargos = r.acumulado, periodo = 0;
+    if (partes.empty()) partes = PorCodigo(emVigor);
+    // Months begun by `fim` and not yet booked in the ledger, and the period's months.
+    std::int64_t emAberto = 0, periodo = 0;
     for (const TEncargoRegistro& e : r.encargos) {
         if (e.inicial > fim) continue;
-        encargos += e.valor;
+        if (e.final > fim) emAberto += e.valor;
         if (e.inicial >= inicio) periodo += e.valor;
     }
-    const auto valores = Repartir(r.valor, partes);
-    const auto cotasEncargo = Repartir(encargos, partes);
+    int baixadas = 0;
+    for (const TBaixaRegistro& b : r.baixas)
+        if (b.data <= fim) baixadas += b.quantidade;
+    const auto cotasAberto = Repartir(emAberto, partes);
     const auto cotasPeriodo = Repartir(periodo, partes);
+    const auto cotasQuantidade = Repartir(baixadas, partes);
     std::vector<TSaldoAlocacao> saldos;
     for (std::size_t i = 0; i < partes.size(); ++i)
-        saldos.push_back({partes[i].codigo, valores[i], partes[i].quantidade, cotasEncargo[i], cotasPeriodo[i]});
+        saldos.push_back({partes[i].codigo, partes[i].valor,
+                          partes[i].quantidade - static_cast<int>(cotasQuantidade[i]),
+                          encargoCodigo[partes[i].codigo] + cotasAberto[i], cotasPeriodo[i]});
     return saldos;
 }
 

@@ -1,10 +1,12 @@
 #include "suite/TVaelDPConsultaItem.h"
 
 #include <string>
+#include <unordered_map>
 
 #include "dataaccess/interval.h"
 #include "runtime/convert.h"
 #include "runtime/strings.h"
+#include "suite/HistoricoAlocacao.h"
 
 namespace vael::suite {
 
@@ -28,12 +30,50 @@ const char* const kJuncoes =
     " join PLANOESPEC P on P.CODIGOEMPRESA = C.CODIGOEMPRESA and P.CONTACTB = C.CONTACTB"
     " where C.CODIGOEMPRESA = :pCodigoEmpresa and C.CODIGOESTAB = :pCodigoEstab";
 
+// Every record dated by the end, written off or not: AoRazao decides which stay and what they hold.
 std::string TextoRegistros(const std::string& filtro) {
-    return std::string(kColunas) + " from PATRIMONIOOBJCTB C" + kJuncoes +
-           " and C.DATALCTOPAT <= :pDataFinal and not exists (select 1 from PATRIMONIOOBJBAIXA B"
-           " where B.CODIGOEMPRESA = C.CODIGOEMPRESA and B.CODIGOPATRIMONIOOBJCTB = C.CODIGOPATRIMONIOOBJCTB"
-           " and B.DATABAIXA <= :pDataFinal)" +
+    return std::string(kColunas) + " from PATRIMONIOOBJCTB C" + kJuncoes + " and C.DATALCTOPAT <= :pDataFinal" +
            filtro + " order by C.CODIGOPATRIMONIOOBJCTB";
+}
+
+// The records as the object ledger carries them at the end date, read through the one history of
+// the ledger: a record stays while it holds value after its write-offs by then (a whole write-off
+// takes it out), with its value less the written-off value, its charges less those a write-off
+// carried out (a partial one carries none out) and its units less those written off.
+void AoRazao(korm::TnClientDataSet& ds, korm::TConnection* conexao, int empresa, int estab, rtl::TDateTime inicial,
+             rtl::TDateTime final_) {
+    const auto registros = historico::Ler(conexao, TGrupoAlocacao::ContaCtb, empresa, estab, final_);
+    std::unordered_map<int, const TRegistroHistorico*> porCodigo;
+    for (const auto& r : registros) porCodigo[r.codigo] = &r;
+    korm::TField &codigo = ds.FieldByName("CODIGOPATRIMONIOOBJCTB"), &quantidade = ds.FieldByName("QUANTIDADE"),
+                 &valor = ds.FieldByName("VALORPATRIMONIO"), &encargos = ds.FieldByName("ENCARGOS");
+    // The dataset is the same on every run: a filter a caller left on it would hide rows here.
+    ds.SetFilter("");
+    ds.SetFiltered(false);
+    for (ds.First(); !ds.Eof();) {
+        const auto it = porCodigo.find(codigo.AsInteger());
+        if (it == porCodigo.end() || !historico::Vivo(*it->second, final_.serial)) {
+            ds.Delete();
+            continue;
+        }
+        if (!it->second->baixas.empty()) {
+            const auto saldos = historico::SaldosEmVigor(*it->second, inicial.serial, final_.serial);
+            std::int64_t v = 0, e = 0;
+            int q = 0;
+            for (const TSaldoAlocacao& s : saldos) {
+                v += s.valor;
+                e += s.encargos;
+                q += s.quantidade;
+            }
+            ds.Edit();
+            valor.SetAsFloat(static_cast<double>(v) / 100.0);
+            encargos.SetAsFloat(static_cast<double>(e) / 100.0);
+            quantidade.SetAsInteger(q);
+            ds.Post();
+        }
+        ds.Next();
+    }
+    ds.First();
 }
 
 std::string TextoBaixas(const std::string& filtro) {
@@ -67,6 +107,8 @@ void TVaelDPConsultaItem::ExecutarConsulta() {
     // Both texts name their placeholders first in this order, each bound once by name.
     const rtl::VariantArray valores = {final_, inicial, static_cast<long long>(empresa), static_cast<long long>(estab)};
     Preencher(resultado_, item == 1 ? TextoRegistros(filtro) : TextoBaixas(filtro), valores);
+    if (item == 1)
+        AoRazao(resultado_, Connection(), static_cast<int>(empresa), static_cast<int>(estab), inicial, final_);
 }
 
 void RegistrarTVaelDPConsultaItem() {

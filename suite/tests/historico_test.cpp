@@ -144,7 +144,18 @@ TEST_P(Historico, BalancesAtTheEndShareValueAndChargesByWhatEachHeld) {
         EXPECT_EQ(saldos[i].encargosPeriodo, esperado[i][4]);
     }
     EXPECT_TRUE(historico::Vivo(r, Dia("09/09/2024")));
-    EXPECT_FALSE(historico::Vivo(r, Dia("10/09/2024")));  // a write-off, even a partial one
+    EXPECT_TRUE(historico::Vivo(r, Dia("10/09/2024")));  // a partial write-off leaves 900,00 held
+    // After it the record holds what the ledger carries: 1.000,00 less 100,00, one unit fewer, and
+    // all of its eight months (80,00): a partial write-off carries no charges out.
+    long long valor = 0, encargos = 0, quantidade = 0;
+    for (const auto& s : historico::SaldosEmVigor(r, Dia("01/09/2024"), Dia("10/09/2024"))) {
+        valor += s.valor;
+        encargos += s.encargos;
+        quantidade += s.quantidade;
+    }
+    EXPECT_EQ(valor, 90000);
+    EXPECT_EQ(encargos, 8000);
+    EXPECT_EQ(quantidade, 9);
     EXPECT_FALSE(historico::Vivo(r, Dia("31/12/2023")));  // not dated yet
 }
 

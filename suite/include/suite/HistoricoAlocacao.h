@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -48,6 +49,7 @@ struct TBaixaRegistro {  // a PATRIMONIOOBJBAIXA row of the record
     std::int64_t valor = 0;
     int tipo = 0;
     bool parcial = false;
+    int quantidade = 0;  // QUANTIDADEBAIXA
 };
 
 struct TRegistroHistorico {
@@ -87,6 +89,31 @@ struct TSaldoAlocacao {
 
 namespace historico {
 
+// Origins and movement types of the asset-object ledger lines.
+constexpr int kOrigemValor = 1;
+constexpr int kOrigemEncargo = 2;
+constexpr int kAquisicao = 2;
+constexpr int kEntradaTransf = 3;
+constexpr int kBaixa = 4;
+constexpr int kSaidaTransf = 5;
+constexpr int kEncargo = 7;
+constexpr int kBaixaEncargo = 8;
+
+// What the ledger carries on one allocation row as the record's history runs, in cents.
+struct TSaldoLinha {
+    std::int64_t valor = 0, encargo = 0;
+};
+
+// What the ledger carries of a record at a moment: per allocation row (index into alocacoes),
+// and whether a whole write-off has taken it out.
+struct TSaldosRazao {
+    std::vector<TSaldoLinha> linhas;
+    bool baixado = false;
+};
+
+// One ledger line of a record on allocation row `linha`: origin, type, date, cents.
+using TDestinoLinha = std::function<void(int linha, int origem, int tipo, double data, std::int64_t valor)>;
+
 // Every record of the company (and establishment, when given) dated on or before `ate`, with all
 // of its allocation rows of the grouping whatever their date (a row's share before a later move
 // depends on it), its monthly charges begun on or before `ate` and its write-offs up to `ate`.
@@ -110,12 +137,21 @@ std::vector<std::int64_t> Repartir(std::int64_t total, const std::vector<TParte>
 // row it came from).
 std::vector<TMovimentacao> Movimentacoes(const TRegistroHistorico& r);
 
-// True when `r` is dated on or before `data` and has no write-off dated on or before it.
+// The ledger history of `r` up to `fim`: its entry, its moves, the months ended by `fim` and its
+// write-offs dated by `fim`, in date order (on one day: entry, moves, charges, write-offs), each
+// shared over the rows in force at its date. Every line goes to `destino` when one is given (the
+// entry even at zero, other lines only when not zero); returns what each row holds at the end.
+TSaldosRazao CorrerRazao(const TRegistroHistorico& r, double fim, const TDestinoLinha& destino = {});
+
+// True when `r` is dated on or before `data` and still holds something there: no write-off dated
+// by then, or write-offs by then that were all partial and left value in the ledger.
 bool Vivo(const TRegistroHistorico& r, double data);
 
-// The codes holding `r` at `fim`, each with its share of the record's value, of its charges (the
-// brought-in ones and the months begun by `fim`) and of the months begun between `inicio` and
-// `fim`, shared by the value each held at `fim`. Codes that hold nothing are left out.
+// The codes holding `r` at `fim`, each with what the ledger carries there at `fim` (value and
+// booked charges, after the write-offs and moves by then), plus its share of the months begun by
+// `fim` but ending after it, and its share of the months begun between `inicio` and `fim`; both
+// shares by the value each code holds. Quantity: the allocation's, less its share (by value) of
+// the units written off by `fim`. Codes that hold nothing are left out.
 std::vector<TSaldoAlocacao> SaldosEmVigor(const TRegistroHistorico& r, double inicio, double fim);
 
 }  // namespace historico

@@ -11,7 +11,8 @@
 // Result: the component "nClientDataSet", the same dataset object on every run of the module
 // (each run defines its fields anew and refills it). Columns and their derivation: suite/README.md.
 //   pItem 1: one row per record of the establishment (and accounts) dated on or before
-//            pDataFinal with no write-off dated on or before it, ordered by record.
+//            pDataFinal and still held then (no write-off by then, or partial ones that left
+//            value), with what the object ledger carries of it then, ordered by record.
 //   pItem 2: one row per write-off dated within the period, both ends included, of a record of the
 //            establishment (and accounts), ordered by write-off.
 // Errors: a pItem other than 1 or 2 raises naming it; a pContaCtb that is no interval raises
