@@ -32,6 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using vael::testing::Cents;
 using vael::testing::LabelText;
 using vael::testing::Params;
 
@@ -76,22 +77,6 @@ std::vector<Day> AllDays() {
 }
 
 // ---------------------------------------------------------------- reading printed figures
-
-// A printed amount in cents: "1.234,56", "-1.234,56", "(1.234,56)" or "1.234,56 D" (a decrease).
-std::int64_t Cents(const std::string& t) {
-    std::int64_t v = 0;
-    bool neg = false, any = false;
-    for (char c : t) {
-        if (c >= '0' && c <= '9') {
-            v = v * 10 + (c - '0');
-            any = true;
-        } else if (c == '-' || c == '(' || c == 'D') {
-            neg = true;
-        }
-    }
-    if (!any) return 0;
-    return neg ? -v : v;
-}
 
 std::string Money(std::int64_t c) {
     char b[32];

@@ -2,6 +2,18 @@
 
 namespace vael::testing {
 
+std::int64_t Cents(const std::string& text) {
+    std::int64_t v = 0;
+    bool negative = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            v = v * 10 + (c - '0');
+        else if (c == '-' || c == '(' || c == 'D')
+            negative = true;
+    }
+    return negative ? -v : v;
+}
+
 std::string LabelText(const korm::TLoggedSection& section, const std::string& label) {
     for (const auto& l : section.labels)
         if (l.name == label) return l.text;

@@ -1,6 +1,7 @@
 // Reading back what a report printed, from the engine's page log.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -12,6 +13,10 @@ namespace vael::testing {
 
 // Text of the section's label with that name, or "?" when the section has none.
 std::string LabelText(const korm::TLoggedSection& section, const std::string& label);
+
+// A printed amount in cents: "1.234,56", "-1.234,56", the charge reports' "(-1.234,56)" or
+// "1.234,56 D" (a decrease) read as negative; a text without digits reads 0.
+std::int64_t Cents(const std::string& text);
 
 // The printed sections in order: "#n" where page n begins, then each section's number, with
 // ":" and the text of its key label for the sections in `keys`. E.g. "#1 1 8:0.01 9 8:1".

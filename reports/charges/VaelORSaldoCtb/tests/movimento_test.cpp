@@ -19,17 +19,6 @@ namespace {
 
 using vael::testing::PrepareReport;
 
-// A money text as the charge reports print it ("1.234,56", a negative one as "(" "-1.234,56") in
-// cents.
-long long Centavos(const std::string& texto) {
-    long long v = 0;
-    bool negativo = false;
-    for (char c : texto) {
-        if (c == '-') negativo = true;
-        if (c >= '0' && c <= '9') v = v * 10 + (c - '0');
-    }
-    return negativo ? -v : v;
-}
 
 // Account code -> the named columns in cents, over the analytic lines (RTipo empty) of section 9.
 std::map<int, std::vector<long long>> PorConta(const korm::TPageLog& log, const std::vector<std::string>& colunas) {
@@ -37,7 +26,7 @@ std::map<int, std::vector<long long>> PorConta(const korm::TPageLog& log, const 
     for (const auto& s : log.sections) {
         if (s.section != 9 || !vael::testing::LabelText(s, "RTipo").empty()) continue;
         std::vector<long long> v;
-        for (const auto& c : colunas) v.push_back(Centavos(vael::testing::LabelText(s, c)));
+        for (const auto& c : colunas) v.push_back(vael::testing::Cents(vael::testing::LabelText(s, c)));
         out[std::stoi(vael::testing::LabelText(s, "RCodigo"))] = v;
     }
     return out;

@@ -263,16 +263,6 @@ TEST(MesesAApropriar, TheRulesTermLessTheMonthsCounted) {
 
 // ---- agreement with the record sheet on the demo company -----------------------------------------
 
-// A money text of the statement ("1.234,56") in cents.
-long long Centavos(const std::string& texto) {
-    long long v = 0;
-    bool negativo = false;
-    for (char c : texto) {
-        if (c == '-') negativo = true;
-        if (c >= '0' && c <= '9') v = v * 10 + (c - '0');
-    }
-    return negativo ? -v : v;
-}
 
 // The record sheet's DACON block: the asset's credit of the month, as it reads it.
 const char* const kBlocoDACON =
@@ -320,10 +310,10 @@ TEST(CreditosDACONDemo, EachCreditIsTheOneTheRecordSheetShows) {
                 EXPECT_EQ(s.parcela, parcelas[i]) << bens[i];
             }
             s.parcela = parcelas[i];
-            s.quota += Centavos(quotas[i]);
-            s.pis += Centavos(pis[i]);
-            s.cofins += Centavos(cofins[i]);
-            s.base += Centavos(bases[i]);
+            s.quota += vael::testing::Cents(quotas[i]);
+            s.pis += vael::testing::Cents(pis[i]);
+            s.cofins += vael::testing::Cents(cofins[i]);
+            s.base += vael::testing::Cents(bases[i]);
         }
 
         // Every asset with a stored credit of the month and a credit rule is in the statement.
