@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "VaelORAtivoImobilizadoPorBem.h"
+#include "testing/backends.h"
 #include "testing/fixture_db.h"
 #include "testing/page_trace.h"
 #include "testing/report_run.h"
@@ -355,12 +356,10 @@ TEST(FichaBemTipos, DocumentTypeTexts) {
 // one unit to Filial (allocation 801) and one to Matriz under 1202 (allocation 802). Its purchase
 // document carries two additional values, "Seguro" (code 3) and "Acréscimo" (code 4). The history
 // prints the day's two moves by establishment and the values by title, on both databases.
-class FichaOrdem : public ::testing::TestWithParam<FixtureDb::Backend> {
+class FichaOrdem : public vael::testing::BackendTest {
 protected:
-    void SetUp() override {
-        if (GetParam() == FixtureDb::Backend::PostgreSQL && !FixtureDb::PostgresAvailable())
-            GTEST_SKIP() << "VAEL_TEST_PG not set";
-        db = std::make_unique<FixtureDb>(GetParam());
+    // Rows go in through `db`, made fresh for the backend before this is called.
+    void Fill(FixtureDb&) override {
         db->Insert("EMPRESA", {{{"CODIGOEMPRESA", 1}, {"NOMEEMPRESA", "Empresa Um"}}});
         db->Insert("ESTAB", {{{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"APELIDOESTAB", "Matriz"}},
                              {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 2}, {"APELIDOESTAB", "Filial"}}});
@@ -398,7 +397,6 @@ protected:
                    {{{"CODIGODOCUMENTOFISCAL", 600}, {"CODIGOVALORADICIONAL", 3}, {"VALOR", 20}},
                     {{"CODIGODOCUMENTOFISCAL", 600}, {"CODIGOVALORADICIONAL", 4}, {"VALOR", 10}}});
     }
-    std::unique_ptr<FixtureDb> db;
 };
 
 TEST_P(FichaOrdem, MovementsOfOneDateAndADocumentsValuesInAFixedOrder) {

@@ -22,6 +22,7 @@
 
 #include "VaelORBemBaixado.h"
 #include "suite/TVaelDPConsultaBaixasPeriodo.h"
+#include "testing/backends.h"
 #include "testing/fixture_db.h"
 #include "testing/page_trace.h"
 #include "testing/report_run.h"
@@ -338,12 +339,10 @@ namespace {
 //    and 20,00 in May; fair value (method 2, VALORSOCIETARIO 1.500,00) with 50,00 in May
 //  item 50 (1.000,00) lost 15/06/2024 (write-off 51), configurations: corporate (method 2,
 //    VALORSOCIETARIO 800,00) with 40,00 in May; fair value (method 2, 900,00) with 30,00 in May
-class BaixasRepetidasEBases : public ::testing::TestWithParam<FixtureDb::Backend> {
+class BaixasRepetidasEBases : public vael::testing::BackendTest {
 protected:
-    void SetUp() override {
-        if (GetParam() == FixtureDb::Backend::PostgreSQL && !FixtureDb::PostgresAvailable())
-            GTEST_SKIP() << "VAEL_TEST_PG not set";
-        db = std::make_unique<FixtureDb>(GetParam());
+    // Rows go in through `db`, made fresh for the backend before this is called.
+    void Fill(FixtureDb&) override {
         FixtureDb& db_ = *db;
         asset_items_test::InserirEmpresasEFiliais(db_);
         db_.Insert("PLANOESPEC", {{{"CODIGOEMPRESA", 1}, {"CONTACTB", 1201}, {"DESCRCONTA", "Máquinas"}}});
@@ -405,7 +404,6 @@ protected:
                              extra);
     }
 
-    std::unique_ptr<FixtureDb> db;
 };
 
 // Item 30 lost one unit and sold the other within a month: each write-off is a line with its own

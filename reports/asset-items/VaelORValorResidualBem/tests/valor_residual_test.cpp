@@ -14,6 +14,7 @@
 
 #include "VaelORValorResidualBem.h"
 #include "runtime/datetime.h"
+#include "testing/backends.h"
 #include "testing/fixture_db.h"
 #include "testing/page_trace.h"
 #include "testing/report_run.h"
@@ -202,12 +203,10 @@ TEST_F(ValorResidual, BookFieldsFollowTheBookSwitch) {
 //               221: Filial from 01/04/2024                         carried out (4) and in (5)
 //
 // A position date means the end of that day; the totals are what each branch holds then.
-class ValorResidualMovimentos : public ::testing::TestWithParam<FixtureDb::Backend> {
+class ValorResidualMovimentos : public vael::testing::BackendTest {
 protected:
-    void SetUp() override {
-        if (GetParam() == FixtureDb::Backend::PostgreSQL && !FixtureDb::PostgresAvailable())
-            GTEST_SKIP() << "VAEL_TEST_PG not set";
-        db = std::make_unique<FixtureDb>(GetParam());
+    // Rows go in through `db`, made fresh for the backend before this is called.
+    void Fill(FixtureDb&) override {
         db->Insert("EMPRESA", {{{"CODIGOEMPRESA", 1}, {"NOMEEMPRESA", "Empresa Um"}}});
         db->Insert("ESTAB", {{{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"APELIDOESTAB", "Matriz"}},
                              {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 2}, {"APELIDOESTAB", "Filial"}}});
@@ -259,7 +258,6 @@ protected:
                     encargo(210, 3, "2022-07-13", 1000), encargo(220, 6, "2023-12-31", 300),
                     encargo(220, 4, "2024-04-01", 300), encargo(221, 5, "2024-04-01", 300)});
     }
-    std::unique_ptr<FixtureDb> db;
 };
 
 TEST_P(ValorResidualMovimentos, TotalsAreWhatEachBranchHoldsAtTheEndOfThePositionDate) {
