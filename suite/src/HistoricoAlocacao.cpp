@@ -30,11 +30,6 @@ TTabelas Tabelas(TGrupoAlocacao grupo) {
     }
 }
 
-// The join that ties a row of another table to a record of the selection.
-constexpr const char* kJuntaRegistro =
-    " join PATRIMONIOOBJCTB A on A.CODIGOEMPRESA = T.CODIGOEMPRESA and A.CODIGOPATRIMONIOOBJCTB = "
-    "T.CODIGOPATRIMONIOOBJCTB";
-
 struct TLeitura {
     korm::TConnection* conexao;
     rtl::VariantArray valores;
@@ -44,6 +39,19 @@ struct TLeitura {
         return korm::ExecutarSQL(sql, valores, true, false, -1, "", conexao, true);
     }
 };
+
+// "from" the rows T of `tabela` tied to the selection's records A, with the company bound
+// (:emp). For one establishment the records lead (SQLite keeps the left side of a cross join
+// outside), so only that establishment's rows are read, not the company's for each establishment.
+std::string DeRegistros(const TLeitura& l, const std::string& tabela) {
+    if (l.filtroEstab.empty())
+        return " from " + tabela +
+               " T join PATRIMONIOOBJCTB A on A.CODIGOEMPRESA = T.CODIGOEMPRESA and A.CODIGOPATRIMONIOOBJCTB = "
+               "T.CODIGOPATRIMONIOOBJCTB where T.CODIGOEMPRESA = :emp";
+    return " from PATRIMONIOOBJCTB A cross join " + tabela +
+           " T where T.CODIGOEMPRESA = A.CODIGOEMPRESA and T.CODIGOPATRIMONIOOBJCTB = A.CODIGOPATRIMONIOOBJCTB"
+           " and A.CODIGOEMPRESA = :emp";
+}
 
 // The records of the selection, in code order; `indice` maps a record code to its position.
 std::vector<TRegistroHistorico> LerRegistros(const TLeitura& l, std::unordered_map<int, std::size_t>& indice) {
@@ -117,8 +125,8 @@ void LerAlocacoes(const TLeitura& l, TGrupoAlocacao grupo, std::vector<TRegistro
     }
     const TTabelas t = Tabelas(grupo);
     TDataSetSQL q(l.Executar(std::string("select T.CODIGOPATRIMONIOOBJCTB, T.") + t.codigo + ", T." + t.origem +
-                             ", T.DATALCTOPAT, T.QUANTIDADE, T.VALORPATRIMONIO from " + t.alocacao + " T" +
-                             kJuntaRegistro + " where T.CODIGOEMPRESA = :emp and A.DATALCTOPAT <= :ate" +
+                             ", T.DATALCTOPAT, T.QUANTIDADE, T.VALORPATRIMONIO" + DeRegistros(l, t.alocacao) +
+                             " and A.DATALCTOPAT <= :ate" +
                              l.filtroEstab + " order by T.CODIGOPATRIMONIOOBJCTB, T.DATALCTOPAT, T." + t.codigo));
     korm::TnClientDataSet& d = *q.ds;
     korm::TField &reg = d.Fields(0), &codigo = d.Fields(1), &origem = d.Fields(2), &data = d.Fields(3),
@@ -138,8 +146,8 @@ void LerAlocacoes(const TLeitura& l, TGrupoAlocacao grupo, std::vector<TRegistro
 void LerEncargos(const TLeitura& l, std::vector<TRegistroHistorico>& registros,
                  const std::unordered_map<int, std::size_t>& indice) {
     TDataSetSQL q(l.Executar(std::string("select T.CODIGOPATRIMONIOOBJCTB, T.DATAINICIAL, T.DATAFINAL, "
-                                         "T.VALORENCARGO from PATRIMONIOENCCTB T") +
-                             kJuntaRegistro + " where T.CODIGOEMPRESA = :emp and T.DATAINICIAL <= :ate" +
+                                         "T.VALORENCARGO") +
+                             DeRegistros(l, "PATRIMONIOENCCTB") + " and T.DATAINICIAL <= :ate" +
                              l.filtroEstab + " order by T.CODIGOPATRIMONIOOBJCTB, T.DATAFINAL, T.DATAINICIAL"));
     korm::TnClientDataSet& d = *q.ds;
     korm::TField &reg = d.Fields(0), &inicial = d.Fields(1), &final = d.Fields(2), &valor = d.Fields(3);
@@ -154,8 +162,8 @@ void LerEncargos(const TLeitura& l, std::vector<TRegistroHistorico>& registros,
 void LerBaixas(const TLeitura& l, std::vector<TRegistroHistorico>& registros,
                const std::unordered_map<int, std::size_t>& indice) {
     TDataSetSQL q(l.Executar(std::string("select T.CODIGOPATRIMONIOOBJCTB, T.DATABAIXA, T.VALORBAIXA, T.TIPOBAIXA, "
-                                         "T.BAIXAPARCIAL, T.QUANTIDADEBAIXA from PATRIMONIOOBJBAIXA T") +
-                             kJuntaRegistro + " where T.CODIGOEMPRESA = :emp and T.DATABAIXA <= :ate" + l.filtroEstab +
+                                         "T.BAIXAPARCIAL, T.QUANTIDADEBAIXA") +
+                             DeRegistros(l, "PATRIMONIOOBJBAIXA") + " and T.DATABAIXA <= :ate" + l.filtroEstab +
                              " order by T.CODIGOPATRIMONIOOBJCTB, T.DATABAIXA, T.CODIGOPATRIMONIOOBJBAIXA"));
     korm::TnClientDataSet& d = *q.ds;
     korm::TField &reg = d.Fields(0), &data = d.Fields(1), &valor = d.Fields(2), &tipo = d.Fields(3),
